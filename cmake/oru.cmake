@@ -1,0 +1,74 @@
+# Build helpers shared by every folder.
+
+set(ORU_WARNINGS -Wall -Wextra)
+if(ORU_WERROR)
+  list(APPEND ORU_WARNINGS -Werror)
+endif()
+
+if(ORU_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# oru_library(name folder DEPS ...): a static library of every .cpp in the
+# folder (not its subfolders); a folder without sources yields an interface
+# library so that dependents can name it before it has code.
+function(oru_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${ORU_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+set(ORU_TEST_ENV
+  "MESA_GL_VERSION_OVERRIDE=2.1"
+  "MESA_GLSL_VERSION_OVERRIDE=120"
+  "LIBGL_ALWAYS_SOFTWARE=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+
+# oru_test_folder(folder LIBS ... [NO_SANITIZE]): one test binary for every
+# *_test.cpp in tests/<folder>; files named *_x11_test.cpp go into a second
+# binary labelled x11, run under a real X server. NO_SANITIZE keeps the
+# binaries out of the sanitizer build (the Ruby interpreter does not run
+# under AddressSanitizer).
+function(oru_test_folder folder)
+  cmake_parse_arguments(ARG "NO_SANITIZE" "" "LIBS" ${ARGN})
+  if(ORU_SANITIZE AND ARG_NO_SANITIZE)
+    return()
+  endif()
+  string(REPLACE "/" "_" stem "${folder}")
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*_test.cpp)
+  file(GLOB x11 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*_x11_test.cpp)
+  set(plain ${all})
+  if(x11)
+    list(REMOVE_ITEM plain ${x11})
+  endif()
+  foreach(kind plain x11)
+    if(NOT ${kind})
+      continue()
+    endif()
+    if(kind STREQUAL "x11")
+      set(target test_${stem}_x11)
+      set(labels x11)
+    else()
+      set(target test_${stem})
+      set(labels unit)
+    endif()
+    add_executable(${target} ${${kind}})
+    target_compile_options(${target} PRIVATE ${ORU_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "${ORU_TEST_ENV}")
+  endforeach()
+endfunction()
