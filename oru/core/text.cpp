@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "oru/core/value.h"
+
 namespace core {
 
 namespace {
@@ -89,6 +91,15 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     if (pieces.size() < min_count)
         pieces.resize(min_count);
     return pieces;
+}
+
+std::vector<Value> SplitValues(const std::string& text, const std::string& separator,
+                               unsigned min_count)
+{
+    std::vector<Value> values;
+    for (const std::string& piece : Split(text, separator, min_count))
+        values.emplace_back(piece);
+    return values;
 }
 
 std::string EraseAll(const std::string& text, const std::string& separator)

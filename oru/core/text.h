@@ -10,11 +10,16 @@
 
 #include "oru/core/tokenizer.h"
 
+class Value;
+
 namespace core {
 
 // Every piece between separators, empty pieces included, then empty texts
 // appended until there are at least min_count.
 std::vector<std::string> Split(const std::string& text, const std::string& separator,
+                               unsigned min_count = 0);
+// As Split, each piece as a STRING value.
+std::vector<Value> SplitValues(const std::string& text, const std::string& separator,
                                unsigned min_count = 0);
 // The text with every occurrence of the separator removed.
 std::string EraseAll(const std::string& text, const std::string& separator);

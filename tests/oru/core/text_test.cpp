@@ -1,4 +1,5 @@
 #include "oru/core/text.h"
+#include "oru/core/value.h"
 
 #include <clocale>
 #include <cmath>
@@ -34,6 +35,17 @@ TEST(Text, SplitKeepsEmptyPiecesAndPadsToMinimum)
     for (const Case& c : cases)
         EXPECT_EQ(core::Split(c.text, c.separator, c.min_count), c.expected)
             << "text '" << c.text << "' separator '" << c.separator << "'";
+}
+
+TEST(Text, SplitValuesGivesStringValuesIncludingThePadding)
+{
+    const std::vector<Value> values = core::SplitValues("3;x", ";", 3);
+    ASSERT_EQ(values.size(), 3u);
+    for (const Value& value : values)
+        EXPECT_EQ(value.GetType(), Value::STRING);
+    EXPECT_EQ(values[0].AsInt32(), 3);
+    EXPECT_EQ(values[1].ToString(), "x");
+    EXPECT_EQ(values[2].ToString(), "");
 }
 
 TEST(Text, TokenizerWalksPiecesAndStopsAtEnd)
