@@ -72,6 +72,14 @@ void DeleteAs(void* object)
 
 } // namespace detail
 
+// A handle of U converts to a handle of T when U is T or derives from it
+// and T's destructor is virtual, so a base that cannot delete the whole
+// object never stands for it.
+template <class U, class T>
+concept HandleConvertsTo =
+    std::is_convertible_v<U*, T*>
+    && (std::is_same_v<std::remove_cv_t<U>, std::remove_cv_t<T>> || std::has_virtual_destructor_v<T>);
+
 template <class T>
 class ptr
 {
@@ -109,18 +117,18 @@ public:
 
     // A handle of a derived class converts to one of its base; both hold
     // the same block.
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <class U>
+        requires HandleConvertsTo<U, T>
     ptr(const ptr<U>& other) : object_(other.get()), block_(other.block())
     {
-        CheckDeletableThroughBase<U>();
         if (block_ != nullptr)
             PtrRegistry::AddRef(block_);
     }
 
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <class U>
+        requires HandleConvertsTo<U, T>
     ptr(ptr<U>&& other) : object_(other.get()), block_(other.block())
     {
-        CheckDeletableThroughBase<U>();
         if (block_ != nullptr)
             PtrRegistry::AddRef(block_);
         other.reset();
@@ -154,10 +162,10 @@ public:
         return *this;
     }
 
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    template <class U>
+        requires HandleConvertsTo<U, T>
     ptr& operator=(const ptr<U>& other)
     {
-        CheckDeletableThroughBase<U>();
         Assign(other.get(), other.block());
         return *this;
     }
@@ -201,14 +209,6 @@ public:
     }
 
 private:
-    template <class U>
-    static constexpr void CheckDeletableThroughBase()
-    {
-        static_assert(std::is_same_v<std::remove_cv_t<U>, std::remove_cv_t<T>>
-                          || std::has_virtual_destructor_v<T>,
-                      "a handle converts to a base class only when that base has a virtual destructor");
-    }
-
     void Assign(T* object, PtrBlock* block)
     {
         if (block != nullptr)
