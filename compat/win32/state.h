@@ -1,0 +1,105 @@
+// Internal to compat/win32: the process's windows, classes, message queue and
+// cursor, shared by the files of the stand-in.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compat/win32/windows.h"
+
+struct HWND__
+{
+    std::string className;
+    WNDPROC proc = nullptr;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect = {0, 0, 0, 0};   // outer rectangle in screen coordinates
+    SDL_Window* sdl = nullptr;
+    bool needsPaint = false;
+    bool fullscreen = false;    // what was last applied to the SDL window
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+};
+
+struct HINSTANCE__
+{
+    int unused;
+};
+
+struct HICON__
+{
+    SDL_Surface* surface;
+};
+
+namespace compat_win32 {
+
+struct WindowClass
+{
+    WNDCLASSEXA record;
+    std::string name;
+};
+
+struct State
+{
+    std::map<std::string, WindowClass> classes;
+    ATOM nextAtom = 0xC000;
+    std::vector<std::unique_ptr<HWND__>> windows;
+    HWND__ desktop;
+    std::vector<std::unique_ptr<HICON__>> icons;
+
+    std::deque<MSG> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool moveWaiting = false;
+    MSG move = {};
+    BYTE keyDown[256] = {};
+
+    POINT cursor = {0, 0};
+    int cursorCount = 0;
+
+    int desktopWidth = 0;   // test override; 0 = the real display
+    int desktopHeight = 0;
+    std::function<void(DWORD)> sleepHook;
+    std::function<void(const std::string&, const std::string&)> messageBoxHook;
+};
+
+// Never destroyed: windows and classes may be touched from exit handlers.
+State& GetState();
+
+// Starts SDL's video (and events) once; false when no video driver works.
+bool EnsureVideo();
+
+// The live window behind a handle; null for anything else (the desktop too).
+HWND__* Live(HWND window);
+HWND__* FromSDLWindowID(Uint32 id);
+
+// Client geometry, derived from the outer rectangle and the style.
+POINT ClientOrigin(const HWND__& w);
+void ClientSize(const HWND__& w, int* width, int* height);
+
+// Where the client picture sits inside the SDL window, in window units
+// (letterboxed); scale is window units per client pixel.
+void ClientPlacement(const HWND__& w, double* x, double* y, double* scale);
+
+// Window coordinates of the SDL window -> client coordinates.
+POINT WindowToClient(const HWND__& w, int x, int y);
+
+// Fetches SDL's events and turns them into messages.
+void PumpEvents();
+
+// Applies style, rectangle, visibility and title to the SDL window.
+void SyncWindow(HWND__& w);
+
+// Key code translation (SDL key -> Windows virtual key, 0 for none).
+int VirtualKeyFromSDL(const SDL_Keysym& key);
+
+std::string ToHostPath(const char* path);
+
+} // namespace compat_win32
