@@ -1,0 +1,53 @@
+#include "oru/core/functor_registry.h"
+
+#include <vector>
+
+#include "oru/core/text.h"
+
+namespace core {
+
+void FunctorRegistry::Register(const std::string& name, const ptr<Functor>& functor)
+{
+    entries_[name].functor = functor;
+}
+
+void FunctorRegistry::RegisterFactory(const std::string& name, Factory factory)
+{
+    entries_[name].factory = factory;
+}
+
+ptr<Functor> FunctorRegistry::Parse(const std::string& expression)
+{
+    std::vector<std::string> pieces = Split(expression, ";");
+    if (pieces.size() == 1)
+        return ParseOne(pieces.front());
+    ptr<FunctorChain> chain(new FunctorChain());
+    for (const std::string& piece : pieces)
+        chain->Add(ParseOne(piece));
+    return chain;
+}
+
+ptr<Functor> FunctorRegistry::ParseOne(const std::string& piece)
+{
+    // The name runs up to the first "("; the argument from there up to the
+    // next "(" or ")", or to the end. Whatever follows is ignored.
+    std::string name = piece;
+    std::string argument;
+    std::size_t open = piece.find('(');
+    if (open != std::string::npos) {
+        name = piece.substr(0, open);
+        std::size_t close = piece.find_first_of("()", open + 1);
+        std::size_t length = close == std::string::npos ? std::string::npos : close - open - 1;
+        argument = piece.substr(open + 1, length);
+    }
+
+    auto found = entries_.find(name);
+    if (found == entries_.end())
+        return ptr<Functor>();
+    const Entry& entry = found->second;
+    if (entry.factory != nullptr)
+        return ptr<Functor>(entry.factory(argument).release());
+    return entry.functor;
+}
+
+} // namespace core
