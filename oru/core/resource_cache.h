@@ -1,0 +1,64 @@
+// A name-to-handle cache that loads on a miss and keeps the result, also
+// the empty result of a failed load, unless the name is on the never-keep
+// list. Keys are the names exactly as callers pass them, compared byte for
+// byte. Each instance derives from it and supplies Load:
+//
+//   class XmlCache : public core::ResourceCache<TiXmlDocument> {
+//   protected:
+//       core::ptr<TiXmlDocument> Load(const std::string& name) override;
+//   };
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "oru/core/ptr.h"
+
+namespace core {
+
+template <class T>
+class ResourceCache {
+public:
+    virtual ~ResourceCache() = default;
+
+    // The cached resource, or the result of loading it now. A failed load
+    // stays remembered as an empty handle until Clear.
+    ptr<T> Get(const std::string& name)
+    {
+        auto found = entries_.find(name);
+        if (found != entries_.end())
+            return found->second;
+        ptr<T> loaded = Load(name);
+        if (never_keep_.count(name) == 0)
+            entries_[name] = loaded;
+        return loaded;
+    }
+
+    // Releases every entry; the never-keep list stays.
+    void Clear()
+    {
+        // Released outside the map, so a resource whose destructor asks this
+        // cache again finds it in a consistent state.
+        std::map<std::string, ptr<T>> released;
+        released.swap(entries_);
+    }
+
+    // Names on the never-keep list are loaded on every Get and not stored.
+    void AddNeverKeep(const std::string& name) { never_keep_[name] = true; }
+    bool IsNeverKeep(const std::string& name) const { return never_keep_.count(name) != 0; }
+
+    const std::map<std::string, ptr<T>>& GetEntries() const { return entries_; }
+
+protected:
+    ResourceCache() = default;
+    ResourceCache(const ResourceCache&) = delete;
+    ResourceCache& operator=(const ResourceCache&) = delete;
+
+    // Loads one resource; an empty handle when it cannot be had.
+    virtual ptr<T> Load(const std::string& name) = 0;
+
+    std::map<std::string, ptr<T>> entries_;
+    std::map<std::string, bool> never_keep_;
+};
+
+} // namespace core
