@@ -1,0 +1,22 @@
+// Rewriting a file so that a crash, a full disk or a failed write leaves
+// either the old content or the new, never a mixture or an empty file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace io {
+
+// Writes the bytes to a temporary file in the same folder, flushes and syncs
+// it to disk, then renames it over path. On any failure the temporary file
+// is removed, path keeps its previous content (or stays absent), one line is
+// logged and the answer is false.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Test switch: while set, every replacement writes at most this many bytes
+// of its content to the temporary file and then fails as a full disk
+// would; std::nullopt restores normal writing.
+void SimulateWriteFailureAfter(std::optional<std::size_t> bytes);
+
+} // namespace io
