@@ -1,0 +1,153 @@
+#include <SDL.h>
+
+#include "compat/win32/sdl_bridge.h"
+#include "tests/compat/win32/win32_fixture.h"
+
+namespace win32_test {
+namespace {
+
+using WindowTest = Win32Test;
+
+TEST_F(WindowTest, ClassesRegisterOnceAndStayWhileTheirWindowsLive)
+{
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &RecordingProc;
+    wc.lpszClassName = "TestClass";
+    EXPECT_EQ(RegisterClassExA(&wc), 0);  // already registered
+    HWND hwnd = MakeWindow();
+    EXPECT_FALSE(UnregisterClassA("TestClass", nullptr));
+    EXPECT_TRUE(DestroyWindow(hwnd));
+    EXPECT_TRUE(UnregisterClassA("TestClass", nullptr));
+    EXPECT_FALSE(UnregisterClassA("TestClass", nullptr));
+    EXPECT_EQ(CreateWindowExA(0, "TestClass", "", kWindowed, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+}
+
+TEST_F(WindowTest, CreationSendsCreateThenSizeWithTheClientSize)
+{
+    HWND hwnd = MakeWindow();
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(Log()[0].message, UINT(WM_CREATE));
+    EXPECT_EQ(Log()[1].message, UINT(WM_SIZE));
+    EXPECT_EQ(Log()[1].lParam, MAKELPARAM(800, 600));
+    EXPECT_EQ(Log()[0].hwnd, hwnd);
+}
+
+TEST_F(WindowTest, CaptionedWindowHasItsClientAreaInsideTheFrame)
+{
+    HWND hwnd = MakeWindow();
+    RECT client;
+    ASSERT_TRUE(GetClientRect(hwnd, &client));
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+    POINT p = {0, 0};
+    ClientToScreen(hwnd, &p);
+    EXPECT_EQ(p.x, 100 + GetSystemMetrics(SM_CXDLGFRAME));
+    EXPECT_EQ(p.y, 50 + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    ScreenToClient(hwnd, &p);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+
+    SDL_Window* sdl = compat_win32_SDLWindow(hwnd);
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+TEST_F(WindowTest, TopmostPopupAtTheOriginFillsTheDesktopLetterboxed)
+{
+    HWND hwnd = MakeWindow();
+    SDL_Window* sdl = compat_win32_SDLWindow(hwnd);
+
+    SetWindowLongA(hwnd, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE));
+    SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_TOPMOST);
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 800, 600, SWP_FRAMECHANGED);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+
+    int dw = 0;
+    int dh = 0;
+    SDL_GL_GetDrawableSize(sdl, &dw, &dh);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(compat_win32_ClientViewport(hwnd, &x, &y, &w, &h));
+    // 4:3 inside the desktop: full height or full width, centred.
+    EXPECT_TRUE(w == dw || h == dh);
+    EXPECT_NEAR(double(w) / h, 800.0 / 600.0, 0.01);
+    EXPECT_EQ(x, (dw - w) / 2);
+
+    SetWindowLongA(hwnd, GWL_STYLE, LONG(kWindowed));
+    SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) & ~WS_EX_TOPMOST);
+    SetWindowPos(hwnd, HWND_NOTOPMOST, 100, 50, 806, 625, SWP_FRAMECHANGED);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN);
+    SDL_GetWindowSize(sdl, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    compat_win32_ClientViewport(hwnd, &x, &y, &w, &h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(w, 800);
+}
+
+TEST_F(WindowTest, DesktopSizeCanBeSetByTests)
+{
+    compat_win32_TestSetDesktopSize(1024, 700);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 700);
+    RECT r;
+    GetWindowRect(GetDesktopWindow(), &r);
+    EXPECT_EQ(r.right, 1024);
+    compat_win32_TestSetDesktopSize(0, 0);
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+}
+
+TEST_F(WindowTest, TitleStyleAndMinimise)
+{
+    HWND hwnd = MakeWindow();
+    SetWindowTextA(hwnd, "Saltglass");
+    EXPECT_STREQ(SDL_GetWindowTitle(compat_win32_SDLWindow(hwnd)), "Saltglass");
+    char text[5];
+    EXPECT_EQ(GetWindowTextA(hwnd, text, sizeof text), 4);
+    EXPECT_STREQ(text, "Salt");
+    EXPECT_EQ(DWORD(GetWindowLongA(hwnd, GWL_STYLE)), DWORD(kWindowed));
+    EXPECT_TRUE(CloseWindow(hwnd));
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_STYLE) & WS_MINIMIZE);
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(WindowTest, WindowProcedureReturningMinusOneOnCreateFailsCreation)
+{
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        return m == WM_CREATE ? -1 : DefWindowProcA(h, m, w, l);
+    };
+    wc.lpszClassName = "Refuses";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    EXPECT_EQ(CreateWindowExA(0, "Refuses", "", kWindowed, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+}
+
+TEST_F(WindowTest, IconsLoadFromPictureFilesAndMissingFilesGiveNone)
+{
+    HWND hwnd = MakeWindow();
+    EXPECT_EQ(LoadImageA(nullptr, "no/such/icon.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string path = ::testing::TempDir() + "icon.bmp";
+    ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    HICON icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+    EXPECT_EQ(SendMessageA(hwnd, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+    EXPECT_TRUE(DestroyIcon(icon));
+}
+
+} // namespace
+} // namespace win32_test
