@@ -2,6 +2,7 @@
 #include "oru/core/value.h"
 
 #include <clocale>
+#include <locale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -189,23 +190,27 @@ TEST(Text, FormatTimeGivesAtLeastTwoDigitsPerField)
 
 TEST(Text, ConversionsIgnoreTheProcessLocale)
 {
-    // A locale that writes decimal commas must not change the results.
+    // A locale that writes decimal commas and groups thousands must not change
+    // the results. The machine may have no such C locale installed; the C++
+    // global locale is always switched to one of our own making.
+    struct CommaPunct : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
     const char* wanted[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    bool switched = false;
     for (const char* name : wanted)
-        if (std::setlocale(LC_ALL, name)) {
-            switched = true;
+        if (std::setlocale(LC_ALL, name))
             break;
-        }
-    if (!switched)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const std::locale savedGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
 
     EXPECT_FLOAT_EQ(core::ToFloat("1.5"), 1.5f);
     EXPECT_FLOAT_EQ(core::ToFloat("1,5"), 1.0f);
     EXPECT_EQ(core::FloatToString(0.5f), "0.5");
     EXPECT_EQ(core::IntToString(1234567), "1234567");
+    std::locale::global(savedGlobal);
     std::setlocale(LC_ALL, saved.c_str());
 }
 
