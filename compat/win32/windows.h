@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifndef WINAPI
 #define WINAPI
+#endif
+#ifndef CALLBACK
 #define CALLBACK
-#define APIENTRY
+#endif
 
 // ---- Basic types (LONG and DWORD stay 32-bit, pointer-sized ones follow the host)
 typedef int BOOL;
