@@ -1,0 +1,72 @@
+#include "oru/input/mouse_win32.h"
+
+#include "compat/win32/windows.h"
+#include "oru/core/log.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+
+namespace input {
+namespace {
+
+platform::Platform* Facade() { return core::Singleton<platform::Platform>::Instance(); }
+
+platform::PlatformWin32* Win32() { return dynamic_cast<platform::PlatformWin32*>(Facade()->GetImplementation()); }
+
+HWND Window()
+{
+    platform::PlatformWin32* platform = Win32();
+    return platform != nullptr ? platform->GetWindowHandle() : nullptr;
+}
+
+} // namespace
+
+MouseWin32::MouseWin32()
+{
+    if (platform::IPlatform* platform = Facade()->GetImplementation())
+        platform->SetMouseAttached(true);
+}
+
+void MouseWin32::Update()
+{
+    // 1.
+    HWND window = Window();
+    RECT client;
+    POINT point;
+    if (!GetClientRect(window, &client) || !GetCursorPos(&point) || !ScreenToClient(window, &point))
+        return;
+    bool systemCursorWanted = Facade()->GetSystemCursorRequest();
+    if (PtInRect(&client, point)) {
+        // 2.
+        if (systemCursorShown_ && !systemCursorWanted) {
+            while (ShowCursor(FALSE) >= 0) {
+            }
+            systemCursorShown_ = false;
+            core::Singleton<core::Log>::Instance()->Printf("SYSTEM CURSOR OFF");
+        }
+        x_ = point.x;
+        y_ = point.y;
+    } else if (!systemCursorShown_ && !systemCursorWanted) {
+        // 3.
+        while (ShowCursor(TRUE) < 0) {
+        }
+        systemCursorShown_ = true;
+        core::Singleton<core::Log>::Instance()->Printf("SYSTEM CURSOR ON");
+    }
+}
+
+bool MouseWin32::IsButtonDown(int button)
+{
+    platform::IPlatform* platform = Facade()->GetImplementation();
+    return platform != nullptr && platform->IsButtonDown(button);
+}
+
+void MouseWin32::SetPosition(int x, int y)
+{
+    POINT point = {x, y};
+    HWND window = Window();
+    if (!ClientToScreen(window, &point))
+        return;
+    SetCursorPos(point.x, point.y);
+}
+
+} // namespace input
