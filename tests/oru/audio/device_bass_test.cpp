@@ -156,7 +156,8 @@ TEST_F(DeviceBASSTest, StreamsPlayFromTheirOwnCopy)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(BASS_ChannelIsActive(handle), BASS_ACTIVE_PLAYING);  // looped past its end
     EXPECT_TRUE(device_->PlayStream(stream, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (int waited = 0; waited < 3000 && BASS_ChannelIsActive(handle) != BASS_ACTIVE_STOPPED; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(BASS_ChannelIsActive(handle), BASS_ACTIVE_STOPPED);  // played once
     EXPECT_TRUE(device_->PlayStream(stream, false));
     stream = nullptr;  // released while playing: the mixer lets go of the copy first
