@@ -1,0 +1,175 @@
+#include "settings/config.h"
+
+#include <optional>
+
+#include "oru/core/log.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/io/atomic_file.h"
+#include "oru/io/file.h"
+#include "oru/io/loader.h"
+#include "oru/io/memory_stream.h"
+#include "oru/io/stream_io.h"
+#include "settings/users.h"
+
+namespace {
+
+std::string g_fileName = "config.cfg";
+
+std::string TrimLeft(const std::string& text, const char* characters)
+{
+    const std::size_t first = text.find_first_not_of(characters);
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string TrimRight(const std::string& text, const char* characters)
+{
+    const std::size_t last = text.find_last_not_of(characters);
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+bool HasLineBreakOrZero(const std::string& text)
+{
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+bool IsWritableKey(const std::string& key)
+{
+    return !key.empty() && key.find('=') == std::string::npos && key[0] != '#' &&
+           !HasLineBreakOrZero(key);
+}
+
+// The key as it may appear in a log line: one line, no zero byte.
+std::string Printable(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = '?';
+    }
+    return out;
+}
+
+} // namespace
+
+Config::Config()
+{
+    LoadUserFile();
+}
+
+Config::~Config()
+{
+    SaveUserFile();
+}
+
+Value Config::Get(const std::string& key) const
+{
+    if (const core::ptr<User> player = core::Singleton<Users>::Instance()->GetSelected()) {
+        Value own = player->Get(key);
+        if (own.GetType() != Value::UNSET)
+            return own;
+    }
+    const auto found = values_.find(key);
+    return found == values_.end() ? Value() : found->second;
+}
+
+void Config::Set(const std::string& key, const Value& value)
+{
+    if (!IsWritableKey(key) || HasLineBreakOrZero(value.ToString())) {
+        core::Singleton<core::Log>::Instance()->Printf(
+            "Config::Set refused the setting %s: keys and values are single lines",
+            Printable(key).c_str());
+        return;
+    }
+    values_[key] = value;
+    SaveUserFile();
+
+    Users* users = core::Singleton<Users>::Instance();
+    if (const core::ptr<User> player = users->GetSelected()) {
+        player->Set(key, value);
+        users->Commit();
+    }
+}
+
+void Config::LoadDefaults(const std::string& name)
+{
+    Parse(core::Singleton<io::Loader>::Instance()->Open(name), true);
+}
+
+void Config::LoadUserFile()
+{
+    if (g_fileName.empty())
+        return;
+    Parse(core::ptr<io::IStream>(new io::File(g_fileName, io::File::kRead)), false);
+}
+
+void Config::SetFileName(const std::string& name)
+{
+    g_fileName = name;
+}
+
+const std::string& Config::GetFileName()
+{
+    return g_fileName;
+}
+
+void Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
+{
+    if (!stream || !stream->IsOpen())
+        return;
+    const std::optional<std::string> bytes = io::ReadAll(stream);
+    if (!bytes)
+        return;
+    // The text ends at the first zero byte.
+    const std::string text(bytes->c_str());
+    for (const std::string& line : core::Split(text, "\n"))
+        ParseLine(line, toDefaults);
+}
+
+void Config::ParseLine(const std::string& raw, bool toDefaults)
+{
+    const std::string line = TrimLeft(raw, " \t");
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return;
+    std::string key = line.substr(0, equals);
+    if (!key.empty() && key[0] == '#')
+        return;
+    key = TrimRight(key, " \t\r");
+    std::string value = TrimRight(TrimLeft(line.substr(equals + 1), " \t\r\n"), " \t\r\n");
+    if (!value.empty() && value.front() == '"') {
+        value.erase(0, 1);
+        if (!value.empty() && value.back() == '"')
+            value.pop_back();
+    }
+    if (key.empty())
+        return;
+    if (toDefaults)
+        defaults_[key] = Value(value);
+    values_[key] = Value(value);
+}
+
+void Config::Write(const core::ptr<io::IStream>& stream) const
+{
+    if (!stream || !stream->IsOpen())
+        return;
+    for (const auto& [key, value] : values_) {
+        const std::string text = value.ToString();
+        const auto fallback = defaults_.find(key);
+        if (fallback != defaults_.end() && fallback->second.ToString() == text)
+            continue;
+        const std::string shown = !text.empty() && text.front() == '"' ? '"' + text + '"' : text;
+        const std::string line = key + " = " + shown + "\r\n";
+        stream->Write(line.data(), static_cast<std::uint32_t>(line.size()));
+    }
+}
+
+void Config::SaveUserFile() const
+{
+    if (g_fileName.empty())
+        return;
+    const core::ptr<io::IStream> out(new io::MemoryStream());
+    Write(out);
+    if (const std::optional<std::string> bytes = io::ReadAll(out))
+        io::WriteFileAtomically(g_fileName, *bytes);
+}
