@@ -78,8 +78,13 @@ DeviceBASS::DeviceBASS()
     }
 }
 
+// Music still held elsewhere stops and lets go of BASS before the output closes.
 DeviceBASS::~DeviceBASS()
 {
+    const StreamSet streams = *streams_;
+    streams_->clear();
+    for (StreamBASS* stream : streams)
+        stream->Release();
     BASS_Free();
 }
 
@@ -139,7 +144,7 @@ core::ptr<ISample> DeviceBASS::CreateSample(const core::ptr<io::IStream>& stream
 core::ptr<IStream> DeviceBASS::CreateStream(const core::ptr<io::IStream>& stream)
 {
     if (std::optional<std::string> bytes = ReadWhole(stream))
-        return core::ptr<IStream>(new StreamBASS(std::move(*bytes)));
+        return core::ptr<IStream>(new StreamBASS(std::move(*bytes), streams_));
     return core::ptr<IStream>(new StreamBASS());
 }
 
@@ -232,18 +237,29 @@ SampleBASS::~SampleBASS()
     BASS_SampleFree(handle_);
 }
 
-StreamBASS::StreamBASS(std::string bytes) : bytes_(std::move(bytes))
+StreamBASS::StreamBASS(std::string bytes, const std::shared_ptr<DeviceBASS::StreamSet>& device)
+    : bytes_(std::move(bytes)), device_(device)
 {
     handle_ = BASS_StreamCreateFile(true, bytes_.data(), 0, bytes_.size(), 0);
+    if (handle_ != 0 && device)
+        device->insert(this);
 }
 
 // BASS reads the copy while it plays: end its use before the copy goes.
 StreamBASS::~StreamBASS()
 {
-    if (handle_ != 0) {
-        BASS_ChannelStop(handle_);
-        BASS_StreamFree(handle_);
-    }
+    if (auto device = device_.lock())
+        device->erase(this);
+    Release();
+}
+
+void StreamBASS::Release()
+{
+    if (handle_ == 0)
+        return;
+    BASS_ChannelStop(handle_);
+    BASS_StreamFree(handle_);
+    handle_ = 0;
 }
 
 MusicBASS::~MusicBASS()

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "compat/bass/bass.h"
 #include "oru/audio/i_device.h"
 
 namespace audio {
+
+class StreamBASS;
 
 class DeviceBASS : public IDevice
 {
@@ -49,11 +53,15 @@ public:
     // Ids the device still knows (playing, paused, or ended since the last start).
     std::size_t KnownIds() const { return channels_.size(); }
 
+    // Streams made here that are still alive; their playback ends before the device closes.
+    using StreamSet = std::set<StreamBASS*>;
+
 private:
     void ForgetEnded();
 
     int32_t nextId_ = 0;
     std::map<int32_t, DWORD> channels_;
+    std::shared_ptr<StreamSet> streams_ = std::make_shared<StreamSet>();
 };
 
 class SampleBASS : public ISample
@@ -74,17 +82,20 @@ class StreamBASS : public IStream
 {
 public:
     // BASS reads the bytes while the stream plays, so the object keeps them.
-    explicit StreamBASS(std::string bytes);
+    explicit StreamBASS(std::string bytes, const std::shared_ptr<DeviceBASS::StreamSet>& device = nullptr);
     StreamBASS() = default;
     ~StreamBASS() override;
     StreamBASS(const StreamBASS&) = delete;
     StreamBASS& operator=(const StreamBASS&) = delete;
 
     HSTREAM GetHandle() const { return handle_; }
+    // Stops the stream and ends BASS's use of the bytes; it plays nothing afterwards.
+    void Release();
 
 private:
     HSTREAM handle_ = 0;  // 0 when nothing could be loaded
     std::string bytes_;
+    std::weak_ptr<DeviceBASS::StreamSet> device_;
 };
 
 class MusicBASS : public IMusic

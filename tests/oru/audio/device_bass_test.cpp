@@ -46,8 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        device_->SetSampleVolume(1.0f);
-        device_->SetStreamVolume(1.0f);
+        BASS_SetConfig(BASS_CONFIG_GVOL_SAMPLE, 100);
+        BASS_SetConfig(BASS_CONFIG_GVOL_STREAM, 100);
         long_ = nullptr;
         short_ = nullptr;
         device_.reset();
@@ -169,6 +169,13 @@ TEST_F(DeviceBASSTest, StreamsPlayFromTheirOwnCopy)
     core::ptr<audio::IMusic> music = device_->CreateMusic(Bytes(wav));
     device_->PlayMusic(music, true);
     device_->StopMusic(music);
+
+    // Music still held when the device closes has already let go of BASS.
+    EXPECT_TRUE(device_->PlayStream(second, true));
+    const HSTREAM playing = dynamic_cast<audio::StreamBASS&>(*second).GetHandle();
+    EXPECT_EQ(BASS_ChannelIsActive(playing), BASS_ACTIVE_PLAYING);
+    device_.reset();
+    EXPECT_EQ(dynamic_cast<audio::StreamBASS&>(*second).GetHandle(), 0u);
 }
 
 TEST_F(DeviceBASSTest, NothingToDecodeGivesObjectsThatPlayNothing)
