@@ -1,0 +1,178 @@
+// Internal to compat/d3d8: the device. It keeps Direct3D's state as Direct3D
+// has it and hands it to GL at every draw. The back buffer is a framebuffer
+// object of the back-buffer size (with a depth-stencil buffer when asked);
+// rows are stored top row first, so pixel (x, y) of Direct3D is pixel (x, y)
+// of the framebuffer. Present draws it into the window, scaled and centred.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "compat/d3d8/d3d8.h"
+#include "compat/d3d8/device_link.h"
+
+namespace compat_d3d8 {
+
+class Direct3D8;
+class Texture8;
+class VertexBuffer8;
+class IndexBuffer8;
+class Device8;
+
+// The back buffer as a surface: read-only and write locks copy from and to
+// the framebuffer. Shares the device's reference count.
+class BackBuffer8 final : public IDirect3DSurface8
+{
+public:
+    explicit BackBuffer8(Device8* device) : device_(device) {}
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect() override;
+
+private:
+    Device8* device_;
+    std::vector<uint8_t> pixels_;
+    bool locked_ = false;
+    bool readOnly_ = false;
+};
+
+class Device8 final : public IDirect3DDevice8
+{
+public:
+    static constexpr DWORD kStages = 2;
+    static constexpr DWORD kClipPlanes = 6;
+    static constexpr UINT kMaxTextureSize = 4096;
+
+    // Makes the GL context and the back buffer; D3DERR_NOTAVAILABLE when GL
+    // cannot give them.
+    static HRESULT Create(Direct3D8* owner, HWND window, SDL_Window* sdl, const D3DPRESENT_PARAMETERS& parameters,
+                          Device8** device);
+
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override;
+
+    HRESULT TestCooperativeLevel() override;
+    HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
+    HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface8* bitmap) override;
+    BOOL ShowCursor(BOOL show) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const void* dirtyRegion) override;
+    HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** backBuffer) override;
+
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture8** texture) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer8** buffer) override;
+
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT SetClipPlane(DWORD index, const float* plane) override;
+    HRESULT GetClipPlane(DWORD index, float* plane) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+
+    HRESULT SetVertexShader(DWORD fvf) override;
+    HRESULT GetVertexShader(DWORD* fvf) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) override;
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT startIndex,
+                                 UINT primitiveCount) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) override;
+
+    // Resources that die leave the bindings they had.
+    void Forget(Texture8* texture);
+    void Forget(VertexBuffer8* buffer);
+    void Forget(IndexBuffer8* buffer);
+
+    // For the back-buffer surface and the test read-back.
+    bool MakeCurrent() { return link_->MakeCurrent(); }
+    UINT BackBufferWidth() const { return width_; }
+    UINT BackBufferHeight() const { return height_; }
+    D3DFORMAT BackBufferFormat() const { return parameters_.BackBufferFormat; }
+    void ReadBackBuffer(uint8_t* pixels, UINT pitch);
+    void WriteBackBuffer(const uint8_t* pixels, UINT pitch);
+    // Reads what the window shows; empty without a live context.
+    std::vector<DWORD> ReadWindow(int* width, int* height);
+
+private:
+    // The vertices of one draw, laid out for GL's client arrays.
+    struct Vertices
+    {
+        std::vector<float> positions;   // x, y, z
+        std::vector<uint8_t> colors;    // r, g, b, a
+        std::array<std::vector<float>, kStages> uvs;
+        D3DCOLOR specular = 0;          // of the first vertex
+        size_t count = 0;
+    };
+
+    Device8(Direct3D8* owner, HWND window, DeviceLinkPtr link, const D3DPRESENT_PARAMETERS& parameters);
+    ~Device8() override;
+
+    bool CreateBackBuffer();
+    void DeleteBackBuffer();
+    void SetDefaultState();
+    void ReleaseBindings();
+
+    bool ReadVertices(const uint8_t* data, size_t available, UINT stride, UINT first, UINT count,
+                      Vertices* out) const;
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
+                 const std::vector<GLuint>* indices);
+    void ApplyState(const Vertices& vertices);
+    void ApplyStages(const Vertices& vertices);
+    void ComposeToWindow();
+    D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
+
+    ULONG refs_ = 1;
+    Direct3D8* owner_;
+    HWND window_;
+    DeviceLinkPtr link_;
+    D3DPRESENT_PARAMETERS parameters_;
+    UINT width_ = 0;
+    UINT height_ = 0;
+    GLuint framebuffer_ = 0;
+    GLuint colorTexture_ = 0;
+    GLuint depthStencil_ = 0;
+    GLuint white_ = 0;   // bound to stages that read no texture
+    BackBuffer8 backBuffer_;
+    bool inScene_ = false;
+
+    std::array<DWORD, 256> renderStates_{};
+    std::array<std::array<DWORD, 32>, kStages> stageStates_{};
+    D3DMATRIX world_{};
+    D3DMATRIX view_{};
+    D3DMATRIX projection_{};
+    std::array<std::array<float, 4>, kClipPlanes> clipPlanes_{};
+    std::array<Texture8*, kStages> textures_{};
+    DWORD fvf_ = 0;
+    VertexBuffer8* stream_ = nullptr;
+    UINT stride_ = 0;
+    IndexBuffer8* indices_ = nullptr;
+    UINT baseVertex_ = 0;
+
+    SDL_Cursor* cursor_ = nullptr;
+    bool cursorShown_ = false;
+};
+
+} // namespace compat_d3d8

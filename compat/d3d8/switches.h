@@ -1,0 +1,47 @@
+// Internal to compat/d3d8: the state behind test_switches.h.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "compat/d3d8/d3d8.h"
+
+namespace compat_d3d8 {
+
+// A countdown of successes; negative never fails.
+struct FailAfter
+{
+    int remaining = -1;
+
+    // Counts one attempt; true when it must fail.
+    bool Fails()
+    {
+        if (remaining < 0)
+            return false;
+        if (remaining == 0)
+            return true;
+        --remaining;
+        return false;
+    }
+};
+
+struct Switches
+{
+    HRESULT cooperativeLevel = D3D_OK;
+    bool failReset = false;
+    bool failCreate = false;
+    bool failCreateDevice = false;
+    FailAfter createTexture;
+    FailAfter lock;
+    FailAfter createVertexBuffer;
+    std::set<DWORD> failedIndexFormats;
+    std::vector<D3DDISPLAYMODE> adapterModes;
+    std::optional<D3DDISPLAYMODE> desktopMode;
+    bool failDesktopMode = false;
+    std::set<DWORD> refusedDepthFormats;
+};
+
+Switches& TestState();
+
+} // namespace compat_d3d8

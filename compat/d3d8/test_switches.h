@@ -1,0 +1,48 @@
+// Switches for tests: drive the Direct3D 8 stand-in into the states a real
+// adapter and driver can be in (lost device, refused resources, other mode
+// lists). Not used by the game.
+#pragma once
+
+#include <vector>
+
+#include "compat/d3d8/d3d8.h"
+
+// Returns every switch below to its default (the real adapter, nothing
+// refused, the device never lost).
+void compat_d3d8_TestReset();
+
+// What TestCooperativeLevel answers from now on: D3D_OK (the default),
+// D3DERR_DEVICELOST or D3DERR_DEVICENOTRESET. While lost, Reset and Present
+// answer D3DERR_DEVICELOST; a successful Reset of a device that was "not
+// reset" returns the answer to D3D_OK.
+void compat_d3d8_TestSetCooperativeLevel(HRESULT answer);
+
+// Makes every IDirect3DDevice8::Reset fail with D3DERR_INVALIDCALL.
+void compat_d3d8_TestFailReset(bool fail);
+
+// Makes Direct3DCreate8 or IDirect3D8::CreateDevice answer failure.
+void compat_d3d8_TestFailCreate(bool fail);
+void compat_d3d8_TestFailCreateDevice(bool fail);
+
+// Resource creation and locking succeed `successes` more times, then fail
+// until the switch is set again; a negative count never fails (the default).
+void compat_d3d8_TestFailCreateTextureAfter(int successes);
+void compat_d3d8_TestFailLockAfter(int successes);
+void compat_d3d8_TestFailCreateVertexBufferAfter(int successes);
+// Index buffers of this format fail to be created (D3DFMT_UNKNOWN: none).
+void compat_d3d8_TestFailIndexFormat(D3DFORMAT format, bool fail);
+
+// Replaces the adapter's display mode list and desktop mode; an empty list
+// (the default) returns to the real display's modes. GetAdapterDisplayMode
+// fails when failDesktop is set.
+void compat_d3d8_TestSetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
+void compat_d3d8_TestSetDesktopMode(const D3DDISPLAYMODE& desktop, bool failDesktop);
+void compat_d3d8_TestUseRealDesktopMode();
+
+// Depth-stencil formats that CheckDeviceFormat refuses.
+void compat_d3d8_TestRefuseDepthFormat(D3DFORMAT format, bool refuse);
+
+// Reads the window's visible picture (what the last Present showed), in
+// window pixels from the top-left, 0xAARRGGBB. Empty when the device has no
+// window or no live GL context.
+std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* width, int* height);

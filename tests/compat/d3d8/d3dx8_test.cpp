@@ -1,0 +1,132 @@
+// Picture decoding through D3DX: PNG and JPEG into textures at the file's
+// own size, straight alpha; sizes read from headers; damaged files refused.
+#include <cstring>
+
+#include "tests/compat/d3d8/device_fixture.h"
+#include "tests/support/picture_files.h"
+
+namespace d3d8_test {
+namespace {
+
+using test_support::PngKind;
+
+uint32_t Pattern(int x, int y)
+{
+    // Half-transparent red stays as it is: alpha is not multiplied in.
+    if (x == 0 && y == 0)
+        return 0x80FF0000;
+    return 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 50) << 8 | 0x33;
+}
+
+class D3dxTest : public DeviceTest
+{
+protected:
+    IDirect3DTexture8* Decode(const std::vector<uint8_t>& file, D3DXIMAGE_INFO* info, UINT width = D3DX_DEFAULT,
+                              UINT height = D3DX_DEFAULT, D3DFORMAT format = D3DFMT_A8R8G8B8,
+                              D3DCOLOR colorKey = 0, HRESULT* result = nullptr)
+    {
+        IDirect3DTexture8* texture = nullptr;
+        const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+            device, file.data(), UINT(file.size()), width, height, 1, 0, format, D3DPOOL_SYSTEMMEM,
+            D3DX_FILTER_NONE, D3DX_DEFAULT, colorKey, info, nullptr, &texture);
+        if (result != nullptr)
+            *result = hr;
+        return texture;
+    }
+
+    static DWORD Pixel(IDirect3DTexture8* texture, UINT x, UINT y)
+    {
+        D3DLOCKED_RECT locked{};
+        texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
+        DWORD value = 0;
+        std::memcpy(&value, static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch + 4 * x, 4);
+        texture->UnlockRect(0);
+        return value;
+    }
+};
+
+TEST_F(D3dxTest, DecodesAPngAtItsOwnSizeWithStraightAlpha)
+{
+    const auto file = test_support::WritePng(PngKind::Rgba, 5, 3, Pattern);
+    D3DXIMAGE_INFO info{};
+    IDirect3DTexture8* texture = Decode(file, &info);
+    ASSERT_NE(texture, nullptr);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 5u);
+    EXPECT_EQ(desc.Height, 3u);
+    EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(info.Width, 5u);
+    EXPECT_EQ(info.Height, 3u);
+    EXPECT_EQ(info.Depth, 1u);
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
+    for (UINT y = 0; y < 3; ++y)
+        for (UINT x = 0; x < 5; ++x)
+            EXPECT_EQ(Pixel(texture, x, y), Pattern(int(x), int(y))) << x << "," << y;
+    texture->Release();
+}
+
+TEST_F(D3dxTest, ALargerTextureKeepsThePictureTopLeftAndTheColourKeyTurnsTransparent)
+{
+    const auto file = test_support::WritePng(PngKind::Rgb, 2, 2, [](int x, int) {
+        return x == 0 ? 0xFF00FF00u : 0xFFFF00FFu;
+    });
+    IDirect3DTexture8* texture = Decode(file, nullptr, 4, 4, D3DFMT_A8R8G8B8, 0xFFFF00FF);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Pixel(texture, 0, 1), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(texture, 1, 1), 0u);
+    EXPECT_EQ(Pixel(texture, 3, 0), 0u);
+    EXPECT_EQ(Pixel(texture, 0, 3), 0u);
+    texture->Release();
+}
+
+TEST_F(D3dxTest, SixteenBitFormatsPackTheDecodedColour)
+{
+    const auto file = test_support::WritePng(PngKind::Rgba, 1, 1, [](int, int) { return 0x80FF8000u; });
+    struct Case
+    {
+        D3DFORMAT format;
+        WORD packed;
+    } cases[] = {{D3DFMT_R5G6B5, 0xFC00}, {D3DFMT_A4R4G4B4, 0x8F80}, {D3DFMT_A1R5G5B5, 0xFE00}};
+    for (const Case& c : cases) {
+        IDirect3DTexture8* texture = Decode(file, nullptr, D3DX_DEFAULT, D3DX_DEFAULT, c.format);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(WORD(Pixel(texture, 0, 0)), c.packed) << c.format;
+        texture->Release();
+    }
+}
+
+TEST_F(D3dxTest, ImageInfoComesFromTheHeaderOfBothKinds)
+{
+    D3DXIMAGE_INFO info{};
+    const auto png = test_support::WritePng(PngKind::Grey, 7, 9, Pattern);
+    ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(png.data(), UINT(png.size()), &info), D3D_OK);
+    EXPECT_EQ(info.Width, 7u);
+    EXPECT_EQ(info.Height, 9u);
+    const auto jpeg = test_support::WriteJpeg(24, 16, true, Pattern);
+    ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(jpeg.data(), UINT(jpeg.size()), &info), D3D_OK);
+    EXPECT_EQ(info.Width, 24u);
+    EXPECT_EQ(info.Height, 16u);
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_JPG);
+}
+
+// A forged header is refused before anything is decoded; cut and junk data
+// are refused too.
+TEST_F(D3dxTest, DamagedFilesAreRefused)
+{
+    auto huge = test_support::WritePng(PngKind::Rgba, 4, 4, Pattern);
+    huge[16] = 0x00, huge[17] = 0x10, huge[18] = 0x00, huge[19] = 0x00;   // width 1048576
+    auto cut = test_support::WritePng(PngKind::Rgba, 16, 16, Pattern);
+    cut.resize(cut.size() / 2);
+    std::vector<uint8_t> junk(64, 0x5A);
+    auto jpegCut = test_support::WriteJpeg(16, 16, false, Pattern);
+    jpegCut.resize(20);
+    for (const std::vector<uint8_t>* file : {&huge, &cut, &junk, &jpegCut}) {
+        HRESULT hr = D3D_OK;
+        EXPECT_EQ(Decode(*file, nullptr, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, &hr), nullptr);
+        EXPECT_EQ(hr, D3DXERR_INVALIDDATA);
+    }
+}
+
+} // namespace
+} // namespace d3d8_test

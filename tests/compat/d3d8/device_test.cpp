@@ -1,0 +1,404 @@
+// The device on GL: pixel coverage and texel placement under Direct3D's
+// conventions, the fixed-function states the renderer sets, presenting, the
+// lost-device switches and resource lifetimes.
+#include <cstring>
+
+#include "tests/compat/d3d8/device_fixture.h"
+
+namespace d3d8_test {
+namespace {
+
+constexpr D3DCOLOR kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
+                   kWhite = 0xFFFFFFFF;
+
+// Stage 0 as the renderer leaves it each frame: texture times diffuse,
+// clamped, point sampled; ordinary transparency.
+void RendererStages(IDirect3DDevice8* device)
+{
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_SPECULAR);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_SPECULAR);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+TEST_F(DeviceTest, ClearFillsTheBackBufferAndReadsBackTopRowFirst)
+{
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0), D3D_OK);
+    const D3DRECT top = {0, 0, 800, 1};
+    ASSERT_EQ(device->Clear(1, &top, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 0, 0), kRed);
+    EXPECT_EQ(At(pixels, 799, 0), kRed);
+    EXPECT_EQ(At(pixels, 0, 1), 0xFF336699u);
+    EXPECT_EQ(At(pixels, 799, 599), 0xFF336699u);
+}
+
+TEST_F(DeviceTest, RectangleAtWholeCoordinatesCoversExactlyItsPixels)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    FillRect(10, 20, 30, 25, kGreen);
+    FillRect(0, 590, 800, 600, kBlue);   // the screen's edges
+    const auto pixels = ReadBack();
+    for (int y = 18; y < 28; ++y)
+        for (int x = 8; x < 32; ++x) {
+            const bool inside = x >= 10 && x < 30 && y >= 20 && y < 25;
+            EXPECT_EQ(At(pixels, x, y), inside ? kGreen : kBlack) << x << "," << y;
+        }
+    EXPECT_EQ(At(pixels, 0, 589), kBlack);
+    EXPECT_EQ(At(pixels, 0, 590), kBlue);
+    EXPECT_EQ(At(pixels, 799, 599), kBlue);
+}
+
+// A picture with a one-pixel border of another colour, drawn 1:1 from its
+// inner part: every texel lands on its own pixel, nothing of the border
+// shows, and ARGB texels keep their channels.
+TEST_F(DeviceTest, TexelsLandOnPixelsWithoutBleedingFromNeighbours)
+{
+    const UINT side = 64;
+    IDirect3DTexture8* texture = MakeTexture(side, side, [](UINT x, UINT y) -> DWORD {
+        if (x == 0 || y == 0 || x == 9 || y == 7)
+            return kRed;   // the border around an 8 by 6 picture at (1, 1)
+        return 0xFF000000u | (x * 20) << 8 | (y * 30);
+    });
+    RendererStages(device);
+    device->SetTexture(0, texture);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    FillRect(100, 200, 108, 206, kWhite, 1.0f / side, 1.0f / side, 9.0f / side, 7.0f / side);
+    const auto pixels = ReadBack();
+    for (int y = 199; y < 207; ++y)
+        for (int x = 99; x < 109; ++x) {
+            const bool inside = x >= 100 && x < 108 && y >= 200 && y < 206;
+            const DWORD expected =
+                inside ? 0xFF000000u | DWORD((x - 99) * 20) << 8 | DWORD((y - 199) * 30) : kBlack;
+            EXPECT_EQ(At(pixels, x, y), expected) << x << "," << y;
+        }
+    texture->Release();
+}
+
+TEST_F(DeviceTest, VertexColourModulatesTexelsAndAloneGivesTheColour)
+{
+    IDirect3DTexture8* texture = MakeTexture(4, 4, [](UINT, UINT) -> DWORD { return 0xFF80FF40; });
+    RendererStages(device);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 4, 4, 0xFF0000FF);
+    FillRect(4, 0, 8, 4, 0xFFFFFFFF);
+    device->SetTexture(0, nullptr);   // untextured: the diffuse colour
+    FillRect(8, 0, 12, 4, 0xFF123456);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 1, 1), 0xFF000040u);
+    EXPECT_EQ(At(pixels, 5, 1), 0xFF80FF40u);
+    EXPECT_EQ(At(pixels, 9, 1), 0xFF123456u);
+    texture->Release();
+}
+
+TEST_F(DeviceTest, AlphaTestAndBlendingFollowTheRenderStates)
+{
+    IDirect3DTexture8* texture =
+        MakeTexture(2, 1, [](UINT x, UINT) -> DWORD { return x == 0 ? 0x00FFFFFF : 0x80FFFFFF; });
+    RendererStages(device);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHAREF, 1);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    device->SetTexture(0, texture);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
+    // Additive (one, one) would show a fully transparent texel were it not
+    // for the alpha test.
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    FillRect(0, 0, 2, 1, kRed, 0, 0, 1, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    FillRect(0, 1, 2, 2, kRed, 0, 0, 1, 1);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 0, 0), kBlue);
+    EXPECT_EQ(At(pixels, 1, 0), 0xFFFF00FFu);
+    EXPECT_EQ(At(pixels, 0, 1), kBlue);
+    EXPECT_TRUE(At(pixels, 1, 1) == 0xFF80007Fu || At(pixels, 1, 1) == 0xFF7F0080u) << std::hex << At(pixels, 1, 1);
+    texture->Release();
+}
+
+// The mask sequence: write 1 into the stencil where a shape is drawn while
+// the colour buffer stays unchanged, then draw only where the stencil is 1.
+TEST_F(DeviceTest, StencilMaskRevealsOnlyInsideTheShape)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3D_OK);
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    device->SetRenderState(D3DRS_STENCILREF, 1);
+    device->SetRenderState(D3DRS_STENCILMASK, 0xFFFFFFFF);
+    device->SetRenderState(D3DRS_STENCILWRITEMASK, 0xFFFFFFFF);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    FillRect(10, 10, 20, 20, kRed);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    FillRect(0, 0, 40, 40, kGreen);
+    device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 9, 15), kBlack);
+    EXPECT_EQ(At(pixels, 10, 10), kGreen);
+    EXPECT_EQ(At(pixels, 19, 19), kGreen);
+    EXPECT_EQ(At(pixels, 20, 15), kBlack);
+    EXPECT_EQ(At(pixels, 30, 30), kBlack);
+}
+
+// Clip planes are in world space: a world translation moves what is drawn,
+// not the planes.
+TEST_F(DeviceTest, ClipPlanesKeepTheirSideInWorldSpace)
+{
+    // x >= 100 and y <= 50 (y grows downwards).
+    const float left[4] = {1, 0, 0, -100};
+    const float top[4] = {0, -1, 0, 50};
+    device->SetClipPlane(0, left);
+    device->SetClipPlane(1, top);
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0 | D3DCLIPPLANE1);
+    D3DXMATRIX shift(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 50, 0, 0, 1);
+    device->SetTransform(D3DTS_WORLD, &shift);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    FillRect(0, 0, 100, 100, kGreen);   // lands on 50..150
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 99, 10), kBlack);
+    EXPECT_EQ(At(pixels, 100, 10), kGreen);
+    EXPECT_EQ(At(pixels, 149, 49), kGreen);
+    EXPECT_EQ(At(pixels, 120, 50), kBlack);
+    EXPECT_EQ(At(pixels, 150, 10), kBlack);
+}
+
+// Direct3D's clockwise is as seen on the screen, y downwards.
+TEST_F(DeviceTest, CullingRemovesCounterClockwiseTrianglesAsSeenOnScreen)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    FillRect(0, 0, 10, 10, kGreen);   // left-top, right-top, right-bottom: clockwise
+    const Vertex ccw[4] = {{19.5f, -0.5f, 0, kRed, 0, 0},
+                           {29.5f, -0.5f, 0, kRed, 0, 0},
+                           {29.5f, 9.5f, 0, kRed, 0, 0},
+                           {19.5f, 9.5f, 0, kRed, 0, 0}};
+    const Vertex reversed[4] = {ccw[3], ccw[2], ccw[1], ccw[0]};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, reversed, sizeof(Vertex));
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 5, 5), kGreen);
+    EXPECT_EQ(At(pixels, 25, 5), kBlack);
+}
+
+TEST_F(DeviceTest, BuffersDrawAndRefuseReadsPastTheirEnd)
+{
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(Vertex), 0, kFvf, D3DPOOL_MANAGED, &vb), D3D_OK);
+    IDirect3DIndexBuffer8* ib = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib), D3D_OK);
+    BYTE* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    auto* v = reinterpret_cast<Vertex*>(data);
+    // Two unused vertices first, then a quad at (0, 0)..(4, 4).
+    v[0] = v[1] = {0, 0, 0, kRed, 0, 0};
+    v[2] = {-0.5f, -0.5f, 0, kGreen, 0, 0};
+    v[3] = {3.5f, -0.5f, 0, kGreen, 0, 0};
+    v[4] = {3.5f, 3.5f, 0, kGreen, 0, 0};
+    v[5] = {-0.5f, 3.5f, 0, kGreen, 0, 0};
+    vb->Unlock();
+    ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+    const WORD quad[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(data, quad, sizeof(quad));
+    ib->Unlock();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    device->SetStreamSource(0, vb, sizeof(Vertex));
+    device->SetIndices(ib, 2);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 5, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 3, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 4, 1), D3DERR_INVALIDCALL);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 0, 0), kGreen);
+    EXPECT_EQ(At(pixels, 3, 3), kGreen);
+    EXPECT_EQ(At(pixels, 4, 4), kBlack);
+    ib->Release();
+    vb->Release();
+}
+
+TEST_F(DeviceTest, TransformsMultiplyWithTheGivenMatrixFirst)
+{
+    D3DXMATRIX scale(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    D3DXMATRIX shift(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1);
+    device->SetTransform(D3DTS_WORLD, &shift);
+    device->MultiplyTransform(D3DTS_WORLD, &scale);
+    D3DMATRIX world{};
+    device->GetTransform(D3DTS_WORLD, &world);
+    EXPECT_EQ(world._11, 2.0f);
+    EXPECT_EQ(world._41, 10.0f);
+    EXPECT_EQ(world._42, 20.0f);
+}
+
+TEST_F(DeviceTest, PresentShowsTheBackBufferOneToOneInAnEqualWindow)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    FillRect(0, 0, 1, 1, kRed);
+    FillRect(799, 599, 800, 600, kGreen);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    int w = 0, h = 0;
+    const auto shown = compat_d3d8_TestReadWindow(device, &w, &h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(shown[0] | 0xFF000000u, kRed);
+    EXPECT_EQ(shown[1] | 0xFF000000u, kBlack);
+    EXPECT_EQ(shown[size_t(599) * 800 + 799] | 0xFF000000u, kGreen);
+}
+
+// A window of another shape shows the whole picture, scaled, centred and
+// framed by black bars.
+TEST_F(DeviceTest, PresentLetterboxesIntoAWindowOfAnotherShape)
+{
+    HWND wide = MakeWindow(1600, 900);
+    D3DPRESENT_PARAMETERS p = Windowed(wide);
+    IDirect3DDevice8* other = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, wide, 0, &p, &other), D3D_OK);
+    std::swap(device, other);
+    ScreenProjection();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1.0f, 0);
+    FillRect(0, 0, 400, 300, kRed);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    int w = 0, h = 0;
+    const auto shown = compat_d3d8_TestReadWindow(device, &w, &h);
+    std::swap(device, other);
+    other->Release();
+    ASSERT_EQ(w, 1600);
+    ASSERT_EQ(h, 900);
+    auto at = [&](int x, int y) { return shown[size_t(y) * w + x] | 0xFF000000u; };
+    // 800 by 600 scaled by 1.5 is 1200 by 900, from x = 200.
+    EXPECT_EQ(at(100, 450), kBlack);
+    EXPECT_EQ(at(1500, 450), kBlack);
+    EXPECT_EQ(at(210, 10), kRed);
+    EXPECT_EQ(at(790, 440), kRed);
+    EXPECT_EQ(at(810, 460), kWhite);
+    EXPECT_EQ(at(1390, 890), kWhite);
+}
+
+TEST_F(DeviceTest, LostDeviceSwitchDrivesCooperativeLevelResetAndPresent)
+{
+    D3DPRESENT_PARAMETERS p = Windowed(window);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+
+    compat_d3d8_TestSetCooperativeLevel(D3DERR_DEVICELOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Reset(&p), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+
+    compat_d3d8_TestSetCooperativeLevel(D3DERR_DEVICENOTRESET);
+    compat_d3d8_TestFailReset(true);
+    EXPECT_EQ(device->Reset(&p), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    compat_d3d8_TestFailReset(false);
+    EXPECT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+// Managed textures keep their pixels through a reset; a reset returns the
+// render states to their defaults.
+TEST_F(DeviceTest, ResetKeepsManagedTexturesAndRestoresDefaultStates)
+{
+    IDirect3DTexture8* texture = MakeTexture(1, 1, [](UINT, UINT) -> DWORD { return 0xFF00FF00; });
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    D3DPRESENT_PARAMETERS p = Windowed(window);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    DWORD value = 0;
+    device->GetRenderState(D3DRS_ALPHATESTENABLE, &value);
+    EXPECT_EQ(value, DWORD(FALSE));
+    device->GetRenderState(D3DRS_LIGHTING, &value);
+    EXPECT_EQ(value, DWORD(TRUE));
+    ScreenProjection();
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 2, 2, kWhite);
+    EXPECT_EQ(ReadBack()[0], 0xFF00FF00u);
+    texture->Release();
+}
+
+// A texture page gives all its references back, the surface's included,
+// while it is still bound; the device forgets it and goes on drawing.
+TEST_F(DeviceTest, ReleasingABoundTextureToNothingUnbindsIt)
+{
+    IDirect3DTexture8* texture = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return kRed; });
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 2, 2, kWhite);
+    ULONG left = 0;
+    do
+        left = texture->Release();
+    while (left != 0);
+    IDirect3DBaseTexture8* bound = reinterpret_cast<IDirect3DBaseTexture8*>(1);
+    device->GetTexture(0, &bound);
+    EXPECT_EQ(bound, nullptr);
+    FillRect(2, 0, 4, 2, kBlue);
+    EXPECT_EQ(ReadBack()[3], kBlue);
+}
+
+// Singletons release their textures at exit, after the window and the
+// device are gone: that must do nothing.
+TEST_F(DeviceTest, ResourcesOutliveTheirDeviceAndWindow)
+{
+    IDirect3DTexture8* texture = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return kRed; });
+    IDirect3DVertexBuffer8* vb = nullptr;
+    device->CreateVertexBuffer(96, 0, kFvf, D3DPOOL_MANAGED, &vb);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 2, 2, kWhite);   // gives the texture its GL side
+    device->Release();
+    device = nullptr;
+    compat_win32_TestReset();
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(*static_cast<DWORD*>(locked.pBits), kRed);
+    texture->UnlockRect(0);
+    EXPECT_EQ(texture->Release(), 0u);
+    EXPECT_EQ(vb->Release(), 0u);
+}
+
+TEST_F(DeviceTest, LockingFollowsTheRulesAndTheFailureSwitch)
+{
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    const RECT inside = {2, 1, 4, 3};
+    ASSERT_EQ(texture->LockRect(0, &locked, &inside, 0), D3D_OK);
+    EXPECT_EQ(locked.Pitch, 32);
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);   // already locked
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
+    const RECT outside = {6, 0, 9, 1};
+    EXPECT_EQ(texture->LockRect(0, &locked, &outside, 0), D3DERR_INVALIDCALL);
+    compat_d3d8_TestFailLockAfter(1);
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    texture->UnlockRect(0);
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+    texture->Release();
+
+    compat_d3d8_TestFailCreateTextureAfter(0);
+    texture = reinterpret_cast<IDirect3DTexture8*>(1);
+    EXPECT_TRUE(FAILED(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture)));
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(device->CreateTexture(5000, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3DERR_INVALIDCALL);
+}
+
+} // namespace
+} // namespace d3d8_test
