@@ -5,12 +5,14 @@
 
 namespace platform {
 
-CommandLine::CommandLine(const std::string& text) : raw_(text) {
+CommandLine::CommandLine(const std::string& text) : raw_(text)
+{
     core::Singleton<core::Log>::Instance()->Printf("raw command line: %s", raw_.c_str());
     Parse();
 }
 
-CommandLine::CommandLine(int count, const char* const* argv) {
+CommandLine::CommandLine(int count, const char* const* argv)
+{
     for (int i = 0; i < count; ++i) {
         raw_ += argv[i];
         raw_ += ' ';
@@ -18,7 +20,8 @@ CommandLine::CommandLine(int count, const char* const* argv) {
     Parse();
 }
 
-void CommandLine::Parse() {
+void CommandLine::Parse()
+{
     // 1. Blank-separated pieces; empty ones never count.
     std::vector<std::string> pieces;
     core::Tokenizer tokenizer(raw_, " ");
@@ -67,24 +70,29 @@ void CommandLine::Parse() {
     }
 }
 
-std::string CommandLine::GetArgument(unsigned index) const {
+std::string CommandLine::GetArgument(unsigned index) const
+{
     return index < arguments_.size() ? arguments_[index] : std::string();
 }
 
-std::vector<std::string> CommandLine::GetArguments() const {
+std::vector<std::string> CommandLine::GetArguments() const
+{
     return arguments_;
 }
 
-bool CommandLine::HasOption(const std::string& name) const {
+bool CommandLine::HasOption(const std::string& name) const
+{
     return options_.count(name) != 0;
 }
 
-std::string CommandLine::GetOption(const std::string& name) const {
+std::string CommandLine::GetOption(const std::string& name) const
+{
     auto found = options_.find(name);
     return found != options_.end() ? found->second : std::string();
 }
 
-std::vector<std::string> CommandLine::GetOptionNames() const {
+std::vector<std::string> CommandLine::GetOptionNames() const
+{
     std::vector<std::string> names;
     for (const auto& entry : options_) {
         names.push_back(entry.first);

@@ -13,7 +13,8 @@ namespace {
 using Options = std::map<std::string, std::string>;
 using Arguments = std::vector<std::string>;
 
-Options OptionsOf(const platform::CommandLine& line) {
+Options OptionsOf(const platform::CommandLine& line)
+{
     Options result;
     for (const std::string& name : line.GetOptionNames()) {
         result[name] = line.GetOption(name);
@@ -27,7 +28,8 @@ struct Case {
     Arguments arguments;
 };
 
-TEST(CommandLine, SplitsOptionsAndArguments) {
+TEST(CommandLine, SplitsOptionsAndArguments)
+{
     const Case cases[] = {
         {"game -level 3 extra", {{"-level", "3"}}, {"game", "extra"}},
         {"-a -b x", {{"-a", ""}, {"-b", "x"}}, {}},
@@ -49,7 +51,8 @@ TEST(CommandLine, SplitsOptionsAndArguments) {
     }
 }
 
-TEST(CommandLine, AccessorsAnswerEmptyTextWhenAbsent) {
+TEST(CommandLine, AccessorsAnswerEmptyTextWhenAbsent)
+{
     platform::CommandLine line("game -level 3");
     EXPECT_EQ(line.GetArgument(0), "game");
     EXPECT_EQ(line.GetArgument(1), "");
@@ -58,14 +61,16 @@ TEST(CommandLine, AccessorsAnswerEmptyTextWhenAbsent) {
     EXPECT_EQ(line.GetOption("-missing"), "");
 }
 
-TEST(CommandLine, ArgumentArrayIsJoinedWithBlanks) {
+TEST(CommandLine, ArgumentArrayIsJoinedWithBlanks)
+{
     const char* argv[] = {"game", "-w", "1"};
     platform::CommandLine line(3, argv);
     EXPECT_EQ(line.GetArguments(), Arguments{"game"});
     EXPECT_EQ(line.GetOption("-w"), "1");
 }
 
-TEST(CommandLine, LogsTheRawTextAndEveryPart) {
+TEST(CommandLine, LogsTheRawTextAndEveryPart)
+{
     test_support::LogCapture log;
     platform::CommandLine line("game  -w 1");
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"raw command line: game  -w 1", "cl part: game",
