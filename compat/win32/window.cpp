@@ -52,7 +52,12 @@ bool EnsureVideo()
     // A close button asks the window to close; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // Keep the GL library loaded while video runs, also between windows: the
+    // renderer's contexts come and go with them. Without GL, windows still work.
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
 }
 
 HWND__* Live(HWND window)
