@@ -1,5 +1,6 @@
 #include "settings/powerup_set.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 

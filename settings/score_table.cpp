@@ -1,6 +1,7 @@
 #include "settings/score_table.h"
 
 #include <ctime>
+#include <initializer_list>
 #include <optional>
 
 #include "oru/core/log.h"
