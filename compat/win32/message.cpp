@@ -166,10 +166,10 @@ void QueueWindowEvent(HWND__& w, const SDL_WindowEvent& e)
         Queue(&w, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        Queue(&w, WM_ACTIVATEAPP, TRUE, 0);
+        SetActive(w, true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        Queue(&w, WM_ACTIVATEAPP, FALSE, 0);
+        SetActive(w, false);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         w.needsPaint = true;
@@ -219,6 +219,15 @@ void NoteKeyState(const MSG& m)
 }
 
 } // namespace
+
+void SetActive(HWND__& w, bool active)
+{
+    State& s = GetState();
+    if (s.active == active)
+        return;
+    s.active = active;
+    Queue(&w, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
 
 void PumpEvents()
 {

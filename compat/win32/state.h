@@ -55,6 +55,8 @@ struct State
     std::vector<std::unique_ptr<HICON__>> icons;
 
     std::deque<MSG> queue;
+    // The program is the active one (the last WM_ACTIVATEAPP said 1).
+    bool active = false;
     bool quitPosted = false;
     int quitCode = 0;
     bool moveWaiting = false;
@@ -94,8 +96,14 @@ POINT WindowToClient(const HWND__& w, int x, int y);
 // Fetches SDL's events and turns them into messages.
 void PumpEvents();
 
+// Shows the SDL window; the first window shown activates the program.
+void Show(HWND__& w);
+
 // Applies style, rectangle, visibility and title to the SDL window.
 void SyncWindow(HWND__& w);
+
+// Posts WM_ACTIVATEAPP when the program's activation changes.
+void SetActive(HWND__& w, bool active);
 
 // Key code translation (SDL key -> Windows virtual key, 0 for none).
 int VirtualKeyFromSDL(const SDL_Keysym& key);

@@ -39,6 +39,14 @@ void SendSize(HWND__& w, WPARAM kind)
 
 } // namespace
 
+void Show(HWND__& w)
+{
+    SDL_ShowWindow(w.sdl);
+    // Showing a window of an inactive program activates it.
+    if (!(w.style & WS_MINIMIZE))
+        SetActive(w, true);
+}
+
 State& GetState()
 {
     static State& state = *new State;
@@ -156,7 +164,7 @@ void SyncWindow(HWND__& w)
     w.fullscreen = full;
     SDL_SetWindowAlwaysOnTop(w.sdl, (w.exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
     if (w.style & WS_VISIBLE)
-        SDL_ShowWindow(w.sdl);
+        Show(w);
     else
         SDL_HideWindow(w.sdl);
 }
@@ -261,6 +269,8 @@ BOOL WINAPI DestroyWindow(HWND window)
         return TRUE;  // destroyed from inside its own WM_DESTROY
     if (w->sdl != nullptr)
         SDL_DestroyWindow(w->sdl);
+    if (s.windows.size() == 1)
+        s.active = false;
     s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [&](const MSG& m) { return m.hwnd == w; }),
                   s.queue.end());
     if (s.moveWaiting && s.move.hwnd == w)
@@ -290,12 +300,12 @@ BOOL WINAPI ShowWindow(HWND window, int command)
         break;
     case SW_RESTORE:
         w->style = (w->style | DWORD(WS_VISIBLE)) & ~DWORD(WS_MINIMIZE);
-        SDL_ShowWindow(w->sdl);
+        Show(*w);
         SDL_RestoreWindow(w->sdl);
         break;
     default:
         w->style |= DWORD(WS_VISIBLE);
-        SDL_ShowWindow(w->sdl);
+        Show(*w);
         break;
     }
     return wasVisible;
@@ -333,7 +343,7 @@ LONG WINAPI SetWindowLongA(HWND window, int index, LONG value)
         // Visibility takes effect at once; the frame waits for SWP_FRAMECHANGED.
         if ((previous ^ w->style) & WS_VISIBLE) {
             if (w->style & WS_VISIBLE)
-                SDL_ShowWindow(w->sdl);
+                Show(*w);
             else
                 SDL_HideWindow(w->sdl);
         }
@@ -529,6 +539,7 @@ void compat_win32_TestReset()
     s.queue.clear();
     s.quitPosted = false;
     s.quitCode = 0;
+    s.active = false;
     s.moveWaiting = false;
     std::fill(std::begin(s.keyDown), std::end(s.keyDown), BYTE(0));
     s.cursor = {0, 0};

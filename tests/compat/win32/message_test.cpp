@@ -216,15 +216,19 @@ TEST_F(MessageTest, FullScreenMapsThePointerBackIntoTheClientArea)
 
 TEST_F(MessageTest, WindowEventsBecomeCloseActivationAndPaint)
 {
+    // Shown at creation, the window made the program active: only changes
+    // come through.
     WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     compat_win32_TestRequestClose(hwnd_);
     std::vector<MSG> got = Drain();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].message, UINT(WM_ACTIVATEAPP));
-    EXPECT_EQ(got[0].wParam, WPARAM(1));
+    EXPECT_EQ(got[0].wParam, WPARAM(0));
     EXPECT_EQ(got[1].message, UINT(WM_ACTIVATEAPP));
-    EXPECT_EQ(got[1].wParam, WPARAM(0));
+    EXPECT_EQ(got[1].wParam, WPARAM(1));
     EXPECT_EQ(got[2].message, UINT(WM_CLOSE));
 
     WindowEvent(SDL_WINDOWEVENT_EXPOSED);

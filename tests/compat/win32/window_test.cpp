@@ -32,6 +32,11 @@ TEST_F(WindowTest, CreationSendsCreateThenSizeWithTheClientSize)
     EXPECT_EQ(Log()[1].message, UINT(WM_SIZE));
     EXPECT_EQ(Log()[1].lParam, MAKELPARAM(800, 600));
     EXPECT_EQ(Log()[0].hwnd, hwnd);
+    // Showing the first window activates the program.
+    std::vector<MSG> got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, UINT(WM_ACTIVATEAPP));
+    EXPECT_EQ(got[0].wParam, WPARAM(1));
 }
 
 TEST_F(WindowTest, CaptionedWindowHasItsClientAreaInsideTheFrame)

@@ -106,6 +106,8 @@ TEST_F(Win32PlatformTest, WindowedModeStaysOffWhenTheDesktopIsTooSmall)
     EXPECT_TRUE(renderer.fullscreenCalls.empty());
 }
 
+// Showing the window at Init activates the program: the first pass calls
+// OnActivate.
 TEST_F(Win32PlatformTest, LoopRunsInitFramesAndDoneAndAQuitFinishesThePass)
 {
     Init();
@@ -151,7 +153,7 @@ TEST_F(Win32PlatformTest, ActivationMessagesNotifyOnceUntilTheNextActivation)
             Post(WM_CLOSE);
     });
     EXPECT_EQ(app.Notices(),
-              (std::vector<std::string>{"Init", "OnActivate", "OnDeactivate", "OnActivate", "Quit", "Quit", "Done"}));
+              (std::vector<std::string>{"Init", "OnActivate", "OnActivate", "OnDeactivate", "OnActivate", "Quit", "Quit", "Done"}));
 }
 
 TEST_F(Win32PlatformTest, IdleTimeOutDeactivatesOnceAndInputReactivates)
@@ -168,7 +170,7 @@ TEST_F(Win32PlatformTest, IdleTimeOutDeactivatesOnceAndInputReactivates)
             Post(WM_CLOSE);
     });
     EXPECT_EQ(app.Notices(),
-              (std::vector<std::string>{"Init", "OnDeactivate", "OnActivate", "Quit", "Quit", "Done"}));
+              (std::vector<std::string>{"Init", "OnActivate", "OnDeactivate", "OnActivate", "Quit", "Quit", "Done"}));
     // The deactivation came in the pass whose reading was 60000 ms after start.
     int deactivatedAt = 0;
     for (size_t i = 0, frame = 0; i < app.calls.size(); ++i) {
@@ -199,7 +201,7 @@ TEST_F(Win32PlatformTest, AfterIdleTheSystemsDeactivationCallsNothingAndInputThe
                 Post(WM_CLOSE);
         };
         platform->Run(&fresh);
-        EXPECT_EQ(fresh.Notices(), (std::vector<std::string>{"Init", "OnDeactivate", "Quit", "Quit", "Done"}))
+        EXPECT_EQ(fresh.Notices(), (std::vector<std::string>{"Init", "OnActivate", "OnDeactivate", "Quit", "Quit", "Done"}))
             << message;
     }
 }
@@ -231,7 +233,7 @@ TEST_F(Win32PlatformTest, ActivationDoesNotRefreshTheInputTime)
         if (frame == 3)
             Post(WM_CLOSE);
     });
-    EXPECT_EQ(app.Notices(), (std::vector<std::string>{"Init", "OnActivate", "OnDeactivate", "Quit", "Quit", "Done"}));
+    EXPECT_EQ(app.Notices(), (std::vector<std::string>{"Init", "OnActivate", "OnActivate", "OnDeactivate", "Quit", "Quit", "Done"}));
 }
 
 TEST_F(Win32PlatformTest, SuspendOnlyDeactivatesAndOtherPowerNoticesChangeNothing)
@@ -247,7 +249,7 @@ TEST_F(Win32PlatformTest, SuspendOnlyDeactivatesAndOtherPowerNoticesChangeNothin
             Post(WM_CLOSE);
     });
     EXPECT_TRUE(log.Contains("WM_POWERBROADCAST PBT_APMSUSPEND"));
-    EXPECT_EQ(app.Notices(), (std::vector<std::string>{"Init", "OnDeactivate", "Quit", "Quit", "Done"}));
+    EXPECT_EQ(app.Notices(), (std::vector<std::string>{"Init", "OnActivate", "OnDeactivate", "Quit", "Quit", "Done"}));
     EXPECT_EQ(app.frames, 5);
 }
 
