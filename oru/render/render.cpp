@@ -15,71 +15,6 @@ math::Rect GlyphBox(const Tile& glyph, float scale)
 
 } // namespace
 
-bool Render::SetVideoMode(int width, int height, int bits, bool fullscreen)
-{
-    videoWidth_ = float(width);
-    videoHeight_ = float(height);
-    return implementation_ != nullptr && implementation_->Init(width, height, bits, fullscreen);
-}
-
-void Render::Restore()
-{
-    if (implementation_ == nullptr)
-        return;
-    implementation_->Restore();
-    implementation_->SetVirtualSize(virtualWidth_, virtualHeight_);
-}
-
-bool Render::ChangeVideoMode(int width, int height, int bits, bool fullscreen)
-{
-    if (implementation_ == nullptr)
-        return false;
-    bool changed = implementation_->ChangeVideoMode(width, height, bits, fullscreen);
-    videoWidth_ = float(width);
-    videoHeight_ = float(height);
-    return changed;
-}
-
-void Render::ChangeResolution(int width, int height)
-{
-    if (implementation_ == nullptr)
-        return;
-    implementation_->ChangeResolution(width, height);
-    videoWidth_ = float(width);
-    videoHeight_ = float(height);
-    implementation_->SetVirtualSize(virtualWidth_, virtualHeight_);
-}
-
-bool Render::SetFullscreen(bool fullscreen)
-{
-    return implementation_ != nullptr && implementation_->SetFullscreen(fullscreen);
-}
-
-void Render::SetVirtualSize(float width, float height)
-{
-    if (implementation_ == nullptr)
-        return;
-    implementation_->SetVirtualSize(width, height);
-    virtualWidth_ = width;
-    virtualHeight_ = height;
-}
-
-float Render::GetScaleX() const { return videoWidth_ != 0.0f ? virtualWidth_ / videoWidth_ : 1.0f; }
-
-float Render::GetScaleY() const { return videoHeight_ != 0.0f ? virtualHeight_ / videoHeight_ : 1.0f; }
-
-void Render::EnableMask()
-{
-    if (implementation_ != nullptr)
-        implementation_->EnableMask();
-}
-
-void Render::DisableMask()
-{
-    if (implementation_ != nullptr)
-        implementation_->DisableMask();
-}
-
 float Render::MeasureText(IFont* font, float size, const std::string& text) const
 {
     if (font == nullptr)
@@ -133,12 +68,6 @@ void Render::DrawText(IFont* font, float size, const math::Vector2& position, co
                       const math::Color& color, int alignment)
 {
     DrawText(font, size, position.x, position.y, text, color, alignment);
-}
-
-void Render::SetCursor(const core::ptr<ITexture>& cursor)
-{
-    if (implementation_ != nullptr)
-        implementation_->SetCursor(cursor);
 }
 
 } // namespace render

@@ -49,18 +49,67 @@ public:
     int GetLod() const { return lod_; }
     void SetLod(int lod) { lod_ = lod; }
 
+    // The display-mode operations are defined here, in the header, so that
+    // the platform layer can call them without linking the renderer.
+
     // Stores the video size, then the renderer's Init; false without one.
-    bool SetVideoMode(int width, int height, int bits, bool fullscreen);
-    void Restore();
-    bool ChangeVideoMode(int width, int height, int bits, bool fullscreen);
-    void ChangeResolution(int width, int height);
-    bool SetFullscreen(bool fullscreen);
-    void SetVirtualSize(float width, float height);
+    bool SetVideoMode(int width, int height, int bits, bool fullscreen)
+    {
+        videoWidth_ = float(width);
+        videoHeight_ = float(height);
+        return implementation_ != nullptr && implementation_->Init(width, height, bits, fullscreen);
+    }
+    void Restore()
+    {
+        if (implementation_ == nullptr)
+            return;
+        implementation_->Restore();
+        implementation_->SetVirtualSize(virtualWidth_, virtualHeight_);
+    }
+    bool ChangeVideoMode(int width, int height, int bits, bool fullscreen)
+    {
+        if (implementation_ == nullptr)
+            return false;
+        bool changed = implementation_->ChangeVideoMode(width, height, bits, fullscreen);
+        videoWidth_ = float(width);
+        videoHeight_ = float(height);
+        return changed;
+    }
+    // Without a renderer nothing changes, not even the stored video size.
+    void ChangeResolution(int width, int height)
+    {
+        if (implementation_ == nullptr)
+            return;
+        implementation_->ChangeResolution(width, height);
+        videoWidth_ = float(width);
+        videoHeight_ = float(height);
+        implementation_->SetVirtualSize(virtualWidth_, virtualHeight_);
+    }
+    bool SetFullscreen(bool fullscreen)
+    {
+        return implementation_ != nullptr && implementation_->SetFullscreen(fullscreen);
+    }
+    void SetVirtualSize(float width, float height)
+    {
+        if (implementation_ == nullptr)
+            return;
+        implementation_->SetVirtualSize(width, height);
+        virtualWidth_ = width;
+        virtualHeight_ = height;
+    }
     // Virtual size over video size; 1 while no video mode was set.
-    float GetScaleX() const;
-    float GetScaleY() const;
-    void EnableMask();
-    void DisableMask();
+    float GetScaleX() const { return videoWidth_ != 0.0f ? virtualWidth_ / videoWidth_ : 1.0f; }
+    float GetScaleY() const { return videoHeight_ != 0.0f ? virtualHeight_ / videoHeight_ : 1.0f; }
+    void EnableMask()
+    {
+        if (implementation_ != nullptr)
+            implementation_->EnableMask();
+    }
+    void DisableMask()
+    {
+        if (implementation_ != nullptr)
+            implementation_->DisableMask();
+    }
 
     // Each byte's glyph drawn size * 16 times its share of the font texture.
     float MeasureText(IFont* font, float size, const std::string& text) const;
@@ -73,7 +122,11 @@ public:
     void DrawText(IFont* font, float size, const math::Vector2& position, const char* text,
                   const math::Color& color, int alignment);
 
-    virtual void SetCursor(const core::ptr<ITexture>& cursor);
+    virtual void SetCursor(const core::ptr<ITexture>& cursor)
+    {
+        if (implementation_ != nullptr)
+            implementation_->SetCursor(cursor);
+    }
 
 private:
     Implementation* implementation_ = nullptr;
