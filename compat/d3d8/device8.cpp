@@ -572,7 +572,7 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* parameters)
     return D3D_OK;
 }
 
-void Device8::ComposeToWindow()
+void Device8::ComposeToWindow(GLuint target)
 {
     const GlApi& gl = Gl();
     int dw = 0, dh = 0;
@@ -585,7 +585,7 @@ void Device8::ComposeToWindow()
     x += (w - pw) / 2;
     y += (h - ph) / 2;
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, dw, dh);
@@ -684,21 +684,37 @@ std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
     SDL_GL_GetDrawableSize(link_->Window(), &dw, &dh);
     if (dw <= 0 || dh <= 0)
         return {};
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GlApi& gl = Gl();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     GLboolean doubleBuffered = GL_FALSE;
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    if (doubleBuffered) {
-        glReadBuffer(GL_FRONT);
-    } else {
-        // A single-buffered surface (an off-screen one, for instance) keeps
-        // nothing to read after presenting, so draw the picture again.
-        ComposeToWindow();
-    }
     std::vector<DWORD> rows(size_t(dw) * dh);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (doubleBuffered) {
+        glReadBuffer(GL_FRONT);
+        glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    } else {
+        // A single-buffered surface (SDL's off-screen one) keeps its first
+        // size and nothing after presenting, so the picture is drawn again,
+        // at the drawable's size, into a framebuffer of that size.
+        GLuint texture = 0, framebuffer = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, dw, dh, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        gl.GenFramebuffers(1, &framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            ComposeToWindow(framebuffer);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+            glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        }
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.DeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // GL reads bottom row first.
     std::vector<DWORD> picture(rows.size());
     for (int y = 0; y < dh; ++y)

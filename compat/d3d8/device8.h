@@ -141,7 +141,9 @@ private:
                  const std::vector<GLuint>* indices);
     void ApplyState(const Vertices& vertices);
     void ApplyStages(const Vertices& vertices);
-    void ComposeToWindow();
+    // Draws the back buffer scaled and centred into a framebuffer of the
+    // window's drawable size (0: the window's own).
+    void ComposeToWindow(GLuint target = 0);
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
 
     ULONG refs_ = 1;

@@ -1,0 +1,467 @@
+// The device, its modes and frames, and making textures.
+#include "oru/render/render_d3d8.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "compat/d3d8/d3dx8.h"
+#include "oru/core/log.h"
+#include "oru/core/singleton.h"
+#include "oru/io/stream_io.h"
+#include "oru/math/next_power_of_two.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/base_texture_d3d8.h"
+#include "oru/render/image.h"
+#include "oru/render/proxy_texture.h"
+#include "oru/render/texture_d3d8.h"
+
+namespace render {
+
+namespace {
+
+core::Log& Log()
+{
+    return *core::Singleton<core::Log>::Instance();
+}
+
+// Display formats by preference; ranks 1 to 3 are the 16-bit ones.
+int FormatRank(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_A8R8G8B8: return 5;
+    case D3DFMT_X8R8G8B8: return 4;
+    case D3DFMT_A1R5G5B5: return 3;
+    case D3DFMT_X1R5G5B5: return 2;
+    case D3DFMT_R5G6B5: return 1;
+    default: return 0;
+    }
+}
+
+const char* FormatName(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_A8R8G8B8: return "A8R8G8B8";
+    case D3DFMT_X8R8G8B8: return "X8R8G8B8";
+    case D3DFMT_A1R5G5B5: return "A1R5G5B5";
+    case D3DFMT_X1R5G5B5: return "X1R5G5B5";
+    case D3DFMT_R5G6B5: return "R5G6B5";
+    default: return "UNKNOWN";
+    }
+}
+
+HWND PlatformWindow()
+{
+    auto* platform =
+        dynamic_cast<platform::PlatformWin32*>(core::Singleton<platform::Platform>::Instance()->GetImplementation());
+    return platform != nullptr ? platform->GetWindowHandle() : nullptr;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+RenderD3D8::RenderD3D8() = default;
+
+RenderD3D8::~RenderD3D8()
+{
+    ReleaseRectBuffer();
+    if (device_ != nullptr)
+        device_->Release();
+    device_ = nullptr;
+    if (d3d_ != nullptr)
+        d3d_->Release();
+    d3d_ = nullptr;
+    pages_.clear();
+}
+
+bool RenderD3D8::CreateRectBuffer()
+{
+    if (device_ == nullptr
+        || FAILED(device_->CreateVertexBuffer(96, 0, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_MANAGED,
+                                              &rectBuffer_))) {
+        rectBuffer_ = nullptr;
+        Log().Printf("Error: failed to create rect vertex buffer");
+        return false;
+    }
+    return true;
+}
+
+void RenderD3D8::ReleaseRectBuffer()
+{
+    if (rectBuffer_ != nullptr)
+        rectBuffer_->Release();
+    rectBuffer_ = nullptr;
+}
+
+bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
+{
+    // 1.
+    videoWidth_ = width;
+    videoHeight_ = height;
+    // 2.
+    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    if (d3d_ == nullptr) {
+        Log().Printf("Can't create D3D interface");
+        return false;
+    }
+    // 3.
+    D3DADAPTER_IDENTIFIER8 id{};
+    d3d_->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id);
+    Log().Printf("D3D Driver: %s", id.Driver);
+    Log().Printf("Description: %s", id.Description);
+    const DWORD high = DWORD(id.DriverVersion.HighPart), low = id.DriverVersion.LowPart;
+    Log().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
+    // 4.
+    HWND window = PlatformWindow();
+    // 5. Without a desktop mode full screen still goes on, in the video size
+    // and the usual 32-bit format.
+    D3DDISPLAYMODE desktop{};
+    if (FAILED(d3d_->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
+        Log().Printf("Can't determine desktop video mode");
+        if (!fullscreen)
+            return false;
+        desktop = {UINT(width), UINT(height), 0, D3DFMT_X8R8G8B8};
+    }
+    // 6.
+    Log().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
+    // 7.
+    windowed_ = D3DPRESENT_PARAMETERS{};
+    windowed_.BackBufferWidth = UINT(videoWidth_);
+    windowed_.BackBufferHeight = UINT(videoHeight_);
+    windowed_.BackBufferFormat = desktop.Format;
+    windowed_.BackBufferCount = 1;
+    windowed_.MultiSampleType = D3DMULTISAMPLE_NONE;
+    windowed_.SwapEffect = D3DSWAPEFFECT_COPY;
+    windowed_.hDeviceWindow = window;
+    windowed_.Windowed = TRUE;
+    windowed_.EnableAutoDepthStencil = TRUE;
+    windowed_.AutoDepthStencilFormat = D3DFMT_D24S8;
+    windowed_.Flags = 0;
+    windowed_.FullScreen_RefreshRateInHz = 0;
+    windowed_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    // 8. The best format among the modes of the video size.
+    D3DFORMAT kept = D3DFMT_UNKNOWN;
+    int keptRank = 0;
+    const UINT modes = d3d_->GetAdapterModeCount(0);
+    for (UINT i = 0; i < modes; ++i) {
+        D3DDISPLAYMODE mode{};
+        if (FAILED(d3d_->EnumAdapterModes(0, i, &mode)))
+            continue;
+        if (int(mode.Width) != videoWidth_ || int(mode.Height) != videoHeight_)
+            continue;
+        const int rank = FormatRank(mode.Format);
+        if (bits == 16 && rank > 3)
+            continue;
+        if (rank > keptRank) {
+            kept = mode.Format;
+            keptRank = rank;
+        }
+    }
+    // 9.
+    if (kept == D3DFMT_UNKNOWN) {
+        Log().Printf("Can't find appropriate full screen video mode");
+        if (fullscreen)
+            return false;
+    }
+    // 10.
+    fullscreen_ = D3DPRESENT_PARAMETERS{};
+    fullscreen_.BackBufferWidth = UINT(videoWidth_);
+    fullscreen_.BackBufferHeight = UINT(videoHeight_);
+    fullscreen_.BackBufferFormat = kept;
+    fullscreen_.BackBufferCount = 1;
+    fullscreen_.MultiSampleType = D3DMULTISAMPLE_NONE;
+    fullscreen_.SwapEffect = D3DSWAPEFFECT_FLIP;
+    fullscreen_.hDeviceWindow = window;
+    fullscreen_.Windowed = FALSE;
+    fullscreen_.EnableAutoDepthStencil = TRUE;
+    fullscreen_.AutoDepthStencilFormat = D3DFMT_D24S8;
+    fullscreen_.FullScreen_RefreshRateInHz = 0;
+    fullscreen_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    // 11.
+    current_ = fullscreen ? &fullscreen_ : &windowed_;
+    // 12. A 16-bit back buffer needs a depth-stencil format the adapter
+    // pairs with the desktop's.
+    if (FormatRank(current_->BackBufferFormat) <= 3) {
+        struct Candidate
+        {
+            D3DFORMAT format;
+            const char* message;
+        };
+        const Candidate candidates[] = {{D3DFMT_D24S8, "Info: Set ZB format to D3DFMT_D24S8"},
+                                        {D3DFMT_D15S1, "Info: Set ZB format to D3DFMT_D15S1"},
+                                        {D3DFMT_D24X4S4, "Info: Set ZB format to D3DFMT_D24X4S4"}};
+        const D3DFORMAT desktopFormat = windowed_.BackBufferFormat;
+        bool accepted = false;
+        for (const Candidate& c : candidates) {
+            if (SUCCEEDED(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, desktopFormat, D3DUSAGE_DEPTHSTENCIL,
+                                                  D3DRTYPE_SURFACE, c.format))
+                && SUCCEEDED(
+                    d3d_->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, desktopFormat, desktopFormat, c.format))) {
+                windowed_.AutoDepthStencilFormat = fullscreen_.AutoDepthStencilFormat = c.format;
+                Log().Printf("%s", c.message);
+                accepted = true;
+                break;
+            }
+        }
+        if (!accepted) {
+            windowed_.EnableAutoDepthStencil = fullscreen_.EnableAutoDepthStencil = FALSE;
+            Log().Printf("Info: Disable ZB");
+        }
+    }
+    // 13.
+    if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, current_,
+                                  &device_))) {
+        device_ = nullptr;
+        Log().Printf("Can't create D3D device");
+        return false;
+    }
+    // 14.
+    D3DCAPS8 caps{};
+    if (FAILED(device_->GetDeviceCaps(&caps)))
+        Log().Printf("Error: Can't get device caps");
+    // 15.
+    Log().Printf("Mode: %d x %d x %s\n", videoWidth_, videoHeight_, FormatName(current_->BackBufferFormat));
+    // 16.
+    CreateRectBuffer();
+    // 17.
+    return true;
+}
+
+bool RenderD3D8::SetFullscreen(bool fullscreen)
+{
+    current_ = fullscreen ? &fullscreen_ : &windowed_;
+    Restore();
+    // The new mode gets a new buffer; the old one is given back first.
+    ReleaseRectBuffer();
+    CreateRectBuffer();
+    return true;
+}
+
+void RenderD3D8::Restore()
+{
+    if (d3d_ == nullptr || device_ == nullptr || current_ == nullptr)
+        return;
+    if (device_->TestCooperativeLevel() == D3DERR_DEVICELOST)
+        Log().Printf("D3D device lost");
+    Log().Printf("Resetting D3D device");
+    if (FAILED(device_->Reset(current_)))
+        Log().Printf("Can't reset D3D device");
+    if (virtualSizeSet_)
+        SetVirtualSize(virtualWidth_, virtualHeight_);
+}
+
+void RenderD3D8::Reset()
+{
+    if (device_ == nullptr || current_ == nullptr)
+        return;
+    Log().Printf("Restting D3D device");
+    device_->Reset(current_);
+    if (virtualSizeSet_)
+        SetVirtualSize(virtualWidth_, virtualHeight_);
+}
+
+void RenderD3D8::BeginFrame()
+{
+    // 1.
+    inFrame_ = false;
+    if (device_ == nullptr)
+        return;
+    // 2. A lost device skips the frame; one that can be reset is reset here.
+    const HRESULT level = device_->TestCooperativeLevel();
+    if (level == D3DERR_DEVICELOST)
+        return;
+    if (level == D3DERR_DEVICENOTRESET) {
+        if (current_ == nullptr || FAILED(device_->Reset(current_))) {
+            Sleep(100);
+            return;
+        }
+        if (virtualSizeSet_)
+            SetVirtualSize(virtualWidth_, virtualHeight_);
+        Log().Printf("device->Reset done from within BeginScene");
+    }
+    // 3.
+    device_->BeginScene();
+    inFrame_ = true;
+    // 4.
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ALPHAREF, 1);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    // 5.
+    SetBlendMode(1);
+    SetFiltering(1);
+}
+
+void RenderD3D8::EndFrame()
+{
+    if (device_ == nullptr || !inFrame_)
+        return;
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    inFrame_ = false;
+}
+
+void RenderD3D8::Clear()
+{
+    if (device_ != nullptr)
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+}
+
+void RenderD3D8::SetVirtualSize(float width, float height)
+{
+    // 1.
+    if (device_ == nullptr)
+        return;
+    // 2.
+    virtualWidth_ = width;
+    virtualHeight_ = height;
+    virtualSizeSet_ = true;
+    // 3. x from 0 at the left to width, y from 0 at the top to height.
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, width, height, 0.0f, 0.0f, 1.0f);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device_->SetTransform(D3DTS_WORLD, &identity);
+    device_->SetTransform(D3DTS_VIEW, &identity);
+    // 4.
+    device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+    // 5.
+    SetClipRect(math::Rect(0.0f, 0.0f, width, height));
+}
+
+ITexture* RenderD3D8::CreateTexture(Image& picture)
+{
+    // A picture no page can hold gets no page made for it.
+    if (!picture.valid || picture.width == 0 || picture.height == 0 || picture.width > unsigned(kPageSide)
+        || picture.height > unsigned(kPageSide)
+        || picture.pixels.size() < size_t(picture.width) * picture.height)
+        return nullptr;
+    // 1.
+    for (const auto& page : pages_) {
+        if (PageRect* rect = page->Allocate(picture.width, picture.height)) {
+            page->Blit(rect, picture, 0, 0, picture.width, picture.height);
+            return new ProxyTexture(page.get(), rect);
+        }
+    }
+    // 2.
+    pages_.push_back(std::make_unique<BaseTextureD3D8>(kPageSide));
+    BaseTextureD3D8* page = pages_.back().get();
+    PageRect* rect = page->Allocate(picture.width, picture.height);
+    if (rect == nullptr)
+        return nullptr;
+    page->Blit(rect, picture, 0, 0, picture.width, picture.height);
+    return new ProxyTexture(page, rect);
+}
+
+ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
+{
+    // 1.
+    if (!stream)
+        return nullptr;
+    // 2.
+    Image picture;
+    picture.Load(stream);
+    if (!picture.valid) {
+        Log().Printf("not texture file");
+        return nullptr;
+    }
+    Log().Printf("seems like texture file");
+    return CreateTexture(picture);
+}
+
+int RenderD3D8::CollectUnusedTextures()
+{
+    for (size_t i = 0; i < pages_.size();) {
+        pages_[i]->Collect();
+        if (pages_[i]->GetRectCount() != 0) {
+            ++i;
+            continue;
+        }
+        pages_.erase(pages_.begin() + long(i));
+        std::cerr << "removing base texture. " << pages_.size() << " textures currently allocated" << std::endl;
+        i = 0;
+    }
+    return 0;
+}
+
+TextureD3D8* RenderD3D8::CreateBlankTexture(int width, int height)
+{
+    auto* texture = new TextureD3D8;
+    if (device_ == nullptr || width <= 0 || height <= 0
+        || FAILED(device_->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                         texture->D3DTextureSlot()))) {
+        texture->SetD3DTexture(nullptr);
+        Log().Printf("Can't create texture");
+    }
+    texture->SetSize(width, height);
+    return texture;
+}
+
+TextureD3D8* RenderD3D8::CreateTextureFromMemory(const core::ptr<io::IStream>& stream)
+{
+    // 1.
+    if (!stream)
+        return nullptr;
+    // 2. An unreadable stream decodes as nothing.
+    const std::string data = io::ReadAll(stream).value_or(std::string());
+    // 3.
+    auto first = std::make_unique<TextureD3D8>();
+    first->SetBytesPerPixel(textureDepth_);
+    D3DFORMAT format = D3DFMT_A8R8G8B8;
+    if (textureDepth_ == 2)
+        format = EndsWith(stream->GetName(), ".jpg") ? D3DFMT_R5G6B5 : D3DFMT_A4R4G4B4;
+    // 4.
+    if (device_ == nullptr
+        || FAILED(D3DXCreateTextureFromFileInMemoryEx(device_, data.data(), UINT(data.size()), D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                      D3DX_DEFAULT, 0, &first->ImageInfo(), nullptr,
+                                                      first->D3DTextureSlot()))) {
+        Log().Printf("Error: D3DXCreateTextureFromFileInMemoryEx");
+        return nullptr;
+    }
+    // 5.
+    first->SetScale(1.0f, 1.0f);
+    const int w = first->GetWidth(), h = first->GetHeight();
+    const int side = std::max(math::NextPowerOfTwo(w), math::NextPowerOfTwo(h));
+    // 6.
+    if (w == side && h == side)
+        return first.release();
+    // 7. Square and a power of two: the picture goes to the top left.
+    Log().Printf("Converting texture to powerof2");
+    auto second = std::make_unique<TextureD3D8>();
+    second->SetBytesPerPixel(textureDepth_);
+    if (FAILED(device_->CreateTexture(UINT(side), UINT(side), 1, 0, format, D3DPOOL_MANAGED,
+                                      second->D3DTextureSlot()))) {
+        second->SetD3DTexture(nullptr);
+        Log().Printf("Can't create texture");
+        return first.release();
+    }
+    second->SetSize(side, side);
+    // Without a readable source there is nothing to copy: the first stays.
+    D3DLOCKED_RECT source{};
+    if (FAILED(first->GetD3DTexture()->LockRect(0, &source, nullptr, D3DLOCK_READONLY))) {
+        Log().Printf("Can't lock texture surface");
+        return first.release();
+    }
+    second->Lock(false);
+    if (!second->IsLocked()) {
+        first->GetD3DTexture()->UnlockRect(0);
+        return first.release();
+    }
+    // Never more than a source row holds, whatever the texture depth says.
+    const int rowBytes = std::min(w * textureDepth_, int(source.Pitch));
+    for (int row = 0; row < h; ++row)
+        second->WriteRow(row, static_cast<const uint8_t*>(source.pBits) + size_t(row) * source.Pitch, rowBytes);
+    first->GetD3DTexture()->UnlockRect(0);
+    second->Unlock();
+    second->SetScale(float(w) / float(side), float(h) / float(side));
+    return second.release();
+}
+
+} // namespace render
