@@ -12,10 +12,13 @@ Device::Device()
 
 Device::~Device()
 {
-    delete implementation_;
-    implementation_ = nullptr;
+    // The current music lets go of the device before the device closes.
+    if (music_ && implementation_)
+        implementation_->StopStream(music_);
     musicName_.clear();
     music_ = core::ptr<IStream>();
+    delete implementation_;
+    implementation_ = nullptr;
 }
 
 void Device::SetImplementation(IDevice* implementation) { implementation_ = implementation; }

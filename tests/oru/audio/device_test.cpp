@@ -11,6 +11,14 @@ namespace {
 
 struct FakeStream : audio::IStream
 {
+    FakeStream() = default;
+    explicit FakeStream(std::vector<std::string>* calls) : calls_(calls) {}
+    ~FakeStream() override
+    {
+        if (calls_)
+            calls_->push_back("released");
+    }
+    std::vector<std::string>* calls_ = nullptr;
 };
 
 // Records what the facade passes on.
@@ -114,6 +122,15 @@ TEST_F(DeviceFacadeTest, ReplacedDeviceIsKeptAndTheLastOneDeletedAtTheEnd)
     core::Singleton<audio::Device>::Destroy();
     EXPECT_EQ(second, std::vector<std::string>{"deleted"});
     first.clear();
+}
+
+TEST_F(DeviceFacadeTest, MusicIsStoppedAndReleasedBeforeTheDeviceCloses)
+{
+    Facade()->SetImplementation(new RecordingDevice(&calls));
+    Facade()->PlayStream(core::ptr<audio::IStream>(new FakeStream(&calls)), true);
+    calls.clear();
+    core::Singleton<audio::Device>::Destroy();
+    EXPECT_EQ(calls, (std::vector<std::string>{"StopStream", "released", "deleted"}));
 }
 
 TEST_F(DeviceFacadeTest, FacadeRegistersTheVolumeCommand)
