@@ -9,6 +9,7 @@
 #include "compat/d3d8/pixel_format.h"
 #include "compat/d3d8/switches.h"
 #include "compat/d3d8/texture8.h"
+#include "compat/d3d8/window_capture.h"
 #include "compat/win32/sdl_bridge.h"
 
 namespace compat_d3d8 {
@@ -680,41 +681,39 @@ std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
     *width = *height = 0;
     if (!link_->MakeCurrent())
         return {};
+    // A real display server: what it shows.
+    std::vector<uint32_t> shown;
+    if (CaptureWindow(link_->Window(), &shown, width, height))
+        return std::vector<DWORD>(shown.begin(), shown.end());
+    // SDL's off-screen driver keeps nothing after presenting, and its
+    // surface keeps the size the window was created with: the picture is
+    // drawn again, at the drawable's size, into a framebuffer of that size.
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(link_->Window(), &dw, &dh);
     if (dw <= 0 || dh <= 0)
         return {};
     const GlApi& gl = Gl();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     std::vector<DWORD> rows(size_t(dw) * dh);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    if (doubleBuffered) {
-        glReadBuffer(GL_FRONT);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, dw, dh, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        ComposeToWindow(framebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    } else {
-        // A single-buffered surface (SDL's off-screen one) keeps its first
-        // size and nothing after presenting, so the picture is drawn again,
-        // at the drawable's size, into a framebuffer of that size.
-        GLuint texture = 0, framebuffer = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, dw, dh, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        gl.GenFramebuffers(1, &framebuffer);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            ComposeToWindow(framebuffer);
-            glReadBuffer(GL_COLOR_ATTACHMENT0);
-            glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-        }
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.DeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    if (!complete)
+        return {};
     // GL reads bottom row first.
     std::vector<DWORD> picture(rows.size());
     for (int y = 0; y < dh; ++y)
