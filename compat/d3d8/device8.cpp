@@ -907,7 +907,8 @@ HRESULT Device8::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture)
     Texture8* t = nullptr;
     if (texture != nullptr) {
         t = AsTexture(texture);
-        if (t == nullptr)
+        // GL names belong to the context of the device that made them.
+        if (t == nullptr || t->Link() != link_)
             return D3DERR_INVALIDCALL;
     }
     textures_[stage] = t;

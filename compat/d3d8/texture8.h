@@ -63,6 +63,7 @@ public:
     HRESULT UnlockRect(UINT level) override;
 
     D3DFORMAT Format() const { return format_; }
+    const DeviceLinkPtr& Link() const { return link_; }
     D3DPOOL Pool() const { return pool_; }
     // Direct access for the stand-in itself (decoding, cursors): no lock.
     LevelData& Level(UINT level) { return levels_[level]; }
