@@ -64,7 +64,10 @@ function(oru_test_folder folder)
       set(labels unit)
     endif()
     add_executable(${target} ${${kind}})
-    target_compile_options(${target} PRIVATE ${ORU_WARNINGS})
+    # Test sources are many and small: no optimiser, and the test framework
+    # parsed once per binary, keep the suite's build short on two cores.
+    target_compile_options(${target} PRIVATE ${ORU_WARNINGS} -O0)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
