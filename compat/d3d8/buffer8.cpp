@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "compat/d3d8/device8.h"
+#include "compat/d3d8/switches.h"
 
 namespace compat_d3d8 {
 
@@ -12,7 +13,8 @@ HRESULT BufferStore::Lock(UINT offset, UINT size, BYTE** data)
         return D3DERR_INVALIDCALL;
     *data = nullptr;
     // Size 0 locks from the offset to the end.
-    if (locked_ || offset > bytes_.size() || (size != 0 && size > bytes_.size() - offset))
+    if (locked_ || offset > bytes_.size() || (size != 0 && size > bytes_.size() - offset)
+        || TestState().bufferLock.Fails())
         return D3DERR_INVALIDCALL;
     locked_ = true;
     *data = bytes_.data() + offset;

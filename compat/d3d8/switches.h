@@ -34,6 +34,7 @@ struct Switches
     bool failCreateDevice = false;
     FailAfter createTexture;
     FailAfter lock;
+    FailAfter bufferLock;
     FailAfter createVertexBuffer;
     std::set<DWORD> failedIndexFormats;
     std::vector<D3DDISPLAYMODE> adapterModes;

@@ -50,6 +50,11 @@ void compat_d3d8_TestFailLockAfter(int successes)
     TestState().lock.remaining = successes;
 }
 
+void compat_d3d8_TestFailBufferLockAfter(int successes)
+{
+    TestState().bufferLock.remaining = successes;
+}
+
 void compat_d3d8_TestFailCreateVertexBufferAfter(int successes)
 {
     TestState().createVertexBuffer.remaining = successes;

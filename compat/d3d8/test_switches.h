@@ -28,6 +28,8 @@ void compat_d3d8_TestFailCreateDevice(bool fail);
 // until the switch is set again; a negative count never fails (the default).
 void compat_d3d8_TestFailCreateTextureAfter(int successes);
 void compat_d3d8_TestFailLockAfter(int successes);
+// The same for locks of vertex and index buffers.
+void compat_d3d8_TestFailBufferLockAfter(int successes);
 void compat_d3d8_TestFailCreateVertexBufferAfter(int successes);
 // Index buffers of this format fail to be created (D3DFMT_UNKNOWN: none).
 void compat_d3d8_TestFailIndexFormat(D3DFORMAT format, bool fail);

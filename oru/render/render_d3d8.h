@@ -118,8 +118,27 @@ public:
     const std::vector<std::unique_ptr<BaseTextureD3D8>>& GetPages() const { return pages_; }
 
 private:
+    // One vertex of the rectangle buffer, as Direct3D reads it.
+    struct RectVertex
+    {
+        float x, y, z;
+        DWORD color;
+        float u, v;
+    };
+
     bool CreateRectBuffer();
     void ReleaseRectBuffer();
+    // The four clip planes around the clip rectangle, switched on.
+    void ApplyClipPlanes();
+    // The draw's own colour under the colour and alpha modulation.
+    math::Color Modulated(const math::Color& color) const;
+    // Writes the rectangle into the rectangle buffer; false (logged) when
+    // the buffer cannot be locked, and the draw is skipped.
+    bool FillRectBuffer(const math::Rect& destination, const math::Color& color, const math::Rect& source);
+    // Copies the shadow vertices into the rectangle buffer.
+    bool WriteRectBuffer();
+    // Draws the rectangle buffer as a fan of that many triangles.
+    void DrawRectBuffer(IDirect3DBaseTexture8* texture, UINT triangles);
 
     IDirect3D8* d3d_ = nullptr;
     IDirect3DDevice8* device_ = nullptr;
@@ -139,6 +158,9 @@ private:
     D3DPRESENT_PARAMETERS windowed_{};
     D3DPRESENT_PARAMETERS fullscreen_{};
     IDirect3DVertexBuffer8* rectBuffer_ = nullptr;
+    // What the rectangle buffer was last given: a triangle keeps the
+    // texture coordinates of the rectangle before it.
+    RectVertex rectVertices_[4] = {};
     bool colorModulation_ = false;
     bool alphaModulation_ = false;
     math::Color modulation_;
