@@ -1,5 +1,6 @@
 #include "oru/render/cursor.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,42 @@ TEST_F(CursorTest, TextureIsTheWholePictureAndAMissingOneDrawsNone)
     cursor.SetTexture("data/gfx/mouse/none.png");
     EXPECT_FALSE(cursor.GetTile().texture);
     EXPECT_EQ(cursor.GetRect().right, 32.0f);
+}
+
+TEST_F(CursorTest, DrawnOverTheFrameSqueezedIntoItsSquare)
+{
+    // Red left half, green right half.
+    const std::vector<uint8_t> png = test_support::WritePng(
+        test_support::PngKind::Rgba, 64, 64, [](int x, int) { return x < 32 ? 0xFFFF0000u : 0xFF00FF00u; });
+    folder.Put("data/gfx/mouse/cursor1.png", std::string(png.begin(), png.end()));
+    render::Cursor cursor;
+    cursor.SetTexture("data/gfx/mouse/cursor1.png");
+
+    const struct {
+        int x, y;
+    } pointers[] = {{100, 80}, {790, 590}};
+    for (const auto& p : pointers) {
+        SCOPED_TRACE(p.x);
+        renderer->BeginFrame();
+        renderer->FillRect(math::Rect(0, 0, 800, 600), math::Color(0, 0, 1, 1));
+        PointAt(p.x, p.y);
+        cursor.MoveToMouse();
+        cursor.Draw();
+        const std::vector<DWORD> pixels = ReadBack();
+        renderer->EndFrame();
+
+        for (int y = p.y - 1; y < std::min(p.y + 33, 600); ++y) {
+            for (int x = p.x - 1; x < std::min(p.x + 33, 800); ++x) {
+                const int dx = x - p.x, dy = y - p.y;
+                if (dx == 15 || dx == 16)
+                    continue;  // where the halves meet
+                DWORD want = 0xFF0000FF;
+                if (dx >= 0 && dx < 32 && dy >= 0 && dy < 32)
+                    want = dx < 16 ? 0xFFFF0000 : 0xFF00FF00;
+                ASSERT_EQ(At(pixels, x, y), want) << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace
