@@ -464,8 +464,10 @@ void Device8::ReleaseBindings()
 void Device8::Forget(Texture8* texture)
 {
     for (auto& t : textures_)
-        if (t == texture)
+        if (t == texture) {
+            Flush();
             t = nullptr;
+        }
 }
 
 void Device8::Forget(VertexBuffer8* buffer)
@@ -560,6 +562,7 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* parameters)
         p.BackBufferCount = 1;
     *parameters = p;
     parameters_ = p;
+    batch_.Clear();
     if (link_->MakeCurrent()) {
         DeleteBackBuffer();
         if (!CreateBackBuffer())
@@ -589,9 +592,22 @@ void Device8::ComposeToWindow(GLuint target)
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars only where the picture leaves room for them.
+    const bool covers = x == 0 && y == 0 && pw == dw && ph == dh;
+    if (!covers) {
+        glViewport(0, 0, dw, dh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // One to one: a copy, turned upright (the framebuffer's first row is the
+    // picture's top row).
+    if (UINT(pw) == width_ && UINT(ph) == height_ && gl.BlitFramebuffer != nullptr) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        gl.BlitFramebuffer(0, 0, pw, ph, x, y + ph, x + pw, y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
     glViewport(x, y, pw, ph);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
@@ -634,6 +650,7 @@ HRESULT Device8::Present(const RECT*, const RECT*, HWND, const void*)
         return D3DERR_DEVICELOST;
     if (!link_->MakeCurrent())
         return D3D_OK;
+    Flush();
     ComposeToWindow();
     SDL_GL_SwapWindow(link_->Window());
     Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -654,6 +671,7 @@ HRESULT Device8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSur
 
 void Device8::ReadBackBuffer(uint8_t* pixels, UINT pitch)
 {
+    Flush();
     Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -668,6 +686,7 @@ void Device8::ReadBackBuffer(uint8_t* pixels, UINT pitch)
 
 void Device8::WriteBackBuffer(const uint8_t* pixels, UINT pitch)
 {
+    Flush();
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / 4));
@@ -681,6 +700,7 @@ std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
     *width = *height = 0;
     if (!link_->MakeCurrent())
         return {};
+    Flush();
     // A real display server: what it shows.
     std::vector<uint32_t> shown;
     if (CaptureWindow(link_->Window(), &shown, width, height))
@@ -781,8 +801,10 @@ HRESULT Device8::EndScene()
     if (!inScene_)
         return D3DERR_INVALIDCALL;
     inScene_ = false;
-    if (link_->MakeCurrent())
+    if (link_->MakeCurrent()) {
+        Flush();
         glFlush();
+    }
     return D3D_OK;
 }
 
@@ -794,6 +816,7 @@ HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         return D3DERR_INVALIDCALL;
     if (!link_->MakeCurrent())
         return D3D_OK;
+    Flush();
     Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // Clearing ignores the write masks and the pipeline's tests.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -846,7 +869,10 @@ HRESULT Device8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matr
     D3DMATRIX* target = Transform(state);
     if (target == nullptr || matrix == nullptr)
         return D3DERR_INVALIDCALL;
-    *target = *matrix;
+    if (std::memcmp(target, matrix, sizeof(D3DMATRIX)) != 0) {
+        Flush();
+        *target = *matrix;
+    }
     return D3D_OK;
 }
 
@@ -864,6 +890,7 @@ HRESULT Device8::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX*
     D3DMATRIX* target = Transform(state);
     if (target == nullptr || matrix == nullptr)
         return D3DERR_INVALIDCALL;
+    Flush();
     *target = Multiply(*matrix, *target);
     return D3D_OK;
 }
@@ -872,7 +899,10 @@ HRESULT Device8::SetClipPlane(DWORD index, const float* plane)
 {
     if (index >= kClipPlanes || plane == nullptr)
         return D3DERR_INVALIDCALL;
-    std::copy(plane, plane + 4, clipPlanes_[index].begin());
+    if (!std::equal(plane, plane + 4, clipPlanes_[index].begin())) {
+        Flush();
+        std::copy(plane, plane + 4, clipPlanes_[index].begin());
+    }
     return D3D_OK;
 }
 
@@ -888,7 +918,10 @@ HRESULT Device8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
     if (DWORD(state) >= renderStates_.size())
         return D3DERR_INVALIDCALL;
-    renderStates_[state] = value;
+    if (renderStates_[state] != value) {
+        Flush();
+        renderStates_[state] = value;
+    }
     return D3D_OK;
 }
 
@@ -911,7 +944,10 @@ HRESULT Device8::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture)
         if (t == nullptr || t->Link() != link_)
             return D3DERR_INVALIDCALL;
     }
-    textures_[stage] = t;
+    if (textures_[stage] != t) {
+        Flush();
+        textures_[stage] = t;
+    }
     return D3D_OK;
 }
 
@@ -929,7 +965,10 @@ HRESULT Device8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
 {
     if (stage >= kStages || DWORD(type) >= stageStates_[0].size())
         return D3DERR_INVALIDCALL;
-    stageStates_[stage][type] = value;
+    if (stageStates_[stage][type] != value) {
+        Flush();
+        stageStates_[stage][type] = value;
+    }
     return D3D_OK;
 }
 
@@ -987,45 +1026,53 @@ HRESULT Device8::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex)
 
 // ---- Device8: drawing
 
-bool Device8::ReadVertices(const uint8_t* data, size_t available, UINT stride, UINT first, UINT count,
-                           Vertices* out) const
+void Device8::Vertices::Clear()
+{
+    positions.clear();
+    colors.clear();
+    for (auto& set : uvs)
+        set.clear();
+    specular = 0;
+    count = 0;
+    triangles.clear();
+}
+
+void Device8::ReadVertices(const Source& source, Vertices* out) const
 {
     const VertexLayout layout = Layout(fvf_);
-    if (!layout.valid || count == 0 || stride < layout.size)
-        return false;
-    const size_t last = size_t(first) + count - 1;
-    if (last * stride + layout.size > available)
-        return false;
-    out->count = count;
-    out->positions.resize(size_t(count) * 3);
-    out->colors.resize(size_t(count) * 4);
+    const size_t base = out->count;
+    const size_t total = base + source.count;
+    out->positions.resize(total * 3);
+    out->colors.resize(total * 4);
     std::array<UINT, kStages> sets{};
     for (DWORD s = 0; s < kStages; ++s) {
         sets[s] = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-        out->uvs[s].assign(size_t(count) * 2, 0.0f);
+        out->uvs[s].resize(total * 2, 0.0f);
     }
-    for (UINT i = 0; i < count; ++i) {
-        const uint8_t* v = data + (size_t(first) + i) * stride;
-        for (int k = 0; k < 3; ++k)
-            out->positions[size_t(i) * 3 + k] = ReadFloat(v + 4 * k);
+    for (UINT i = 0; i < source.count; ++i) {
+        const uint8_t* v = source.data + (size_t(source.first) + i) * source.stride;
+        const size_t at = base + i;
+        std::memcpy(&out->positions[at * 3], v, 12);
         const DWORD c = layout.diffuse >= 0 ? ReadDword(v + layout.diffuse) : 0xFFFFFFFFu;
-        uint8_t* rgba = &out->colors[size_t(i) * 4];
+        uint8_t* rgba = &out->colors[at * 4];
         rgba[0] = uint8_t(c >> 16);
         rgba[1] = uint8_t(c >> 8);
         rgba[2] = uint8_t(c);
         rgba[3] = uint8_t(c >> 24);
-        if (i == 0 && layout.specular >= 0)
-            out->specular = ReadDword(v + layout.specular);
         for (DWORD s = 0; s < kStages; ++s) {
-            if (sets[s] >= layout.texSets)
+            float* uv = &out->uvs[s][at * 2];
+            if (sets[s] >= layout.texSets) {
+                uv[0] = uv[1] = 0.0f;
                 continue;
-            const uint8_t* uv = v + layout.texOffset[sets[s]];
-            out->uvs[s][size_t(i) * 2] = ReadFloat(uv);
-            if (layout.texFloats[sets[s]] > 1)
-                out->uvs[s][size_t(i) * 2 + 1] = ReadFloat(uv + 4);
+            }
+            const uint8_t* in = v + layout.texOffset[sets[s]];
+            uv[0] = ReadFloat(in);
+            uv[1] = layout.texFloats[sets[s]] > 1 ? ReadFloat(in + 4) : 0.0f;
         }
     }
-    return true;
+    if (base == 0 && layout.specular >= 0 && source.count != 0)
+        out->specular = ReadDword(source.data + size_t(source.first) * source.stride + layout.specular);
+    out->count = total;
 }
 
 HRESULT Device8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
@@ -1033,10 +1080,8 @@ HRESULT Device8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT pri
     const UINT count = VertexCount(type, primitiveCount);
     if (stream_ == nullptr || primitiveCount == 0 || count == 0)
         return D3DERR_INVALIDCALL;
-    Vertices vertices;
-    if (!ReadVertices(stream_->Bytes().data(), stream_->Bytes().size(), stride_, startVertex, count, &vertices))
-        return D3DERR_INVALIDCALL;
-    return Draw(type, primitiveCount, vertices, nullptr);
+    const Source source = {stream_->Bytes().data(), stream_->Bytes().size(), stride_, startVertex, count};
+    return Submit(type, primitiveCount, source, nullptr);
 }
 
 HRESULT Device8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT startIndex,
@@ -1049,10 +1094,6 @@ HRESULT Device8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT
         return D3DERR_INVALIDCALL;
     // Only the vertices the call names are read; indices outside them refuse
     // the draw instead of reading past the buffer.
-    Vertices vertices;
-    if (!ReadVertices(stream_->Bytes().data(), stream_->Bytes().size(), stride_, baseVertex_ + minIndex, vertexCount,
-                      &vertices))
-        return D3DERR_INVALIDCALL;
     std::vector<GLuint> indices(count);
     for (UINT i = 0; i < count; ++i) {
         const uint32_t index = indices_->Index(startIndex + i);
@@ -1060,7 +1101,9 @@ HRESULT Device8::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT
             return D3DERR_INVALIDCALL;
         indices[i] = index - minIndex;
     }
-    return Draw(type, primitiveCount, vertices, &indices);
+    const Source source = {stream_->Bytes().data(), stream_->Bytes().size(), stride_, baseVertex_ + minIndex,
+                           vertexCount};
+    return Submit(type, primitiveCount, source, &indices);
 }
 
 HRESULT Device8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride)
@@ -1068,21 +1111,68 @@ HRESULT Device8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
     const UINT count = VertexCount(type, primitiveCount);
     if (data == nullptr || primitiveCount == 0 || count == 0)
         return D3DERR_INVALIDCALL;
-    Vertices vertices;
-    const size_t available = size_t(count) * stride;
-    if (!ReadVertices(static_cast<const uint8_t*>(data), available, stride, 0, count, &vertices))
-        return D3DERR_INVALIDCALL;
+    const Source source = {static_cast<const uint8_t*>(data), size_t(count) * stride, stride, 0, count};
+    const HRESULT result = Submit(type, primitiveCount, source, nullptr);
     // As on the platform, drawing from memory forgets the stream source.
-    stream_ = nullptr;
-    stride_ = 0;
-    return Draw(type, primitiveCount, vertices, nullptr);
+    if (SUCCEEDED(result)) {
+        stream_ = nullptr;
+        stride_ = 0;
+    }
+    return result;
 }
 
-HRESULT Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
-                      const std::vector<GLuint>* indices)
+HRESULT Device8::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const Source& source,
+                        const std::vector<GLuint>* indices)
 {
-    if (!link_->MakeCurrent())
+    const VertexLayout layout = Layout(fvf_);
+    if (!layout.valid || source.count == 0 || source.stride < layout.size)
+        return D3DERR_INVALIDCALL;
+    const size_t last = size_t(source.first) + source.count - 1;
+    if (last * source.stride + layout.size > source.available)
+        return D3DERR_INVALIDCALL;
+
+    if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN) {
+        Flush();
+        Vertices vertices;
+        ReadVertices(source, &vertices);
+        if (link_->MakeCurrent())
+            Draw(type, primitiveCount, vertices, indices);
         return D3D_OK;
+    }
+    // GL takes one constant colour per stage: a draw whose first specular
+    // colour differs starts a batch of its own.
+    const D3DCOLOR specular =
+        layout.specular >= 0 ? ReadDword(source.data + size_t(source.first) * source.stride + layout.specular) : 0;
+    if (batch_.count != 0 && (batch_.specular != specular || batch_.count + source.count > kBatchVertices))
+        Flush();
+    const GLuint base = GLuint(batch_.count);
+    ReadVertices(source, &batch_);
+    // Strips and fans become lists with the same winding.
+    auto vertex = [&](UINT k) { return base + (indices != nullptr ? (*indices)[k] : GLuint(k)); };
+    auto& out = batch_.triangles;
+    for (UINT p = 0; p < primitiveCount; ++p) {
+        if (type == D3DPT_TRIANGLELIST)
+            out.insert(out.end(), {vertex(3 * p), vertex(3 * p + 1), vertex(3 * p + 2)});
+        else if (type == D3DPT_TRIANGLEFAN)
+            out.insert(out.end(), {vertex(0), vertex(p + 1), vertex(p + 2)});
+        else if (p % 2 == 0)
+            out.insert(out.end(), {vertex(p), vertex(p + 1), vertex(p + 2)});
+        else
+            out.insert(out.end(), {vertex(p + 1), vertex(p), vertex(p + 2)});
+    }
+    return D3D_OK;
+}
+
+void Device8::Flush()
+{
+    if (!batch_.triangles.empty() && link_->MakeCurrent())
+        Draw(D3DPT_TRIANGLELIST, UINT(batch_.triangles.size() / 3), batch_, &batch_.triangles);
+    batch_.Clear();
+}
+
+void Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
+                   const std::vector<GLuint>* indices)
+{
     const GlApi& gl = Gl();
     ApplyState(vertices);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -1107,7 +1197,6 @@ HRESULT Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices
     gl.ClientActiveTexture(GL_TEXTURE0);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    return D3D_OK;
 }
 
 void Device8::ApplyState(const Vertices& vertices)

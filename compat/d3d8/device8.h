@@ -1,8 +1,13 @@
 // Internal to compat/d3d8: the device. It keeps Direct3D's state as Direct3D
-// has it and hands it to GL at every draw. The back buffer is a framebuffer
+// has it and hands it to GL when it draws. The back buffer is a framebuffer
 // object of the back-buffer size (with a depth-stencil buffer when asked);
 // rows are stored top row first, so pixel (x, y) of Direct3D is pixel (x, y)
 // of the framebuffer. Present draws it into the window, scaled and centred.
+//
+// Triangles are not drawn at once: consecutive draws under unchanged state
+// collect in one batch, drawn with a single GL call when anything that
+// affects drawing changes, or when the back buffer is cleared, read,
+// presented or reset. A driver does the same; nothing outside can tell.
 #pragma once
 
 #include <SDL.h>
@@ -101,6 +106,9 @@ public:
                                  UINT primitiveCount) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride) override;
 
+    // Draws the batch of triangles collected so far.
+    void Flush();
+
     // Resources that die leave the bindings they had.
     void Forget(Texture8* texture);
     void Forget(VertexBuffer8* buffer);
@@ -117,7 +125,7 @@ public:
     std::vector<DWORD> ReadWindow(int* width, int* height);
 
 private:
-    // The vertices of one draw, laid out for GL's client arrays.
+    // Vertices laid out for GL's client arrays: one draw's, or the batch's.
     struct Vertices
     {
         std::vector<float> positions;   // x, y, z
@@ -125,7 +133,21 @@ private:
         std::array<std::vector<float>, kStages> uvs;
         D3DCOLOR specular = 0;          // of the first vertex
         size_t count = 0;
+        std::vector<GLuint> triangles;  // the batch's, three per triangle
+
+        void Clear();
     };
+    // The vertices one draw reads: from the buffer or memory, with a stride.
+    struct Source
+    {
+        const uint8_t* data;
+        size_t available;
+        UINT stride;
+        UINT first;
+        UINT count;
+    };
+    // A batch stops growing here and is drawn.
+    static constexpr size_t kBatchVertices = 1 << 16;
 
     Device8(Direct3D8* owner, HWND window, DeviceLinkPtr link, const D3DPRESENT_PARAMETERS& parameters);
     ~Device8() override;
@@ -135,10 +157,14 @@ private:
     void SetDefaultState();
     void ReleaseBindings();
 
-    bool ReadVertices(const uint8_t* data, size_t available, UINT stride, UINT first, UINT count,
-                      Vertices* out) const;
-    HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
-                 const std::vector<GLuint>* indices);
+    // Appends the source's vertices.
+    void ReadVertices(const Source& source, Vertices* out) const;
+    // Checks the source against the vertex format, then batches triangles
+    // or draws anything else at once. Indices are relative to the source.
+    HRESULT Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const Source& source,
+                   const std::vector<GLuint>* indices);
+    void Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
+              const std::vector<GLuint>* indices);
     void ApplyState(const Vertices& vertices);
     void ApplyStages(const Vertices& vertices);
     // Draws the back buffer scaled and centred into a framebuffer of the
@@ -172,6 +198,8 @@ private:
     UINT stride_ = 0;
     IndexBuffer8* indices_ = nullptr;
     UINT baseVertex_ = 0;
+
+    Vertices batch_;
 
     SDL_Cursor* cursor_ = nullptr;
     bool cursorShown_ = false;

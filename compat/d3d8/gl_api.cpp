@@ -38,6 +38,7 @@ bool LoadGlApi()
     ok &= Load(api.DeleteRenderbuffers, "glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
     ok &= Load(api.BindRenderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT");
     ok &= Load(api.RenderbufferStorage, "glRenderbufferStorage", "glRenderbufferStorageEXT");
+    Load(api.BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
     loaded = ok;
     return ok;
 }

@@ -23,6 +23,8 @@ struct GlApi
     PFNGLDELETERENDERBUFFERSEXTPROC DeleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFEREXTPROC BindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEEXTPROC RenderbufferStorage = nullptr;
+    // Optional (EXT_framebuffer_blit): null when the GL lacks it.
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
 };
 
 // Loads the entry points with the current context; false when one is

@@ -153,6 +153,9 @@ HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > whole.right
         || r.bottom > whole.bottom)
         return D3DERR_INVALIDCALL;
+    // Draws still waiting in a batch show the pixels as they were.
+    if ((flags & D3DLOCK_READONLY) == 0 && link_->Device() != nullptr)
+        link_->Device()->Flush();
     l.locked = true;
     l.readOnly = (flags & D3DLOCK_READONLY) != 0;
     locked->Pitch = INT(l.pitch);

@@ -202,6 +202,76 @@ TEST_F(DeviceTest, CullingRemovesCounterClockwiseTrianglesAsSeenOnScreen)
     EXPECT_EQ(At(pixels, 25, 5), kBlack);
 }
 
+// Draws wait in a batch until something they depend on changes: each shows
+// the state, transform and texture pixels it was made with, in order with
+// clears, and a texture released right after its draw still shows.
+TEST_F(DeviceTest, BatchedDrawsShowWhatTheyWereMadeWith)
+{
+    IDirect3DTexture8* texture = MakeTexture(1, 1, [](UINT, UINT) -> DWORD { return kRed; });
+    RendererStages(device);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 10, 10, kWhite);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    *static_cast<DWORD*>(locked.pBits) = kGreen;
+    texture->UnlockRect(0);
+    FillRect(10, 0, 20, 10, kWhite);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device->SetTexture(0, nullptr);
+    FillRect(10, 0, 20, 5, kBlue);   // added to the green
+    const D3DRECT hole = {25, 0, 30, 10};
+    FillRect(20, 0, 30, 10, kBlue);
+    device->Clear(1, &hole, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    D3DXMATRIX shift(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 0, 0, 1);
+    device->SetTransform(D3DTS_WORLD, &shift);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 10, 10, kWhite);
+    texture->Release();
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 5, 5), kRed);
+    EXPECT_EQ(At(pixels, 15, 2), 0xFF00FFFFu);
+    EXPECT_EQ(At(pixels, 15, 7), kGreen);
+    EXPECT_EQ(At(pixels, 22, 5), kBlue);
+    EXPECT_EQ(At(pixels, 27, 5), kBlack);
+    EXPECT_EQ(At(pixels, 35, 5), kGreen);
+}
+
+// Strips and fans keep the winding of every triangle: one winding is drawn
+// whole, the other culled whole.
+TEST_F(DeviceTest, StripsAndFansKeepTheirWindingUnderCulling)
+{
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    auto quad = [](float x, D3DCOLOR c, bool reversed, bool strip) {
+        // Corners left-top, right-top, then for a strip left-bottom,
+        // right-bottom, for a fan right-bottom, left-bottom.
+        const float l = x - 0.5f, r = x + 9.5f, t = -0.5f, b = 9.5f;
+        std::vector<Vertex> v = {{l, t, 0, c, 0, 0}, {r, t, 0, c, 0, 0}};
+        if (strip)
+            v.insert(v.end(), {{l, b, 0, c, 0, 0}, {r, b, 0, c, 0, 0}});
+        else
+            v.insert(v.end(), {{r, b, 0, c, 0, 0}, {l, b, 0, c, 0, 0}});
+        if (reversed)
+            std::swap(v[0], v[1]), std::swap(v[2], v[3]);
+        return v;
+    };
+    for (bool strip : {true, false}) {
+        const float x = strip ? 0.0f : 40.0f;
+        const auto front = quad(x, kGreen, false, strip), back = quad(x + 20, kRed, true, strip);
+        const D3DPRIMITIVETYPE type = strip ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLEFAN;
+        ASSERT_EQ(device->DrawPrimitiveUP(type, 2, front.data(), sizeof(Vertex)), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(type, 2, back.data(), sizeof(Vertex)), D3D_OK);
+    }
+    const auto pixels = ReadBack();
+    for (int x : {0, 40}) {
+        EXPECT_EQ(At(pixels, x + 1, 1), kGreen) << x;
+        EXPECT_EQ(At(pixels, x + 8, 8), kGreen) << x;
+        EXPECT_EQ(At(pixels, x + 21, 1), kBlack) << x;
+        EXPECT_EQ(At(pixels, x + 28, 8), kBlack) << x;
+    }
+}
+
 TEST_F(DeviceTest, BuffersDrawAndRefuseReadsPastTheirEnd)
 {
     IDirect3DVertexBuffer8* vb = nullptr;
