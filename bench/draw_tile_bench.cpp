@@ -1,0 +1,231 @@
+// Frames of 1000 tiles of 32 by 32 pixels from one texture page, drawn with
+// ordinary transparency: through the renderer's DrawTile, one rectangle at a
+// time, and as the same quads in one batched OpenGL call on the same
+// context. Prints the median frame time of each and their ratio:
+//
+//   draw_tile_1000: engine X ms, raw batch Y ms, ratio Z
+//
+// Each frame clears, draws, presents and waits for the GL to finish.
+#define GL_GLEXT_PROTOTYPES
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "oru/core/singleton.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/image.h"
+#include "oru/render/proxy_texture.h"
+#include "oru/render/render.h"
+#include "oru/render/render_d3d8.h"
+#include "oru/render/tile.h"
+
+namespace {
+
+constexpr int kTiles = 1000;
+constexpr int kSide = 32;
+constexpr int kFrames = 300;
+constexpr int kWarmUp = 20;
+
+// A 32 by 32 picture with soft alpha, inside the usual transparent border.
+render::Image Picture()
+{
+    render::Image image(kSide + 2, kSide + 2);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t alpha = 128 + uint32_t(x + y) * 2;
+            image.pixels[size_t(y + 1) * (kSide + 2) + x + 1] =
+                alpha << 24 | uint32_t(x * 8) << 16 | uint32_t(y * 8) << 8 | 0x80u;
+        }
+    return image;
+}
+
+// Where tile i goes: spread over the 800 by 600 screen, overlapping.
+math::Rect Place(int i)
+{
+    const float x = float((i * 37) % (800 - kSide)), y = float((i * 23) % (600 - kSide));
+    return math::Rect(x, y, x + kSide, y + kSide);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The same quads as one client-array draw: the page's pixels in a texture of
+// its own, the rectangles with the renderer's half-pixel placement.
+class RawBatch
+{
+public:
+    RawBatch(const math::Rect& uv, const render::Image& picture, const math::Rect& pageRect)
+    {
+        // The page as a GL texture: transparent, the picture at its place.
+        std::vector<uint32_t> pixels(size_t(render::RenderD3D8::kPageSide) * render::RenderD3D8::kPageSide, 0);
+        for (uint32_t y = 0; y < picture.height; ++y)
+            for (uint32_t x = 0; x < picture.width; ++x)
+                pixels[size_t(pageRect.top + y) * render::RenderD3D8::kPageSide + size_t(pageRect.left) + x] =
+                    picture.pixels[size_t(y) * picture.width + x];
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::RenderD3D8::kPageSide, render::RenderD3D8::kPageSide, 0,
+                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        for (int i = 0; i < kTiles; ++i) {
+            const math::Rect d = Place(i);
+            const float l = d.left, t = d.top, r = d.right, b = d.bottom;
+            const float corners[4][4] = {{l, t, uv.left, uv.top},
+                                         {r, t, uv.right, uv.top},
+                                         {r, b, uv.right, uv.bottom},
+                                         {l, b, uv.left, uv.bottom}};
+            for (const auto& c : corners) {
+                positions_.insert(positions_.end(), {c[0], c[1]});
+                uvs_.insert(uvs_.end(), {c[2], c[3]});
+            }
+        }
+    }
+
+    ~RawBatch() { glDeleteTextures(1, &texture_); }
+
+    void Frame(SDL_Window* window)
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 800, 600);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        for (int i = 0; i < 6; ++i)
+            glDisable(GLenum(GL_CLIP_PLANE0 + i));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, 800, 600, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glActiveTexture(GL_TEXTURE1);
+        glDisable(GL_TEXTURE_2D);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, 1);
+        glClientActiveTexture(GL_TEXTURE0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, positions_.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+
+private:
+    GLuint texture_ = 0;
+    std::vector<float> positions_;
+    std::vector<float> uvs_;
+};
+
+// Times both paths; the texture and the tile go before the renderer does.
+int Run(render::RenderD3D8* renderer)
+{
+    const render::Image picture = Picture();
+    render::Image copy = picture;
+    core::ptr<render::ITexture> texture(renderer->CreateTexture(copy));
+    auto* proxy = dynamic_cast<render::ProxyTexture*>(texture.get());
+    if (proxy == nullptr) {
+        std::fprintf(stderr, "draw_tile_bench: no texture\n");
+        return 1;
+    }
+    const render::Tile tile(texture);
+    const math::Rect uv = proxy->MapRect(tile.uv);
+    const math::Rect pageRect(uv.left * render::RenderD3D8::kPageSide - 1, uv.top * render::RenderD3D8::kPageSide - 1,
+                              0, 0);
+
+    auto engineFrame = [&] {
+        renderer->BeginFrame();
+        renderer->Clear();
+        renderer->SetBlendMode(1);
+        for (int i = 0; i < kTiles; ++i)
+            renderer->DrawTile(Place(i), tile);
+        renderer->EndFrame();
+        glFinish();
+    };
+
+    engineFrame();   // the device's context is current from here on
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    RawBatch raw(uv, picture, pageRect);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> engineTimes, rawTimes;
+    // Alternating frames, so both paths see the same machine.
+    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
+        const auto t0 = Clock::now();
+        engineFrame();
+        const auto t1 = Clock::now();
+        raw.Frame(window);
+        const auto t2 = Clock::now();
+        if (frame >= kWarmUp) {
+            engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            rawTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+    }
+    const double engine = Median(engineTimes), batch = Median(rawTimes);
+    std::printf("draw_tile_1000: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
+
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    // The headless set-up the tests run in.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    auto renderer = std::make_unique<render::RenderD3D8>();
+    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
+    platform->Init(800, 600, 32, false, "draw_tile_bench");
+    if (renderer->GetDevice() == nullptr) {
+        std::fprintf(stderr, "draw_tile_bench: no Direct3D device\n");
+        return 1;
+    }
+    renderer->SetVirtualSize(800, 600);
+
+    const int status = Run(renderer.get());
+
+    core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
+    renderer.reset();
+    core::Singleton<platform::Platform>::Destroy();
+    return status;
+}
