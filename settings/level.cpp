@@ -9,26 +9,9 @@
 
 namespace {
 
-// Attribute text is escaped the way option blocks are written.
-std::string EscapeAttribute(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
 std::string Attribute(const std::string& name, const std::string& value)
 {
-    return " " + name + "=\"" + EscapeAttribute(value) + "\"";
+    return " " + name + "=\"" + core::EscapeXml(value) + "\"";
 }
 
 std::string Attribute(const std::string& name, std::uint32_t value)

@@ -4,30 +4,12 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/text.h"
 #include "oru/io/i_stream.h"
 #include "oru/io/stream_io.h"
 
 namespace core {
 
-namespace {
-
-std::string EscapeXml(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 Options::Options(const TiXmlElement* element)
 {

@@ -43,4 +43,7 @@ std::string FloatToString(float value);
 // Seconds as hours:minutes:seconds, each field at least two digits.
 std::string FormatTime(std::uint32_t seconds);
 
+// Text made safe for an XML attribute or element: & < > " become entities.
+std::string EscapeXml(const std::string& text);
+
 } // namespace core
