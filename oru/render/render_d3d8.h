@@ -1,7 +1,9 @@
 // The renderer on Direct3D 8: the device for the platform's window, the
 // windowed and full-screen presentation, lost-device recovery, frames, the
 // virtual screen's projection, and textures (pictures packed into shared
-// 1024 by 1024 pages, and stand-alone textures).
+// 1024 by 1024 pages, and stand-alone textures). The drawing half (stacks,
+// clipping, mask, modes, modulation, primitives and buffers) lives in
+// render_d3d8_drawing.cpp.
 //
 //   auto* renderer = new render::RenderD3D8;
 //   core::Singleton<render::Render>::Instance()->SetImplementation(renderer);
