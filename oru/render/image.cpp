@@ -1,4 +1,5 @@
 #include "oru/render/image.h"
+#include "oru/render/vertex_color.h"
 
 #include <algorithm>
 #include <iostream>
@@ -12,11 +13,6 @@
 namespace render {
 
 namespace {
-
-uint32_t Channel(float v)
-{
-    return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f);
-}
 
 void Report(const char* line)
 {
@@ -43,7 +39,7 @@ IDirect3DDevice8* Device()
 
 uint32_t PackColor(float r, float g, float b, float a)
 {
-    return Channel(a) << 24 | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+    return VertexChannel(a) << 24 | VertexChannel(r) << 16 | VertexChannel(g) << 8 | VertexChannel(b);
 }
 
 Image::Image(unsigned w, unsigned h) : width(w), height(h), pixels(size_t(w) * h, 0u), valid(true) {}

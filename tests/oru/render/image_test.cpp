@@ -3,6 +3,8 @@
 // files; colour packing and block copies.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "oru/render/image.h"
@@ -149,6 +151,8 @@ TEST(Image, FillPacksClampedChannels)
     EXPECT_EQ(picture.pixels[1], 0xFFFF7F00u);
     picture.Fill(2.0f, -1.0f, 0.25f, 1.5f);
     EXPECT_EQ(picture.pixels[0], 0xFFFF003Fu);
+    picture.Fill(std::nanf(""), 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(picture.pixels[0], 0xFF00FFFFu);
 }
 
 TEST(Image, CopyFromClipsTheBlockToBothPictures)
