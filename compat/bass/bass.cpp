@@ -39,6 +39,7 @@ struct Playback
     DWORD flags = 0;
     DWORD volume = kMaxVolume;
     int mixer = -1;  // mixer channel once started
+    bool pending = false;  // asked to play while output is paused: starts with the output
     bool done = false;
 };
 
@@ -107,6 +108,12 @@ bool IsLive(DWORD handle, const Playback& p)
     return p.mixer >= 0 && g_owner[p.mixer].load() == handle;
 }
 
+// Playing, or waiting for paused output to start again.
+bool Sounds(DWORD handle, const Playback& p)
+{
+    return p.pending || IsLive(handle, p);
+}
+
 bool MusicPlaying(const State& s, DWORD handle)
 {
     return s.output == Output::Mixer && handle != 0 && s.currentMusic == handle && Mix_PlayingMusic();
@@ -150,17 +157,17 @@ bool StartPlayback(State& s, DWORD handle, Playback& p, const Sample& sample)
             channel = i;
     if (channel < 0)
         return false;
-    const int volume = MixVolume(s, p.volume, s.sampleVolume);
-    // While output is paused the channel starts silent and paused, so nothing leaks out.
-    Mix_Volume(channel, s.paused ? 0 : volume);
+    // While output is paused the mixer is not given the sound at all: a channel started and
+    // paused at once could still advance on the audio thread in between.
+    if (s.paused) {
+        p.pending = true;
+        return true;
+    }
+    Mix_Volume(channel, MixVolume(s, p.volume, s.sampleVolume));
     g_owner[channel].store(handle);
     if (Mix_PlayChannel(channel, sample.chunk, (p.flags & BASS_SAMPLE_LOOP) ? -1 : 0) < 0) {
         g_owner[channel].store(0);
         return false;
-    }
-    if (s.paused) {
-        Mix_Pause(channel);
-        Mix_Volume(channel, volume);
     }
     p.mixer = channel;
     return true;
@@ -309,6 +316,14 @@ BOOL BASS_Start()
     if (s.output == Output::Mixer) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
+        for (auto& [handle, p] : s.playbacks) {
+            if (!p.pending)
+                continue;
+            p.pending = false;
+            auto sample = s.samples.find(p.sample);
+            if (sample == s.samples.end() || !StartPlayback(s, handle, p, sample->second))
+                p.done = true;
+        }
     }
     return true;
 }
@@ -396,7 +411,7 @@ HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL)
     Prune(s);
     DWORD playing = 0;
     for (auto& [h, p] : s.playbacks)
-        if (p.sample == handle && IsLive(h, p))
+        if (p.sample == handle && Sounds(h, p))
             ++playing;
     if (playing >= it->second.max)
         return 0;
@@ -509,6 +524,8 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         if (pb.done)
             return false;
         const Sample& sample = s.samples.at(pb.sample);
+        if (pb.pending)
+            return true;
         if (pb.mixer < 0)
             return StartPlayback(s, handle, pb, sample);
         if (!IsLive(handle, pb))
@@ -531,6 +548,7 @@ BOOL BASS_ChannelStop(DWORD handle)
     if (auto p = s.playbacks.find(handle); p != s.playbacks.end()) {
         if (IsLive(handle, p->second))
             Mix_HaltChannel(p->second.mixer);
+        p->second.pending = false;
         p->second.done = true;
         return true;
     }
@@ -606,7 +624,7 @@ DWORD BASS_ChannelIsActive(DWORD handle)
     std::lock_guard lock(s.mutex);
     bool playing = false;
     if (auto p = s.playbacks.find(handle); p != s.playbacks.end())
-        playing = IsLive(handle, p->second);
+        playing = Sounds(handle, p->second);
     else
         playing = MusicPlaying(s, handle);
     if (!playing)

@@ -177,23 +177,36 @@ TEST_F(Bass, ASampleSoundsAtMostItsMaximumAtOnce)
 
 TEST_F(Bass, PauseHoldsEveryChannelIncludingNewOnes)
 {
-    std::vector<uint8_t> wav = MakeToneWav(60);
+    std::vector<uint8_t> wav = MakeToneWav(300);
     HSAMPLE s = Load(wav);
     HCHANNEL before = Start(s);
     ASSERT_TRUE(BASS_Pause());
     HCHANNEL during = Start(s);
     HSTREAM stream = BASS_StreamCreateFile(true, wav.data(), 0, wav.size(), 0);
     BASS_ChannelPlay(stream, true);
-    SleepMs(200);  // longer than the sound: paused channels do not advance
+    SleepMs(400);  // longer than the sound: paused channels do not advance
     EXPECT_EQ(BASS_ChannelIsActive(before), BASS_ACTIVE_PAUSED);
     EXPECT_EQ(BASS_ChannelIsActive(during), BASS_ACTIVE_PAUSED);
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
-    EXPECT_EQ(bass_probe::MixerVolume(during), 128);
 
     ASSERT_TRUE(BASS_Start());
     EXPECT_EQ(BASS_ChannelIsActive(during), BASS_ACTIVE_PLAYING);
+    EXPECT_EQ(bass_probe::MixerVolume(during), 128);
+    EXPECT_TRUE(WaitFor(before, BASS_ACTIVE_STOPPED));
     EXPECT_TRUE(WaitFor(during, BASS_ACTIVE_STOPPED));
     EXPECT_TRUE(WaitFor(stream, BASS_ACTIVE_STOPPED));
+}
+
+TEST_F(Bass, AChannelStoppedWhilePausedNeverStarts)
+{
+    HSAMPLE s = Load(MakeToneWav(300));
+    ASSERT_TRUE(BASS_Pause());
+    HCHANNEL ch = Start(s);
+    EXPECT_EQ(BASS_ChannelIsActive(ch), BASS_ACTIVE_PAUSED);
+    ASSERT_TRUE(BASS_ChannelStop(ch));
+    ASSERT_TRUE(BASS_Start());
+    EXPECT_EQ(BASS_ChannelIsActive(ch), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(bass_probe::MixerVolume(ch), -1);
 }
 
 TEST_F(Bass, StreamsAndMusicPlayInTheMusicSlot)
