@@ -126,6 +126,16 @@ int Pack(const std::string& folder, const std::string& archive, std::uint8_t key
         pak.AddItem(name, core::ptr<io::IStream>());
     pak.Write(out);
     fs::current_path(previous);
+
+    // The writer reports nothing; a full disk or a file that could not be
+    // read shows as an archive shorter or longer than its table promises.
+    out.reset();
+    std::uint64_t expected = 4 + total;
+    for (const std::string& name : names)
+        expected += 12 + name.size();
+    std::error_code size_error;
+    if (fs::file_size(destination, size_error) != expected || size_error)
+        return Fail("could not write " + archive + " whole");
     return 0;
 }
 
@@ -155,6 +165,10 @@ int Extract(const std::string& archive, const std::string& folder, std::uint8_t 
         if (!out->IsOpen())
             return Fail("cannot write " + path.string());
         out->Write(bytes->data(), std::uint32_t(bytes->size()));
+        out.reset();
+        std::error_code size_error;
+        if (fs::file_size(path, size_error) != bytes->size() || size_error)
+            return Fail("could not write " + path.string() + " whole");
     }
     return g_failed ? 1 : 0;
 }

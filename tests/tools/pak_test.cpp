@@ -158,4 +158,20 @@ TEST(PakTool, ReportsUsageAndMissingFiles)
     EXPECT_NE(damaged.err.find("pak: Damaged pak table in damaged.pak"), std::string::npos);
 }
 
+TEST(PakTool, AWriteThatDoesNotReachTheDiskFails)
+{
+    ScratchFolder folder;
+    folder.Put("src/a.txt", "alpha");
+    Result pack = RunPak("pack src /dev/full");
+    EXPECT_EQ(pack.code, 1);
+    EXPECT_NE(pack.err.find("pak: could not write /dev/full whole"), std::string::npos) << pack.err;
+
+    ASSERT_EQ(RunPak("pack src good.pak").code, 0);
+    fs::create_directory("back");
+    fs::create_symlink("/dev/full", "back/a.txt");
+    Result extract = RunPak("extract good.pak back");
+    EXPECT_EQ(extract.code, 1);
+    EXPECT_NE(extract.err.find("pak: could not write back/a.txt whole"), std::string::npos) << extract.err;
+}
+
 } // namespace

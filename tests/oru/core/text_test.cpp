@@ -64,6 +64,13 @@ TEST(Text, TokenizerWalksPiecesAndStopsAtEnd)
 
     const core::Tokenizer other(text, "--");
     EXPECT_NE(tokenizer.Begin(), other.Begin());
+
+    // Without a separator the whole text is the one piece.
+    const core::Tokenizer whole(text, "");
+    auto at = whole.Begin();
+    EXPECT_EQ(whole.Current(at), "x--y");
+    whole.Next(at);
+    EXPECT_EQ(at, whole.End());
 }
 
 TEST(Text, EraseAllJoinAndTrim)
