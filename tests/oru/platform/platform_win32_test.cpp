@@ -371,4 +371,17 @@ TEST_F(Win32PlatformDeathTest, RendererThatCannotStartEndsTheProgramWithAFailure
     EXPECT_EXIT(Init(), ::testing::ExitedWithCode(1), "No render implementation found");
 }
 
+TEST_F(Win32PlatformDeathTest, WindowThatCannotBeCreatedEndsTheProgramWithAFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    compat_win32_TestSetMessageBoxHook(nullptr);
+    // The child starts without a video driver that can open, so no window can exist.
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            Init();
+        },
+        ::testing::ExitedWithCode(1), "Can't create window");
+}
+
 } // namespace
