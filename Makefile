@@ -22,6 +22,7 @@ asan:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORU_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
+	cd $(ASAN_BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -69,9 +69,13 @@ function(oru_test_folder folder)
     target_compile_options(${target} PRIVATE ${ORU_WARNINGS} -O0)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
+    # gtest_discover_tests hands each list element of a property on as an
+    # argument of its own, so an ENVIRONMENT list keeps only its first
+    # variable: the variables are set by running each test through env.
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${ORU_TEST_ENV})
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "${ORU_TEST_ENV}")
+      PROPERTIES LABELS "${labels}")
   endforeach()
 endfunction()
