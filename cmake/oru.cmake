@@ -64,10 +64,13 @@ function(oru_test_folder folder)
       set(labels unit)
     endif()
     add_executable(${target} ${${kind}})
-    # Test sources are many and small: no optimiser, and the test framework
-    # parsed once per binary, keep the suite's build short on two cores.
+    # Test sources are many and small: no optimiser, the test framework
+    # parsed once per binary and each binary's files compiled as one unit
+    # keep the suite's build short on two cores. Helpers in a test file's
+    # anonymous namespace therefore need names of their own in that binary.
     target_compile_options(${target} PRIVATE ${ORU_WARNINGS} -O0)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
     # gtest_discover_tests hands each list element of a property on as an
     # argument of its own, so an ENVIRONMENT list keeps only its first

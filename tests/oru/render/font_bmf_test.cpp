@@ -32,7 +32,7 @@ protected:
     test_support::LogCapture log;
 };
 
-void ExpectRect(const Rect& got, const Rect& want, const std::string& what = "")
+void ExpectGlyphRect(const Rect& got, const Rect& want, const std::string& what = "")
 {
     EXPECT_FLOAT_EQ(got.left, want.left) << what;
     EXPECT_FLOAT_EQ(got.top, want.top) << what;
@@ -69,15 +69,15 @@ TEST_F(FontBMFTest, GlyphRectanglesBecomeUvAndQuads)
         <symbol code="68" x="0" y="0" w="16" h="16" xoffset="5" xadvance="7"/>
       </font>)");
     const render::Tile& a = font->GetGlyph('A');
-    ExpectRect(a.uv, Rect(10 / 256.0f, 20 / 256.0f, 18 / 256.0f, 32 / 256.0f), "A uv");
-    ExpectRect(font->GetQuad('A'), Rect(0, 0, 8, 12), "A quad");
+    ExpectGlyphRect(a.uv, Rect(10 / 256.0f, 20 / 256.0f, 18 / 256.0f, 32 / 256.0f), "A uv");
+    ExpectGlyphRect(font->GetQuad('A'), Rect(0, 0, 8, 12), "A quad");
     EXPECT_EQ(font->GetOffset('A'), math::Vector2(1, 2));
     EXPECT_EQ(font->GetAdvance('A'), 9.0f);
 
-    ExpectRect(font->GetGlyph('B').uv, Rect::Zero, "1 by 1 glyph");
-    ExpectRect(font->GetGlyph('C').uv, Rect(10 / 128.0f, 20 / 128.0f, 18 / 128.0f, 32 / 128.0f), "after scaleW");
+    ExpectGlyphRect(font->GetGlyph('B').uv, Rect::Zero, "1 by 1 glyph");
+    ExpectGlyphRect(font->GetGlyph('C').uv, Rect(10 / 128.0f, 20 / 128.0f, 18 / 128.0f, 32 / 128.0f), "after scaleW");
     // The symbol dialect has no offsets or advances.
-    ExpectRect(font->GetQuad('D'), Rect(0, 0, 16, 16), "D quad");
+    ExpectGlyphRect(font->GetQuad('D'), Rect(0, 0, 16, 16), "D quad");
     EXPECT_EQ(font->GetOffset('D'), math::Vector2(0, 0));
     EXPECT_EQ(font->GetAdvance('D'), 0.0f);
     EXPECT_EQ(&font->GetGlyphTile('A'), &font->GetGlyph('A'));
@@ -92,15 +92,15 @@ TEST_F(FontBMFTest, LayoutFollowsOffsetsAdvancesAndKerning)
     EXPECT_FLOAT_EQ(plain->MeasureWidth("AB"), 16.0f);
     const render::FontBMF::Layout ab = plain->LayOut("AB");
     ASSERT_EQ(ab.glyphs.size(), 2u);
-    ExpectRect(ab.glyphs[0].position, Rect(1.5f, -0.5f, 9.5f, 9.5f), "A");
-    ExpectRect(ab.glyphs[1].position, Rect(9.5f, -0.5f, 17.5f, 11.5f), "B");
+    ExpectGlyphRect(ab.glyphs[0].position, Rect(1.5f, -0.5f, 9.5f, 9.5f), "A");
+    ExpectGlyphRect(ab.glyphs[1].position, Rect(9.5f, -0.5f, 17.5f, 11.5f), "B");
     EXPECT_EQ(ab.size, math::Vector2(16, 12));
 
     // Kerning moves the later glyph only; the width stays.
     const auto kerned = Font(R"(<font filename="a.png">)" + glyphs +
                              R"(<kerning first="65" second="66" amount="-3"/></font>)");
-    ExpectRect(kerned->LayOut("AB").glyphs[1].position, Rect(6.5f, -0.5f, 14.5f, 11.5f), "kerned B");
-    ExpectRect(kerned->LayOut("BA").glyphs[1].position, Rect(9.5f, -0.5f, 17.5f, 9.5f), "unkerned pair");
+    ExpectGlyphRect(kerned->LayOut("AB").glyphs[1].position, Rect(6.5f, -0.5f, 14.5f, 11.5f), "kerned B");
+    ExpectGlyphRect(kerned->LayOut("BA").glyphs[1].position, Rect(9.5f, -0.5f, 17.5f, 9.5f), "unkerned pair");
     EXPECT_FLOAT_EQ(kerned->MeasureWidth("AB"), 16.0f);
     EXPECT_EQ(kerned->LayOut("AB").size.x, 16.0f);
 }
@@ -109,16 +109,16 @@ TEST_F(FontBMFTest, CornersRoundHalvesDown)
 {
     const auto font = Font(R"(<font filename="a.png">
         <char id="49" width="10.5" height="10.6" xadvance="1"/></font>)");
-    ExpectRect(font->LayOut("1").glyphs[0].position, Rect(-0.5f, -0.5f, 9.5f, 10.5f));
+    ExpectGlyphRect(font->LayOut("1").glyphs[0].position, Rect(-0.5f, -0.5f, 9.5f, 10.5f));
 }
 
 TEST_F(FontBMFTest, UndefinedAndEmptyTextTakeNoRoom)
 {
     const auto font = Font(R"(<font filename="a.png"><char id="65" width="4" height="4" xadvance="5"/></font>)");
-    ExpectRect(font->GetQuad('z'), Rect::Zero);
+    ExpectGlyphRect(font->GetQuad('z'), Rect::Zero);
     EXPECT_EQ(font->GetAdvance('z'), 0.0f);
     const render::FontBMF::Layout layout = font->LayOut("AzA");
-    ExpectRect(layout.glyphs[1].position, Rect(4.5f, -0.5f, 4.5f, -0.5f), "no area");
+    ExpectGlyphRect(layout.glyphs[1].position, Rect(4.5f, -0.5f, 4.5f, -0.5f), "no area");
     EXPECT_EQ(layout.size.x, 10.0f);
 
     const render::FontBMF::Layout empty = font->LayOut("");
@@ -131,8 +131,8 @@ TEST_F(FontBMFTest, HighBytesIndexAsUnsigned)
 {
     const auto font = Font(R"(<font filename="a.png" size="100">
         <char id="233" x="10" y="0" width="10" height="10"/><char id="300" width="50" height="50"/></font>)");
-    ExpectRect(font->GetGlyph(static_cast<char>(0xE9)).uv, Rect(0.1f, 0, 0.2f, 0.1f));
-    ExpectRect(font->GetQuad(300 & 0xFF), Rect::Zero, "code 300 defines nothing");
+    ExpectGlyphRect(font->GetGlyph(static_cast<char>(0xE9)).uv, Rect(0.1f, 0, 0.2f, 0.1f));
+    ExpectGlyphRect(font->GetQuad(300 & 0xFF), Rect::Zero, "code 300 defines nothing");
 }
 
 TEST_F(FontBMFTest, KerningForms)
@@ -168,7 +168,7 @@ TEST_F(FontBMFTest, UnusableDescriptionsGiveAFontWithoutGlyphs)
         SCOPED_TRACE(c.xml);
         log.Clear();
         const auto font = Font(c.xml);
-        ExpectRect(font->GetQuad('A'), Rect::Zero);
+        ExpectGlyphRect(font->GetQuad('A'), Rect::Zero);
         EXPECT_EQ(font->GetTexture(), nullptr);
         if (*c.line != '\0') {
             EXPECT_TRUE(log.ContainsText(c.line));
@@ -187,8 +187,8 @@ TEST_F(FontBMFTest, ZeroSizesKeepThePreviousSize)
         <char id="65" x="0" y="0" width="256" height="256"/>
         <common scaleW="0"/><common scaleW="1024"/>
         <char id="66" x="0" y="0" width="256" height="256"/></font>)");
-    ExpectRect(font->GetGlyph('A').uv, Rect(0, 0, 0.5f, 0.5f), "default 512");
-    ExpectRect(font->GetGlyph('B').uv, Rect(0, 0, 0.25f, 0.25f), "1024");
+    ExpectGlyphRect(font->GetGlyph('A').uv, Rect(0, 0, 0.5f, 0.5f), "default 512");
+    ExpectGlyphRect(font->GetGlyph('B').uv, Rect(0, 0, 0.25f, 0.25f), "1024");
     EXPECT_TRUE(log.ContainsText("size"));
     EXPECT_TRUE(log.ContainsText("scaleW"));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-render::FrameAnimation FromXml(const std::string& xml)
+render::FrameAnimation FrameAnimationFromXml(const std::string& xml)
 {
     TiXmlDocument doc;
     doc.Parse(xml.c_str());
@@ -29,8 +29,8 @@ int FrameIndex(const render::FrameAnimation& anim, uint32_t time)
 TEST(FrameAnimation, FrameAtLoopsAndHolds)
 {
     const std::string frames = R"(<frame length="100"/><frame length="200"/><frame length="300"/>)";
-    const render::FrameAnimation looping = FromXml(R"(<animation loop="true">)" + frames + "</animation>");
-    const render::FrameAnimation once = FromXml("<animation>" + frames + "</animation>");
+    const render::FrameAnimation looping = FrameAnimationFromXml(R"(<animation loop="true">)" + frames + "</animation>");
+    const render::FrameAnimation once = FrameAnimationFromXml("<animation>" + frames + "</animation>");
     ASSERT_TRUE(looping.GetLoop());
     ASSERT_EQ(looping.GetTotal(), 600u);
 
@@ -48,19 +48,19 @@ TEST(FrameAnimation, FrameAtLoopsAndHolds)
 TEST(FrameAnimation, ZeroLengthFramesAreSkipped)
 {
     const render::FrameAnimation some =
-        FromXml(R"(<animation><frame length="0"/><frame length="50"/><frame length="0"/></animation>)");
+        FrameAnimationFromXml(R"(<animation><frame length="0"/><frame length="50"/><frame length="0"/></animation>)");
     EXPECT_EQ(FrameIndex(some, 0), 1);
     EXPECT_EQ(FrameIndex(some, 1000), 1);  // the last frame of non-zero length
 
     const render::FrameAnimation none =
-        FromXml(R"(<animation loop="true"><frame length="0"/><frame length="0"/></animation>)");
+        FrameAnimationFromXml(R"(<animation loop="true"><frame length="0"/><frame length="0"/></animation>)");
     for (uint32_t t : {0u, 1u, 5u})
         EXPECT_EQ(FrameIndex(none, t), 0) << t;
 }
 
 TEST(FrameAnimation, WithoutFramesThereIsNothingToDraw)
 {
-    const render::FrameAnimation empty = FromXml(R"(<animation loop="true"><key/></animation>)");
+    const render::FrameAnimation empty = FrameAnimationFromXml(R"(<animation loop="true"><key/></animation>)");
     EXPECT_EQ(empty.GetTotal(), 0u);
     EXPECT_EQ(empty.FrameAt(0), nullptr);
     EXPECT_EQ(empty.FrameAt(12345), nullptr);
@@ -69,7 +69,7 @@ TEST(FrameAnimation, WithoutFramesThereIsNothingToDraw)
 
 TEST(FrameAnimation, FramesReadLengthColourAndTheirOwnRectangle)
 {
-    const render::FrameAnimation anim = FromXml(R"(<animation>
+    const render::FrameAnimation anim = FrameAnimationFromXml(R"(<animation>
         <frame/>
         <frame color="ff000080" x="0.25" y="0.5" w="0.25" h="0.5" length="40"/>
         <frame><rect x="0" y="0" w="1" h="1"/></frame>
