@@ -552,14 +552,7 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* parameters)
         p.BackBufferFormat = parameters_.BackBufferFormat;
     if (!IsBackBufferFormat(p.BackBufferFormat) || p.MultiSampleType != D3DMULTISAMPLE_NONE)
         return D3DERR_INVALIDCALL;
-    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
-        int w = 0, h = 0;
-        compat_win32_ClientSize(window_, &w, &h);
-        p.BackBufferWidth = UINT(std::max(w, 1));
-        p.BackBufferHeight = UINT(std::max(h, 1));
-    }
-    if (p.BackBufferCount == 0)
-        p.BackBufferCount = 1;
+    FillBackBufferDefaults(window_, p);
     *parameters = p;
     parameters_ = p;
     batch_.Clear();
@@ -787,6 +780,18 @@ HRESULT Device8::CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL
 }
 
 // ---- Device8: scene and state
+
+void FillBackBufferDefaults(HWND window, D3DPRESENT_PARAMETERS& p)
+{
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
+        int w = 0, h = 0;
+        compat_win32_ClientSize(window, &w, &h);
+        p.BackBufferWidth = UINT(std::max(w, 1));
+        p.BackBufferHeight = UINT(std::max(h, 1));
+    }
+    if (p.BackBufferCount == 0)
+        p.BackBufferCount = 1;
+}
 
 HRESULT Device8::BeginScene()
 {

@@ -48,6 +48,10 @@ private:
     bool readOnly_ = false;
 };
 
+// A zero back-buffer size takes the window's client size and a zero count
+// means one buffer, on creation and on reset alike.
+void FillBackBufferDefaults(HWND window, D3DPRESENT_PARAMETERS& parameters);
+
 class Device8 final : public IDirect3DDevice8
 {
 public:

@@ -204,14 +204,7 @@ HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusW
         return D3DERR_INVALIDCALL;
     if (p.EnableAutoDepthStencil && !DepthFormatAccepted(p.AutoDepthStencilFormat))
         return D3DERR_INVALIDCALL;
-    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
-        int w = 0, h = 0;
-        compat_win32_ClientSize(window, &w, &h);
-        p.BackBufferWidth = UINT(std::max(w, 1));
-        p.BackBufferHeight = UINT(std::max(h, 1));
-    }
-    if (p.BackBufferCount == 0)
-        p.BackBufferCount = 1;
+    FillBackBufferDefaults(window, p);
     p.hDeviceWindow = window;
     Device8* created = nullptr;
     const HRESULT hr = Device8::Create(this, window, sdl, p, &created);
