@@ -1,0 +1,314 @@
+#include "oru/game/sprite.h"
+
+#include <tinyxml.h>
+
+#include "oru/core/clock.h"
+#include "oru/core/log.h"
+#include "oru/core/random.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/effects/effect.h"
+#include "oru/math/matrix.h"
+#include "oru/render/affine_animation.h"
+#include "oru/render/render.h"
+#include "oru/xml/xml_cache.h"
+
+namespace game {
+
+namespace {
+
+uint32_t Now()
+{
+    return core::Singleton<core::Clock>::Instance()->GetTime();
+}
+
+// The effect of the first child element of that name, started at once.
+core::ptr<effects::Effect> LoadStartedEffect(const TiXmlElement* element, const char* name)
+{
+    const TiXmlElement* child = element->FirstChildElement(name);
+    if (child == nullptr)
+        return {};
+    core::ptr<effects::Effect> effect(new effects::Effect(child));
+    effect->Start(false);
+    return effect;
+}
+
+core::ptr<effects::Effect> CloneEffect(const core::ptr<effects::Effect>& effect)
+{
+    return effect ? core::ptr<effects::Effect>(effect->Clone()) : core::ptr<effects::Effect>();
+}
+
+} // namespace
+
+// ---- Animation ----
+
+Sprite::Animation::Animation(const TiXmlElement* element)
+{
+    if (element == nullptr)
+        return;
+    frames = render::FrameAnimation(element);
+    if (const char* text = element->Attribute("name"))
+        name = text;
+    if (const char* text = element->Attribute("default"))
+        isDefault = core::ToBool(text);
+    if (const TiXmlElement* child = element->FirstChildElement("affine"))
+        affine = core::ptr<render::AffineAnimation>(new render::AffineAnimation(child));
+    underEffect = LoadStartedEffect(element, "under_effect");
+    overEffect = LoadStartedEffect(element, "over_effect");
+}
+
+Sprite::Animation::~Animation() = default;
+
+bool Sprite::Animation::IsLooping() const
+{
+    return affine ? affine->GetLoop() : frames.GetLoop();
+}
+
+uint32_t Sprite::Animation::GetLength() const
+{
+    uint32_t length = frames.GetTotal();
+    if (affine && affine->GetLength() > length)
+        length = affine->GetLength();
+    return length;
+}
+
+core::ptr<Sprite::Animation> Sprite::Animation::Clone() const
+{
+    core::ptr<Animation> copy(new Animation());
+    copy->name = name;
+    copy->frames = frames;
+    copy->affine = affine;
+    copy->isDefault = isDefault;
+    copy->effectsDisabled = effectsDisabled;
+    copy->underEffect = CloneEffect(underEffect);
+    copy->overEffect = CloneEffect(overEffect);
+    return copy;
+}
+
+void Sprite::Animation::DrawEffect(const core::ptr<effects::Effect>& effect, const math::Vector2& centre)
+{
+    if (!effect || effectsDisabled)
+        return;
+    effect->SetPosition(centre);
+    effect->UpdateAt(Now());
+    effect->Draw();
+}
+
+void Sprite::Animation::Draw(const math::Rect& rect, uint32_t elapsed)
+{
+    const math::Vector2 centre((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+    DrawEffect(underEffect, centre);
+
+    render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
+    if (renderer != nullptr) {
+        if (affine) {
+            math::Matrix matrix = math::Matrix::Identity;
+            math::Color color(1.0f, 1.0f, 1.0f, 1.0f);
+            affine->Evaluate(elapsed, matrix, color);
+            renderer->PushWorld();
+            renderer->MultiplyWorld(math::Matrix::Translation(centre.x, centre.y, 0.0f));
+            renderer->MultiplyWorld(matrix);
+            renderer->MultiplyWorld(math::Matrix::Translation(-centre.x, -centre.y, 0.0f));
+            renderer->PushColor();
+            renderer->MultiplyColor(color);
+        }
+        // An animation without frames draws no picture.
+        if (const render::FrameAnimation::Frame* frame = frames.FrameAt(elapsed))
+            renderer->DrawTile(rect, frame->tile);
+        if (affine) {
+            renderer->PopWorld();
+            renderer->PopColor();
+        }
+    }
+
+    DrawEffect(overEffect, centre);
+}
+
+// ---- Sprite ----
+
+Sprite::Sprite() = default;
+
+Sprite::Sprite(const std::string& fileName)
+{
+    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
+    if (!document)
+        return;
+    if (document->Error()) {
+        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading sprite: ") + document->Value() +
+                                                      " : " + document->ErrorDesc());
+        return;
+    }
+    const TiXmlElement* root = document->FirstChildElement("sprite");
+    if (root == nullptr)
+        return;
+    LoadAt(root, 0);
+    static_cast<math::Rect&>(*this) = math::Rect(root);
+}
+
+Sprite::Sprite(const TiXmlElement* element) : Sprite(element, 0) {}
+
+Sprite::Sprite(const TiXmlElement* element, int depth) : math::Rect(element)
+{
+    LoadAt(element, depth);
+}
+
+Sprite::~Sprite()
+{
+    children.clear();
+    defaultAnimation.reset();
+    current.reset();
+    animations.clear();
+}
+
+void Sprite::Load(const TiXmlElement* element)
+{
+    LoadAt(element, 0);
+}
+
+void Sprite::LoadAt(const TiXmlElement* element, int depth)
+{
+    max_shift = 0;
+    if (element == nullptr)
+        return;
+    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const std::string& kind = child->ValueStr();
+        if (kind == "animation") {
+            core::ptr<Animation> animation(new Animation(child));
+            animations[animation->GetName()] = animation;
+            if (animation->IsDefault()) {
+                current = animation;
+                defaultAnimation = animation;
+            }
+        } else if (kind == "sprite") {
+            // A data file must not drive the loader into unbounded recursion.
+            if (depth >= kMaxDepth) {
+                core::Singleton<core::Log>::Instance()->Printf("Sprite nested deeper than %d levels, child refused",
+                                                               kMaxDepth);
+                continue;
+            }
+            children.push_back(core::ptr<Sprite>(new Sprite(child, depth + 1)));
+        }
+    }
+    start = Now();
+    if (const char* text = element->Attribute("max_shift")) {
+        max_shift = int32_t(core::ToUInt(text));
+        if (max_shift != 0)
+            shift = core::Singleton<core::Random>::Instance()->RangeInt(0, max_shift);
+    }
+}
+
+core::ptr<Sprite> Sprite::Clone() const
+{
+    core::ptr<Sprite> copy(new Sprite());
+    static_cast<math::Rect&>(*copy) = *this;
+    copy->max_shift = max_shift;
+    for (const auto& [key, animation] : animations) {
+        core::ptr<Animation> cloned = animation->Clone();
+        copy->animations[key] = cloned;
+        if (animation == current)
+            copy->current = cloned;
+        if (animation == defaultAnimation)
+            copy->defaultAnimation = cloned;
+    }
+    // A current or default animation replaced in the map by a later one of
+    // the same name still plays; it is cloned on its own.
+    if (current && !copy->current)
+        copy->current = current->Clone();
+    if (defaultAnimation && !copy->defaultAnimation)
+        copy->defaultAnimation = current == defaultAnimation ? copy->current : defaultAnimation->Clone();
+    copy->start = Now();
+    copy->shift = max_shift != 0 ? core::Singleton<core::Random>::Instance()->RangeInt(0, max_shift) : shift;
+    for (const core::ptr<Sprite>& child : children)
+        copy->children.push_back(child->Clone());
+    return copy;
+}
+
+void Sprite::SetAnimation(const std::string& animationName)
+{
+    auto it = animations.find(animationName);
+    if (it == animations.end())
+        return;
+    current = it->second;
+    for (const core::ptr<Sprite>& child : children)
+        child->SetAnimation(animationName);
+    start = Now();
+}
+
+void Sprite::SetPosition(float x, float y)
+{
+    MoveTo(x, y);
+    for (const core::ptr<Sprite>& child : children)
+        child->SetPosition(x, y);
+}
+
+void Sprite::SetPosition(const math::Vector2& point)
+{
+    SetPosition(point.x, point.y);
+}
+
+void Sprite::SetSize(const math::Vector2& size)
+{
+    right = left + size.x;
+    bottom = top + size.y;
+}
+
+void Sprite::DisableEffects(bool flag)
+{
+    for (const auto& entry : animations)
+        entry.second->SetEffectsDisabled(flag);
+    // One replaced in the map by a later namesake may still be playing.
+    if (current)
+        current->SetEffectsDisabled(flag);
+    if (defaultAnimation)
+        defaultAnimation->SetEffectsDisabled(flag);
+}
+
+std::string Sprite::GetAnimationName() const
+{
+    return current ? current->GetName() : std::string();
+}
+
+bool Sprite::RunOut() const
+{
+    if (!current)
+        return true;
+    if (current->IsLooping())
+        return false;
+    return Now() - start > current->GetLength();
+}
+
+void Sprite::Update(uint32_t time)
+{
+    if (defaultAnimation && RunOut()) {
+        current = defaultAnimation;
+        start = Now();
+    }
+    for (const core::ptr<Sprite>& child : children)
+        child->Update(time);
+}
+
+void Sprite::Update()
+{
+    Update(Now());
+}
+
+void Sprite::Draw()
+{
+    DrawAt(Now() + uint32_t(shift));
+}
+
+void Sprite::Draw(uint32_t time)
+{
+    DrawAt(time);
+}
+
+void Sprite::DrawAt(uint32_t time)
+{
+    if (current)
+        current->Draw(*this, time - start);
+    for (const core::ptr<Sprite>& child : children)
+        child->Draw(time);
+}
+
+} // namespace game
