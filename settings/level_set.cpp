@@ -12,6 +12,7 @@
 #include "oru/io/i_stream.h"
 #include "oru/io/stream_io.h"
 #include "oru/xml/xml_cache.h"
+#include "oru/xml/xml_parse.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void LevelSet::LoadFromStream(const core::ptr<io::IStream>& stream)
     if (!text)
         return;
     TiXmlDocument document("levelset");
-    document.Parse(text->c_str());
-    if (document.Error()) {
+    if (!core::ParseXml(document, *text)) {
         LogParseError(document);
         return;
     }

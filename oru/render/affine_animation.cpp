@@ -9,6 +9,7 @@
 #include "oru/core/value.h"
 #include "oru/io/i_stream.h"
 #include "oru/io/stream_io.h"
+#include "oru/xml/xml_parse.h"
 
 namespace render {
 
@@ -56,8 +57,7 @@ AffineAnimation::AffineAnimation(const core::ptr<io::IStream>& stream)
     if (!text)
         return;
     TiXmlDocument document("animation");
-    document.Parse(text->c_str());
-    if (document.Error()) {
+    if (!core::ParseXml(document, *text)) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading animation: ") +
                                                       document.Value() + " : " +
                                                       document.ErrorDesc());

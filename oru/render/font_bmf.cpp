@@ -20,6 +20,7 @@
 #include "oru/render/render.h"
 #include "oru/render/text_mesh.h"
 #include "oru/render/texture_manager.h"
+#include "oru/xml/xml_parse.h"
 
 namespace render {
 
@@ -85,8 +86,7 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
     // Parsed from a terminated copy: the text ends where the data ends.
     const std::string text = io::ReadAll(stream).value_or(std::string());
     TiXmlDocument document("font");
-    document.Parse(text.c_str());
-    if (document.Error()) {
+    if (!core::ParseXml(document, text)) {
         Log().Print(std::string("Error loading font: ") + document.Value() + " : " + document.ErrorDesc());
         return;
     }

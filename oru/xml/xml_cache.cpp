@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "oru/core/log.h"
-#include "oru/core/text.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
+#include "oru/xml/xml_parse.h"
 
 namespace core {
 
@@ -19,14 +19,8 @@ ptr<TiXmlDocument> LoadXmlDocument(const std::string& name)
         Singleton<Log>::Instance()->Printf("Can't read %s whole", name.c_str());
         return ptr<TiXmlDocument>();
     }
-    // The text ends at a zero byte, as the parser would read it.
-    std::string text = bytes->substr(0, bytes->find('\0'));
-    text = EraseAll(text, "\r");
-
     ptr<TiXmlDocument> document(new TiXmlDocument(name.c_str()));
-    // Handler code in element text keeps its line breaks and indentation.
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseXml(*document, *bytes);
     return document;
 }
 
