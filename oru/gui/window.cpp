@@ -14,6 +14,7 @@
 #include "oru/io/stream_io.h"
 #include "oru/render/affine_animation.h"
 #include "oru/render/render.h"
+#include "oru/xml/xml_parse.h"
 
 namespace gui {
 namespace {
@@ -31,14 +32,6 @@ render::IRender* Renderer()
 uint32_t Now()
 {
     return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
-// Parses gui text held in memory; the one place this is done.
-void ParseGuiText(TiXmlDocument& document, const std::string& text)
-{
-    // Handler code in element text keeps its line breaks and indentation.
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
 }
 
 } // namespace
@@ -145,8 +138,7 @@ void Window::LoadFromFile(const std::string& filename)
         return;
     }
     TiXmlDocument document("gui");
-    ParseGuiText(document, *bytes);
-    if (document.Error()) {
+    if (!core::ParseXml(document, *bytes)) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading gui: ") + document.Value() +
                                                       " : " + document.ErrorDesc());
         return;
