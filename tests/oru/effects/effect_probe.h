@@ -11,13 +11,14 @@
 
 #include "oru/effects/effect.h"
 #include "oru/effects/factory.h"
+#include "oru/xml/xml_parse.h"
 
 namespace effect_test {
 
 inline std::unique_ptr<TiXmlDocument> ParseXml(const std::string& text)
 {
-    auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.c_str());
+    auto document = std::make_unique<TiXmlDocument>("test");
+    core::ParseXml(*document, text);
     return document;
 }
 

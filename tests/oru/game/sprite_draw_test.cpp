@@ -10,6 +10,7 @@
 #include "oru/effects/effect.h"
 #include "oru/effects/factory.h"
 #include "oru/render/texture_manager.h"
+#include "oru/xml/xml_parse.h"
 #include "tests/oru/render/render_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/scratch_folder.h"
@@ -56,8 +57,8 @@ protected:
 
     static std::unique_ptr<game::Sprite> SpriteFromXml(const std::string& xml)
     {
-        TiXmlDocument document;
-        document.Parse(xml.c_str());
+        TiXmlDocument document("test");
+        core::ParseXml(document, xml);
         return std::make_unique<game::Sprite>(document.RootElement());
     }
 
