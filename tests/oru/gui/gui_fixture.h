@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "oru/core/clock.h"
 #include "oru/core/singleton.h"
 #include "oru/gui/container.h"
 #include "oru/gui/root_services.h"
@@ -118,6 +119,79 @@ public:
     core::ptr<gui::Window> capture;
     math::Rect capture_rect;
 };
+
+// Advances the game clock by whole milliseconds through the timer hook. The
+// clock is one instance for the whole binary, so readings only grow.
+class GameTime
+{
+public:
+    GameTime()
+    {
+        previous_ = core::SetRealTimeSource([] { return Reading(); });
+        Advance(1);
+    }
+    ~GameTime() { core::SetRealTimeSource(previous_); }
+
+    // The clock then reads exactly the new time.
+    void Advance(uint32_t ms)
+    {
+        Reading() += ms;
+        core::Singleton<core::Clock>::Instance()->Update();
+    }
+    uint32_t Now() const { return core::Singleton<core::Clock>::Instance()->GetTime(); }
+
+private:
+    static uint32_t& Reading()
+    {
+        static uint32_t reading = 5000000;
+        return reading;
+    }
+    core::RealTimeSource previous_;
+};
+
+// A window that writes what reaches it into a journal, such as
+// "b:MouseMove pos=15,15 pos2=115,65 code=-1"; it can ask for the capture
+// on a press.
+class Probe : public gui::Window
+{
+public:
+    Probe(const std::string& id_, const math::Rect& rect_, std::vector<std::string>* journal_)
+        : gui::Window(id_, rect_), journal(journal_)
+    {
+        enabled = true;
+    }
+
+    void HandleEvent(const gui::Event& event) override
+    {
+        static const char* const kNames[] = {"MouseEnter", "MouseLeave", "MouseMove", "MouseDown",
+                                             "MouseUp",    "KeyDown",    "KeyUp",     "Char"};
+        std::string line = id + ":" + (event.type >= 0 && event.type < 8 ? kNames[event.type] : "Other");
+        if (event.type >= gui::Event::MouseMove && event.type <= gui::Event::MouseUp)
+            line += " pos=" + Point(event.pos) + " pos2=" + Point(event.pos2);
+        line += " code=" + std::to_string(event.code);
+        journal->push_back(line);
+        if (event.type == gui::Event::MouseDown && ask_capture)
+            capture_request = true;
+        if (on_event)
+            on_event(event);
+    }
+
+    static std::string Point(const math::Vector2& p)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g,%g", double(p.x), double(p.y));
+        return buffer;
+    }
+
+    std::vector<std::string>* journal;
+    bool ask_capture = false;
+    std::function<void(const gui::Event&)> on_event;
+};
+
+inline core::ptr<Probe> MakeProbe(const std::string& id, const math::Rect& rect, std::vector<std::string>* journal)
+{
+    return core::ptr<Probe>(new Probe(id, rect, journal));
+}
 
 // The first element of inline XML text; the document lives in the holder.
 struct Xml
