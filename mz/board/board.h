@@ -1,0 +1,264 @@
+// The puzzle board: one record holding a level in play (the balls on a
+// grid of cells, the ball supply, the token queue, the running effects,
+// beams and waves, the clocks, the score and the time limit) and the
+// operations that implement the rules. The playing field and the level
+// preview each embed one of 22 by 16 cells; the level view reads its grids
+// and flags every frame.
+//
+// Where the operations live:
+//   board.cpp            construction, pause and resume, plates, effects at cells,
+//                        AddPlate, PlaceBall, the board's own drawing
+//   board_resources.cpp  Preload and the shared resources
+//   board_pending.cpp    the rules not built yet (level set-up, pointer,
+//                        gravity, frame update, actions, power-ups, statistics)
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "mz/board/ball.h"
+#include "mz/board/ball_generator.h"
+#include "mz/board/board_cell.h"
+#include "mz/board/board_link.h"
+#include "mz/board/board_resources.h"
+#include "mz/board/spread_wave.h"
+#include "oru/core/ptr.h"
+#include "oru/effects/effect_list.h"
+#include "oru/game/board.h"
+#include "oru/math/vector2.h"
+
+class Level;
+
+namespace core {
+class Functor;
+}
+
+namespace game {
+class Sprite;
+}
+
+namespace mz {
+
+class Board {
+public:
+    // A beam of a row, column or diagonal removal: it moves one cell per
+    // fall step and removes the ball it reaches.
+    struct Beam {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t dx = 0;
+        int32_t dy = 0;
+    };
+
+    // A preview board (the level preview beside a live game) registers no
+    // commands and never touches the player's power-ups or the data
+    // context; only the playing board does.
+    Board(uint32_t width, uint32_t height, bool preview = false);
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // Loads the resources every board shares, once per process.
+    static void Preload();
+    // The shared resources (empty ones before Preload).
+    static const BoardResources& Resources();
+
+    // Level set-up.
+    void SetLevel(const core::ptr<Level>& level);
+    void Reset();
+
+    // One frame: effects, power-up filling, play clock, fall steps.
+    void Update();
+    void CheckLevelComplete();
+    void ShowPlateHints(bool strong);
+    void LightwaveStep();
+    void PlayRandomAnimation();
+    // One frame of the reshuffle animation, instead of the fall step.
+    void UpdateReshuffle();
+
+    // The player's hand, with board-local points.
+    void Click(const math::Vector2& point);
+    void MouseMove(const math::Vector2& point);
+    void UpdateHover();
+    bool ProcessPointer(const math::Vector2& point, bool hover);
+    void FloodFill(uint32_t x, uint32_t y);
+    void FloodFillStep(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+    void MarkCell(int32_t x, int32_t y);
+    void RemoveBall(int32_t x, int32_t y, bool silent);
+    void RemoveMarked();
+
+    // Gravity and spawning.
+    void FillStep();
+    bool TryMove(int32_t x, int32_t y, int32_t dx, int32_t dy);
+    bool CanBeFedFromAbove(int32_t x, int32_t y);
+    void MoveBallToTarget(int32_t x, int32_t y);
+    void MoveBallsToTargets();
+    // A generator ball into every empty, active, unreserved cell below the
+    // top row.
+    void FillAll();
+
+    // Pauses and resumes play time, power-up filling and the balls'
+    // sprite effects.
+    void Pause();
+    void Resume();
+    // The next fill step spawns at the emitters.
+    void ForceSpawn();
+    // Every active cell loses its plates; the next check wins the level.
+    void ClearAllPlates();
+    // Share of the active non-emitter cells that carry plates; 0 without
+    // such cells.
+    float GetPlatedFraction() const;
+    // The oldest ball to announce, taken off the list; empty when none.
+    core::ptr<Ball> PopAnnouncedBall();
+    // True when no active cell has a plate left.
+    bool AllPlatesCleared() const;
+
+    // A clone of the template at the centre of the cell, started in the
+    // board's own effect list; nothing while effects are disabled or for
+    // an empty template.
+    void SpawnEffect(int32_t x, int32_t y, const core::ptr<effects::Effect>& effect);
+    void SpawnTextEffect(int32_t x, int32_t y, const core::ptr<effects::Effect>& effect, const std::string& text);
+
+    // Special-ball actions.
+    void AddPlate(int32_t x, int32_t y);
+    void PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball);
+    void PlaceBall(int32_t x, int32_t y, char c);
+    void AddTime(int32_t x, int32_t y);
+    void RemoveColor(int32_t x, int32_t y);
+    void RemoveColor(int32_t x, int32_t y, uint32_t kind);
+    void RemoveCross(int32_t x, int32_t y);
+    void RemoveDiagonalCross(int32_t x, int32_t y);
+    void RemoveDiagonalLeft(int32_t x, int32_t y);
+    void RemoveDiagonalRight(int32_t x, int32_t y);
+    void RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartChain);
+    void RemoveCol(int32_t x, int32_t y, uint32_t halfWidth);
+    void RemoveRow(int32_t x, int32_t y, uint32_t halfWidth);
+    void AdvanceBeams();
+    void AdvanceWaves();
+
+    // Power-up actions.
+    void Reshuffle(int32_t x, int32_t y, int32_t halfWidth);
+    void Recolor(uint32_t x, uint32_t y, uint32_t halfWidth);
+    void RemoveRandomBlocks(int32_t count);
+    void InsertRandomBombs(int32_t count);
+    // The bodies of the commands "remove_random_blocks" and
+    // "insert_random_bombs".
+    void OnRemoveRandomBlocks();
+    void OnInsertRandomBombs();
+
+    // One row of the statistics file for the finished level.
+    void WriteStatistics();
+
+    // The board's own drawing (the level view draws the board itself):
+    // hint sprites, balls with a lock over the locked ones, effects.
+    void Draw();
+
+    // The block chain counter, one for the whole program.
+    static inline int32_t blockChainCount = 0;
+
+    // Fields, in the order they are built (the destructor releases them in
+    // the reverse order). Every field starts at 0, false or empty unless
+    // noted.
+    game::Board<core::ptr<Ball>> balls;
+    uint32_t timeLeft = 0;
+    uint32_t score = 0;
+    uint32_t timeBonus = 0;
+    uint32_t lastBonusPayment = 0;
+    core::ptr<Level> level;
+    uint32_t elapsed = 0;
+    uint32_t startTime = 0;
+    uint32_t finishTime = 0;
+    uint32_t timeLimit = 0;
+    uint32_t pauseStart = 0;
+    uint32_t pausedTotal = 0;
+    bool paused = false;
+    bool levelOver = false;
+    bool won = false;
+    bool reshuffling = false;
+    uint32_t reshuffleStart = 0;
+    uint32_t reshuffleDuration = 500;
+    std::vector<core::ptr<Ball>> reshuffleBalls;
+    // 0 none, 1 remove_row, 2 remove_col, 3 remove_block, 4 remove_color,
+    // 6 recolor, 7 reshuffle.
+    int32_t powerupMode = 0;
+    // The size of one cell in screen units; the playing field sets it.
+    float cellWidth = 0.0f;
+    float cellHeight = 0.0f;
+    float pointerX = 0.0f;
+    float pointerY = 0.0f;
+    game::Board<BoardCell> cells;
+    game::Board<bool> reserved;
+    BallGenerator generator;
+    uint32_t fallStepPeriod = 50;
+    uint32_t lastFallStep = 0;
+    uint32_t spawnPeriod = 2;
+    uint32_t spawnCounter = 0;
+    // Lifetime of a ghost ("fall_delay").
+    uint32_t fallDelay = 0;
+    uint32_t bonusAnimationLength = 0;
+    uint32_t bonusEmissionsCount = 0;
+    game::Board<bool> groupMask;
+    uint32_t groupCount = 0;
+    uint32_t groupLockedCount = 0;
+    uint32_t minGroupSize = 0;
+    float fallProgress = 0.0f;
+    bool previewMode = false;
+    uint32_t platesTotal = 0;
+    uint32_t platesLeft = 0;
+    uint32_t tokensTotal = 0;
+    uint32_t tokens5Count = 0;
+    uint32_t tokens10Count = 0;
+    std::deque<uint32_t> tokenQueue;
+    uint32_t collectedValue = 0;
+    effects::EffectList effects;
+    std::list<Beam> beams;
+    std::list<SpreadWave> waves;
+    bool plateHintsShown = false;
+    bool strongPlateHints = false;
+    game::Board<core::ptr<game::Sprite>> hintSprites;
+    uint32_t droppedCount = 0;
+    game::Board<bool> moved;
+    bool actionDone = false;
+    uint32_t lastRandomAnimation = 0;
+    uint32_t randomAnimationsPeriod = 0;
+    uint32_t lastClickTime = 0;
+    bool lightwaveActive = false;
+    uint32_t lightwaveIndex = 0;
+    uint32_t lastLightwaveStart = 0;
+    uint32_t lightwavePeriod = 0;
+    uint32_t lightwaveStepTime = 0;
+    uint32_t lastLightwaveStep = 0;
+    // Idle time after the last click before a light wave ("lightwave_threshold").
+    uint32_t lightwaveThreshold = 0;
+    std::list<core::ptr<Ball>> announced;
+    bool ballsFalling = false;
+    // Score gains of one click that earn the wow effects.
+    uint32_t wow1 = 0;
+    uint32_t wow2 = 0;
+    uint32_t wow3 = 0;
+    core::ptr<Ball> hoveredBall;
+    // Set by the level preview: no effects are started.
+    bool effectsDisabled = false;
+
+    // A preview board: no commands, no power-ups, no data context.
+    const bool preview;
+    // Cleared when the board dies; shared with the balls and commands that
+    // act on it.
+    core::ptr<BoardLink> link;
+
+private:
+    void RegisterCommands();
+    void UnregisterCommands();
+
+    core::ptr<core::Functor> removeRandomBlocksCommand;
+    core::ptr<core::Functor> insertRandomBombsCommand;
+};
+
+// Fills every cell of the grid from the area, emitter and plate parts of a
+// level map text.
+void ParseCellLayout(game::Board<BoardCell>& cells, const std::string& map);
+
+} // namespace mz

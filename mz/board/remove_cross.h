@@ -1,0 +1,18 @@
+// A special ball that clears its row and its column through beams.
+#pragma once
+
+#include "mz/board/ball.h"
+
+namespace mz {
+
+class RemoveCross : public Ball {
+public:
+    RemoveCross(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind);
+
+    void Act(Board& board) override;
+    std::string GetName() const override;
+    // Never joins a group.
+    bool Matches(const core::ptr<Ball>& other) const override;
+};
+
+} // namespace mz
