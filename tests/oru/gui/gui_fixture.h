@@ -19,6 +19,7 @@
 #include "oru/gui/window.h"
 #include "oru/gui/window_factory.h"
 #include "oru/script/engine.h"
+#include "oru/xml/xml_parse.h"
 
 namespace gui_test {
 
@@ -196,11 +197,7 @@ inline core::ptr<Probe> MakeProbe(const std::string& id, const math::Rect& rect,
 // The first element of inline XML text; the document lives in the holder.
 struct Xml
 {
-    explicit Xml(const std::string& text)
-    {
-        document.Parse(text.c_str());
-        EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-    }
+    explicit Xml(const std::string& text) { EXPECT_TRUE(core::ParseXml(document, text)) << document.ErrorDesc(); }
     const TiXmlElement* Root() const { return document.RootElement(); }
     TiXmlDocument document;
 };

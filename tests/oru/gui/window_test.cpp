@@ -2,6 +2,7 @@
 
 #include "oru/gui/container.h"
 #include "oru/gui/window.h"
+#include "oru/render/affine_animation.h"
 #include "tests/oru/gui/gui_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
@@ -171,6 +172,48 @@ TEST(Window, GuiFilesLoadTheirWindowsAndTheirBareHandlers)
     EXPECT_GT(log.Lines()[1].size(), std::string("Error loading gui: gui : ").size());
     EXPECT_EQ(log.Lines()[2], "LOAD: missing.xml");
     EXPECT_TRUE(w.children.IsEmpty());
+}
+
+TEST(Window, TheCreationAnimationComesInlineOrFromItsFile)
+{
+    test_support::ScratchFolder folder;
+    folder.Put("pop.xml", R"(<animation delay="40"><key tm="0"/><key tm="100"/></animation>)");
+    struct Case {
+        const char* element;
+        bool made;
+        uint32_t delay;
+    };
+    const Case cases[] = {
+        {R"(<w><on_create_animation delay="7"><key tm="0"/></on_create_animation></w>)", true, 7},
+        {R"(<w><on_create_animation filename="pop.xml" delay="7"/></w>)", true, 40},
+        {R"(<w><on_create_animation filename="missing.xml"/></w>)", false, 0},
+        {R"(<w/>)", false, 0},
+    };
+    for (const Case& c : cases) {
+        Xml xml(c.element);
+        gui::Window w(xml.Root());
+        ASSERT_EQ(bool(w.create_animation), c.made) << c.element;
+        if (c.made) {
+            EXPECT_EQ(w.create_animation->GetDelay(), c.delay) << c.element;
+        }
+    }
+}
+
+TEST(Window, AnUpdateHandlerMayAddSiblingsAndRemoveItself)
+{
+    gui_test::ScriptEngineScope scripts;
+    gui::Window parent("parent", math::Rect());
+    core::ptr<gui::Window> busy(new gui::Window("busy", math::Rect()));
+    busy->SetHandlerCode("on_update", "grow");
+    parent.AddChild(busy);
+    busy.reset();
+    scripts.engine.hooks["grow"] = [&] {
+        parent.AddChild(core::ptr<gui::Window>(new gui::Window("new", math::Rect())));
+        parent.children.Remove("busy");
+    };
+    parent.Update();
+    EXPECT_TRUE(parent.FindChild("new"));
+    EXPECT_FALSE(parent.FindChild("busy"));
 }
 
 TEST(Window, DestructionLogsTheWindowBeforeItsChildren)
