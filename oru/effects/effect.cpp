@@ -1,6 +1,7 @@
 #include "oru/effects/effect.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <tinyxml.h>
 
@@ -50,6 +51,10 @@ Effect* Effect::Clone() const
 
 Effect* Effect::CloneWithText(const std::string& text) const
 {
+    // A kind that does not take the text itself is cloned as it clones,
+    // text ignored: only containers hand the text on by default.
+    if (typeid(*this) != typeid(Effect))
+        return Clone();
     Effect* copy = new Effect();
     copy->position = position;
     copy->CloneChildrenWithText(*this, text);

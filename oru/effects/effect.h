@@ -39,7 +39,8 @@ public:
     // A new effect of the same kind, position and children, not running;
     // the caller owns it.
     virtual Effect* Clone() const;
-    // As Clone, with the text handed to every child's CloneWithText.
+    // As Clone, with the text handed to every child's CloneWithText. Kinds
+    // that do not replace it answer their own Clone (the text is ignored).
     virtual Effect* CloneWithText(const std::string& text) const;
     // UpdateAt with the game clock's time.
     virtual void Update();

@@ -2,13 +2,18 @@
 
 namespace effects {
 
-void RegisterEffectKinds()
-{
-    // The drawing and moving kinds register here, in this order:
-    // RegisterParticleSystem, RegisterParticleEmitter, RegisterAffineEffect,
-    // RegisterImageEffect, RegisterRandomRunner, RegisterTextEffect,
-    // RegisterRandomEffect, RegisterFlyEffect, RegisterSpriteEffect,
-    // RegisterBoidsEffect.
-}
+// Each kind's own registration function goes here, one call each, in this
+// order (the order in which the kinds become available):
+//   RegisterParticleSystem();   "particle_system"
+//   RegisterParticleEmitter();  "particle_emitter", then "emitter"
+//   RegisterAffineEffect();     "affine"
+//   RegisterImageEffect();      "image"
+//   RegisterRandomRunner();     "random_runner"
+//   RegisterTextEffect();       "text"
+//   RegisterRandomEffect();     "random_effect"
+//   RegisterFlyEffect();        "fly"
+//   RegisterSpriteEffect();     "sprite"
+//   RegisterBoidsEffect();      "boids"
+void RegisterEffectKinds() {}
 
 } // namespace effects

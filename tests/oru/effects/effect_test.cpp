@@ -134,6 +134,31 @@ TEST_F(EffectTreeTest, CloneWithTextReachesLeavesThroughContainersOnly)
     EXPECT_EQ(dynamic_cast<Probe*>(plain->GetChildren()[0]->GetChildren()[0].get())->text, "proto");
 }
 
+// A kind that clones but takes no text, like most drawing kinds.
+class TextlessKind : public Effect
+{
+public:
+    Effect* Clone() const override
+    {
+        auto* copy = new TextlessKind();
+        copy->CloneChildren(*this);
+        return copy;
+    }
+};
+
+TEST_F(EffectTreeTest, BelowAKindWithoutItsOwnCloneWithTextTheTextStops)
+{
+    auto doc = ParseXml("<effect><probe text='proto'/></effect>");
+    Effect tree;
+    auto* kind = new TextlessKind();
+    kind->AddChild(new Effect(doc->RootElement()));
+    tree.AddChild(kind);
+    std::unique_ptr<Effect> copy(tree.CloneWithText("+10"));
+    const Effect* clonedKind = copy->GetChildren().at(0).get();
+    EXPECT_EQ(typeid(*clonedKind), typeid(TextlessKind));
+    EXPECT_EQ(dynamic_cast<Probe*>(clonedKind->GetChildren()[0]->GetChildren()[0].get())->text, "proto");
+}
+
 TEST_F(EffectTreeTest, ChildrenDyingTogetherAreRemovedAndTheRestKeepOrder)
 {
     auto doc = ParseXml("<effect><probe name='a'/><probe name='b'/><probe name='c'/><probe name='d'/></effect>");

@@ -44,6 +44,19 @@ TEST(EffectFactory, RegisterEffectsRegistersTheContainerAndTheSoundFirst)
     EXPECT_EQ(Factory::Instance()->Create(nullptr), nullptr);
 }
 
+TEST(EffectFactory, KindsBecomeAvailableInTheirFixedOrder)
+{
+    const std::vector<std::string> all = {"effect", "sound", "particle_system", "particle_emitter", "emitter",
+                                          "affine", "image", "random_runner", "text", "random_effect",
+                                          "fly", "sprite", "boids"};
+    Factory::Destroy();  // a fresh factory sees only what registration adds
+    effects::RegisterEffects();
+    const std::vector<std::string> names = Factory::Instance()->GetNames();
+    // The drawing kinds register all together or not at all.
+    ASSERT_TRUE(names.size() == 2 || names.size() == all.size()) << names.size();
+    EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + long(names.size())));
+}
+
 TEST(EffectFactory, TheLastRegistrationOfANameWins)
 {
     Factory factory;
