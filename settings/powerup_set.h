@@ -27,6 +27,11 @@ public:
     PowerupSet(const PowerupSet&) = delete;
     PowerupSet& operator=(const PowerupSet&) = delete;
 
+    // Defines the script class PowerupSet in the running interpreter; built
+    // with the script engine (oru/script/powerup_classes.cpp), which keeps
+    // the interpreter's headers to itself.
+    static void InitRuby();
+
     // Parses the selected player's "powerups"; nothing without a player.
     void Reload();
     // Afterwards the set holds exactly the power-ups named in the text;

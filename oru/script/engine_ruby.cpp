@@ -1,0 +1,124 @@
+#include "oru/script/engine_ruby.h"
+
+#include <ruby.h>
+
+#include "oru/script/engine.h"
+#include "oru/script/global_functions.h"
+#include "oru/script/powerup_classes.h"
+#include "oru/script/ruby_glue.h"
+#include "oru/script/value_ruby.h"
+#include "settings/powerup_table.h"
+
+namespace script {
+
+namespace {
+
+// The top-level object: functions called from the program run as top-level
+// code would call them. The interpreter keeps it alive.
+VALUE g_topLevel = Qnil;
+
+// The interpreter value a handle holds; nil for an empty or foreign handle.
+VALUE Unpack(const core::ptr<IValue>& handle)
+{
+    const auto* value = dynamic_cast<const ValueRuby*>(handle.get());
+    return value != nullptr ? value->Get() : Qnil;
+}
+
+std::string GlobalName(const std::string& name)
+{
+    return !name.empty() && name.front() == '$' ? name : "$" + name;
+}
+
+} // namespace
+
+void EngineRuby::InitProcess(int* argc, char*** argv)
+{
+    ruby::InitProcess(argc, argv);
+}
+
+EngineRuby* EngineRuby::Install()
+{
+    static EngineRuby engine;
+    if (!engine.IsRunning())
+        return nullptr;
+    core::Singleton<Engine>::Instance()->SetImplementation(&engine);
+    return &engine;
+}
+
+EngineRuby::EngineRuby()
+{
+    if (!ruby::Start())
+        return;
+    ruby::Protect([] { return rb_eval_string("self"); }, &g_topLevel);
+    ruby::Protect([] { DefineGlobalFunctions(); });
+    PowerupTable::SetCreationHook(&DefinePowerupDefinitionClass);
+}
+
+bool EngineRuby::IsRunning() const
+{
+    return ruby::IsRunning();
+}
+
+core::ptr<IValue> EngineRuby::MakeValue(const std::string& text)
+{
+    return IsRunning() ? core::ptr<IValue>(new ValueRuby(text)) : core::ptr<IValue>();
+}
+
+core::ptr<IValue> EngineRuby::MakeValue(int number)
+{
+    return IsRunning() ? core::ptr<IValue>(new ValueRuby(number)) : core::ptr<IValue>();
+}
+
+core::ptr<IValue> EngineRuby::MakeValue(float number)
+{
+    return IsRunning() ? core::ptr<IValue>(new ValueRuby(number)) : core::ptr<IValue>();
+}
+
+void EngineRuby::SetGlobal(const std::string& name, const core::ptr<IValue>& value)
+{
+    if (!IsRunning() || !value)
+        return;
+    const std::string global = GlobalName(name);
+    const VALUE stored = Unpack(value);
+    ruby::Protect([&] { return rb_gv_set(global.c_str(), stored); });
+}
+
+core::ptr<IValue> EngineRuby::GetGlobal(const std::string& name)
+{
+    if (!IsRunning())
+        return core::ptr<IValue>();
+    const std::string global = GlobalName(name);
+    VALUE result = Qnil;
+    ruby::Protect([&] { return rb_gv_get(global.c_str()); }, &result);
+    core::ptr<IValue> value = ValueRuby::Make(result);
+    RB_GC_GUARD(result);
+    return value;
+}
+
+core::ptr<IValue> EngineRuby::Eval(const std::string& code)
+{
+    if (!IsRunning())
+        return core::ptr<IValue>();
+    // The handler's code may be replaced while it runs; this copy runs on.
+    const std::string text = code;
+    VALUE result = Qnil;
+    ruby::Protect([&] { return rb_eval_string(text.c_str()); }, &result);
+    core::ptr<IValue> value = ValueRuby::Make(result);
+    RB_GC_GUARD(result);
+    return value;
+}
+
+core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<IValue>& argument)
+{
+    if (!IsRunning())
+        return core::ptr<IValue>();
+    VALUE passed = Unpack(argument);
+    VALUE result = Qnil;
+    ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result);
+    core::ptr<IValue> value = ValueRuby::Make(result);
+    RB_GC_GUARD(result);
+    RB_GC_GUARD(passed);
+    return value;
+}
+
+} // namespace script
