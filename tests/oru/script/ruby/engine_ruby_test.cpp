@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/win32/test_switches.h"
+#include "compat/win32/windows.h"
 #include "oru/io/loader.h"
 #include "oru/script/ruby_glue.h"
 #include "tests/oru/script/ruby/ruby_test_support.h"
@@ -357,6 +359,42 @@ TEST(EngineRubyStart, TheProgramKeepsItsEndingSignals)
     test_support::LogCapture log;
     EXPECT_EQ(Engine()->Eval("1")->ToInt(), 1);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+LRESULT CALLBACK QuietWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(EngineRubyStart, CtrlCAfterTheInterpreterStartedStillQuitsTheWindow)
+{
+    Engine();
+    compat_win32_TestReset();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &QuietWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "RubyStartWindow";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    HWND window = CreateWindowExA(0, "RubyStartWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60,
+                                  GetDesktopWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    // The window's layer took Ctrl+C, which the interpreter left free.
+    struct sigaction now = {};
+    sigaction(SIGINT, nullptr, &now);
+    ASSERT_NE(now.sa_handler, SIG_DFL);
+    raise(SIGINT);
+    bool quit = false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            quit = true;
+        else if (msg.message == WM_PAINT)
+            ValidateRect(msg.hwnd, nullptr);
+    }
+    EXPECT_TRUE(quit);
+    DestroyWindow(window);
+    compat_win32_TestReset();
 }
 
 TEST(EngineRubyStart, AnEngineOfItsOwnSharesTheProcesssInterpreter)
