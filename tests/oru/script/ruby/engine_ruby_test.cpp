@@ -342,6 +342,14 @@ TEST(EngineRubyGlue, ScriptFunctionsCheckTheirArgumentsAndTurnCppErrorsIntoRubyE
         EXPECT_EQ(EvalText(c.code), c.answer) << c.code;
     // The wrapped handles go with their objects.
     Engine()->Eval("GC.start");
+
+    // Protected work that throws is reported like a script error.
+    test_support::LogCapture log;
+    script::ruby::Value result = script::ruby::Nil();
+    EXPECT_FALSE(script::ruby::Protect([]() -> script::ruby::Value { throw std::runtime_error("from C++"); },
+                                       &result));
+    EXPECT_EQ(result, script::ruby::Nil());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"EngineRuby: from C++"});
 }
 
 // ---- start-up ----
