@@ -137,6 +137,11 @@ void Board::Preload()
 
 const BoardResources& Board::Resources()
 {
+    // Before Preload the service is not made yet: it must come after the
+    // caches it loads through, so that it goes before them at exit.
+    static const BoardResources none;
+    if (!core::Singleton<LoadedResources>::Exists())
+        return none;
     return *core::Singleton<LoadedResources>::Instance();
 }
 

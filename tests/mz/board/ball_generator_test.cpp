@@ -186,9 +186,15 @@ TEST_F(Generator, EveryBallGetsItsOwnSpriteSizedAndFlaggedAsAsked)
     EXPECT_EQ(a->sprite->bottom - a->sprite->top, 30.0f);
     EXPECT_EQ(a->cellSize.x, 40.0f);
     EXPECT_EQ(a->cellSize.y, 20.0f);
-    // Without resizing the template's own size stays.
+    EXPECT_FALSE(a->sprite->GetCurrent()->GetEffectsDisabled());
+    // Without resizing the template's own size stays; the preview's balls
+    // draw no sprite effects.
     generator.resizeSprites = false;
-    EXPECT_EQ(generator.CreateBall(3)->sprite->right, 36.0f);
+    generator.disableSpriteEffects = true;
+    core::ptr<mz::Ball> c = generator.CreateBall(3);
+    EXPECT_EQ(c->sprite->right, 36.0f);
+    EXPECT_TRUE(c->sprite->GetCurrent()->GetEffectsDisabled());
+    EXPECT_FALSE(Sprite(3)->GetCurrent()->GetEffectsDisabled());
 }
 
 } // namespace
