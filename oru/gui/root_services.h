@@ -1,6 +1,6 @@
 // What the window tree asks of its root while it updates and dispatches:
-// whether a gui file was loaded in this frame, the tooltip overlay and the
-// mouse capture. The root window implements these and installs itself for
+// whether a gui file was loaded in this frame, the tooltip overlay, the
+// mouse capture, and the focus list that dying windows leave. The root window implements these and installs itself for
 // its lifetime; windows reach it only through Get(), which never creates a
 // root, so the tree also works (and tests run) without one: then nothing is
 // loading and tooltips and capture requests go nowhere.
@@ -29,6 +29,8 @@ public:
     // The window gets every mouse event, positions measured from the
     // rectangle's top-left corner.
     virtual void SetCapture(const core::ptr<Window>& window, const math::Rect& rect) = 0;
+    // The window is going away: it leaves the keyboard focus list.
+    virtual void RemoveFocus(Window* /*window*/) {}
 
     // The installed root, or null. Not owned.
     static RootServices* Get();

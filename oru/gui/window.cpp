@@ -9,6 +9,7 @@
 #include "oru/core/log.h"
 #include "oru/core/text.h"
 #include "oru/gui/container.h"
+#include "oru/gui/root_services.h"
 #include "oru/gui/window_factory.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
@@ -52,6 +53,9 @@ Window::Window(const std::string& id_, const math::Rect& rect_) : id(id_), rect(
 Window::~Window()
 {
     core::Singleton<core::Log>::Instance()->Printf("DELETE Window #%s", id.c_str());
+    // The focus list never keeps a dead window.
+    if (RootServices* root = RootServices::Get())
+        root->RemoveFocus(this);
     ClearChildren();
 }
 
