@@ -70,16 +70,15 @@ void PakFile::Open(const core::ptr<IStream>& stream, bool preload)
     if (!stream || !stream->IsOpen())
         return;
     stream->SetXorKey(key_);
-    source_ = stream;
-    source_->Seek(0);
+    stream->Seek(0);
 
-    const std::uint64_t file_size = source_->Size();
+    const std::uint64_t file_size = stream->Size();
     std::vector<Item> read;
-    std::string problem = ReadTable(file_size, read);
+    std::string problem = ReadTable(stream, file_size, read);
     // Every item must lie inside the file; an earlier entry that does not
     // is the first damage.
     for (std::size_t i = 0; i < read.size(); ++i) {
-        const std::uint64_t end = std::uint64_t(data_start_) + std::uint64_t(read[i].offset)
+        const std::uint64_t end = std::uint64_t(read[i].data_start) + std::uint64_t(read[i].offset)
                                   + std::uint64_t(read[i].size);
         if (end > file_size) {
             read.resize(i);
@@ -89,7 +88,7 @@ void PakFile::Open(const core::ptr<IStream>& stream, bool preload)
     }
     if (!problem.empty()) {
         core::Singleton<core::Log>::Instance()->Printf(
-            "Damaged pak table in %s: %s; keeping %zu entries", source_->GetName().c_str(),
+            "Damaged pak table in %s: %s; keeping %zu entries", stream->GetName().c_str(),
             problem.c_str(), read.size());
     }
     if (preload)
@@ -98,46 +97,53 @@ void PakFile::Open(const core::ptr<IStream>& stream, bool preload)
 }
 
 // Reads the table entries into read, each checked against the file's size
-// before anything is allocated for it; the table ends at the first entry
-// that cannot be whole. Sets the data start after the last whole entry and
-// answers what was wrong, or the empty text.
-std::string PakFile::ReadTable(std::uint64_t file_size, std::vector<Item>& read)
+// before anything is allocated for it. The data starts where the whole table
+// ends, so the table is read to its end even past a bad entry; entries from
+// the first bad one on are dropped, and all of them when the table itself is
+// cut short. Answers what was wrong, or the empty text.
+std::string PakFile::ReadTable(const core::ptr<IStream>& source, std::uint64_t file_size,
+                               std::vector<Item>& read)
 {
-    data_start_ = 0;
     if (file_size < 4)
         return "the file is too short for a table";
     bool ok = true;
-    const std::int32_t count = ReadInt(source_, &ok);
+    const std::int32_t count = ReadInt(source, &ok);
     if (count < 0 || 4 + kMinEntrySize * std::uint64_t(count) > file_size)
         return "bad item count " + std::to_string(count);
 
     std::uint64_t position = 4;
     std::string problem;
-    for (std::int32_t i = 0; i < count && problem.empty(); ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         const std::string entry = "entry " + std::to_string(i);
-        const std::int32_t length = ReadInt(source_, &ok);
+        const std::int32_t length = ReadInt(source, &ok);
         if (!ok || length < 0 || position + 4 + std::uint64_t(length) + 8 > file_size) {
-            problem = "the name of " + entry + " reaches past the end of the file";
-            break;
+            read.clear();
+            return "the name of " + entry + " reaches past the end of the file";
         }
         Item item;
         item.name.resize(std::size_t(length));
-        const bool whole = source_->Read(item.name.data(), std::uint32_t(length))
+        const bool whole = source->Read(item.name.data(), std::uint32_t(length))
                            == std::uint32_t(length);
         // Names end at their first zero byte, as texts do everywhere else.
         item.name.resize(std::min(item.name.find('\0'), item.name.size()));
-        item.offset = ReadInt(source_, &ok);
-        item.size = ReadInt(source_, &ok);
-        if (!whole || !ok)
-            problem = entry + " is cut short";
-        else if (item.offset < 0 || item.size < 0)
-            problem = entry + " has a negative offset or size";
-        else {
-            position += 12 + std::uint64_t(length);
-            read.push_back(std::move(item));
+        item.offset = ReadInt(source, &ok);
+        item.size = ReadInt(source, &ok);
+        if (!whole || !ok) {
+            read.clear();
+            return entry + " is cut short";
         }
+        position += 12 + std::uint64_t(length);
+        if (!problem.empty())
+            continue;
+        if (item.offset < 0 || item.size < 0) {
+            problem = entry + " has a negative offset or size";
+            continue;
+        }
+        item.archive = source;
+        read.push_back(std::move(item));
     }
-    data_start_ = std::uint32_t(position);
+    for (Item& item : read)
+        item.data_start = std::uint32_t(position);
     return problem;
 }
 
@@ -147,9 +153,9 @@ void PakFile::Preload(std::vector<Item>& items)
         // Sizes were checked against the file, so the block is bounded by it.
         std::string bytes(std::size_t(item.size), '\0');
         std::uint32_t got = 0;
-        const std::uint32_t start = data_start_ + std::uint32_t(item.offset);
-        if (source_->Seek(start) == start)
-            got = source_->Read(bytes.data(), std::uint32_t(item.size));
+        const std::uint32_t start = item.data_start + std::uint32_t(item.offset);
+        if (item.archive->Seek(start) == start)
+            got = item.archive->Read(bytes.data(), std::uint32_t(item.size));
         bytes.resize(got);
         auto* memory = new MemoryStream(std::move(bytes));
         memory->SetName(item.name);
@@ -162,8 +168,8 @@ core::ptr<IStream> PakFile::OpenItem(const std::string& name) const
     for (const Item& item : items_) {
         if (item.name == name) {
             return core::ptr<IStream>(new ItemStream(
-                source_, data_start_ + std::uint32_t(item.offset), std::uint32_t(item.size),
-                item.name));
+                item.archive, item.data_start + std::uint32_t(item.offset),
+                std::uint32_t(item.size), item.name));
         }
     }
     return core::ptr<IStream>();

@@ -33,12 +33,18 @@ public:
         std::int32_t size = 0;
         // The writer's source of the item's bytes; filled by a preloading Open.
         core::ptr<IStream> stream;
+        // Where the reader finds the bytes: the archive the item came from
+        // and the end of that archive's table.
+        core::ptr<IStream> archive;
+        std::uint32_t data_start = 0;
     };
 
     explicit PakFile(std::uint8_t key = kPakKey) : key_(key) {}
 
-    // Reads the table of the archive on the stream. A damaged table keeps
-    // the entries before the first bad one and logs one line.
+    // Reads the table of the archive on the stream and adds its entries to
+    // those of archives opened before. A damaged entry keeps the entries
+    // before it and logs one line; a table cut short keeps none (where the
+    // data starts is unknown).
     void Open(const core::ptr<IStream>& stream, bool preload);
     // A stream over the named item (exact bytes, first match), positioned
     // at its start; empty when the archive lacks the name.
@@ -57,12 +63,11 @@ public:
     std::vector<Item> GetItems() const;
 
 private:
-    std::string ReadTable(std::uint64_t file_size, std::vector<Item>& read);
-    void Preload(std::vector<Item>& items);
+    std::string ReadTable(const core::ptr<IStream>& source, std::uint64_t file_size,
+                          std::vector<Item>& read);
+    static void Preload(std::vector<Item>& items);
 
     std::vector<Item> items_;
-    core::ptr<IStream> source_;
-    std::uint32_t data_start_ = 0;
     std::uint8_t key_;
 };
 

@@ -180,14 +180,15 @@ TEST(PakFile, AnotherKeyReadsItsOwnArchives)
     EXPECT_EQ(ReadItem(pak.OpenItem("b"), 5), "hello");
 }
 
-// Damaged tables keep the entries before the first bad one, log one line
-// and never read outside the file.
+// Damaged tables keep the entries before the first bad one, served from
+// after the whole table; a table cut short keeps nothing. One line is logged
+// and nothing is read outside the file.
 TEST(PakFile, DamagedTablesKeepTheEntriesBeforeTheFirstBadOne)
 {
     struct Case {
         const char* what;
         std::string plain;
-        std::vector<std::string> kept;
+        std::vector<std::pair<std::string, std::string>> kept;  // name, bytes
     };
     const Case cases[] = {
         {"empty file", "", {}},
@@ -195,31 +196,53 @@ TEST(PakFile, DamagedTablesKeepTheEntriesBeforeTheFirstBadOne)
         {"negative count", PlainPak().Int(-1).Entry("a", 0, 1).Text("x").bytes, {}},
         {"count larger than the file", PlainPak().Int(0x7fffffff).Entry("a", 0, 1).Text("x").bytes, {}},
         {"name length past the end",
-         PlainPak().Int(2).Entry("a", 0, 1).Int(0x7ffffff0).Text("bbbbbbbbbbbbbbbbbbbbbbbb").bytes, {"a"}},
-        {"negative name length", PlainPak().Int(2).Entry("a", 0, 1).Int(-5).Text("bbbbbbbbbbbbbbbbbb").bytes, {"a"}},
-        {"item past the end", PlainPak().Int(2).Entry("a", 0, 1).Entry("b", 1, 50).Text("xy").bytes, {"a"}},
-        {"size -1", PlainPak().Int(2).Entry("a", 0, 1).Entry("b", 1, -1).Text("xy").bytes, {"a"}},
+         PlainPak().Int(2).Entry("a", 0, 1).Int(0x7ffffff0).Text("bbbbbbbbbbbbbbbbbbbbbbbb").bytes, {}},
+        {"negative name length", PlainPak().Int(2).Entry("a", 0, 1).Int(-5).Text("bbbbbbbbbbbbbbbbbb").bytes, {}},
+        {"item past the end", PlainPak().Int(2).Entry("a", 0, 1).Entry("b", 1, 50).Text("xy").bytes, {{"a", "x"}}},
+        {"size -1", PlainPak().Int(2).Entry("a", 0, 3).Entry("b", 3, -1).Text("xyz12").bytes, {{"a", "xyz"}}},
+        {"negative offset, then a good entry",
+         PlainPak().Int(3).Entry("a", 0, 2).Entry("b", -30, 1).Entry("c", 2, 1).Text("xyz").bytes, {{"a", "xy"}}},
         {"negative offset", PlainPak().Int(2).Entry("a", -30, 1).Entry("b", 1, 1).Text("xy").bytes, {}},
         {"huge offset", PlainPak().Int(1).Entry("a", 0x7fffffff, 0x7fffffff).Text("x").bytes, {}},
         {"truncated table", PlainPak().Int(2).Entry("a", 0, 1).Int(1).Text("b").Int(0).bytes, {}},
         {"table cut inside the second entry",
-         PlainPak().Int(2).Entry("a-long-first-name", 0, 1).Int(1).Text("b").Int(0).bytes, {"a-long-first-name"}},
+         PlainPak().Int(2).Entry("a-long-first-name", 0, 1).Int(1).Text("b").Int(0).bytes, {}},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
         folder.Put("bad.pak", Scramble(c.plain));
         test_support::LogCapture log;
         io::PakFile pak;
-        pak.Open(OpenFile("bad.pak"), true);
-        EXPECT_EQ(Names(pak), c.kept) << c.what;
+        pak.Open(OpenFile("bad.pak"), false);
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : c.kept)
+            names.push_back(name);
+        EXPECT_EQ(Names(pak), names) << c.what;
         ASSERT_EQ(log.Lines().size(), 1u) << c.what;
         EXPECT_EQ(log.Lines()[0].rfind("Damaged pak table in bad.pak: ", 0), 0u) << log.Lines()[0];
-        for (const std::string& name : c.kept) {
+        io::PakFile preloaded;
+        preloaded.Open(OpenFile("bad.pak"), true);
+        for (const auto& [name, bytes] : c.kept) {
             core::ptr<io::IStream> item = pak.OpenItem(name);
             ASSERT_TRUE(item) << c.what;
-            EXPECT_EQ(ReadItem(item, 100).size(), item->Size()) << c.what;
+            EXPECT_EQ(ReadItem(item, 100), bytes) << c.what;
+            EXPECT_EQ(ReadItem(preloaded.OpenItem(name), 100), bytes) << c.what;
         }
     }
+}
+
+TEST(PakFile, TwoArchivesOnOneReaderKeepTheirOwnOffsets)
+{
+    ScratchFolder folder;
+    folder.Put("ab.pak", Scramble(Golden()));
+    folder.Put("long.pak", Scramble(PlainPak().Int(2).Entry("a-long-name", 0, 2).Entry("c", 2, 3).Text("12345").bytes));
+    io::PakFile pak;
+    pak.Open(OpenFile("ab.pak"), false);
+    pak.Open(OpenFile("long.pak"), false);
+    EXPECT_EQ(ReadItem(pak.OpenItem("a"), 100), "xyz");
+    EXPECT_EQ(ReadItem(pak.OpenItem("b"), 100), "hello");
+    EXPECT_EQ(ReadItem(pak.OpenItem("a-long-name"), 100), "12");
+    EXPECT_EQ(ReadItem(pak.OpenItem("c"), 100), "345");
 }
 
 TEST(PakFile, MissingArchiveServesNothing)
