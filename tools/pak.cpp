@@ -70,7 +70,7 @@ std::optional<std::uint8_t> ParseKey(const std::string& text)
 // A name the loader would open: relative, inside its root, naming a file.
 bool IsItemName(const std::string& name)
 {
-    return !name.empty() && name.back() != '/' && io::Loader::IsSafeName(name);
+    return io::Loader::IsSafeName(name);
 }
 
 bool OpenArchive(const std::string& path, io::PakFile& pak)

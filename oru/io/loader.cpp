@@ -1,5 +1,7 @@
 #include "oru/io/loader.h"
 
+#include <string_view>
+
 #include "oru/core/log.h"
 #include "oru/io/file_system_source.h"
 
@@ -50,7 +52,10 @@ bool Loader::IsSafeName(const std::string& name)
         std::size_t end = name.find('/', start);
         if (end == std::string::npos)
             end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
+        // "a//b", "./a" and "a/." name the file "a/b" or "a" by another
+        // spelling: one file, one name.
+        const std::string_view segment(name.data() + start, end - start);
+        if (segment.empty() || segment == "." || segment == "..")
             return false;
         start = end + 1;
     }

@@ -32,8 +32,8 @@ public:
     void AddSource(const core::ptr<Source>& source);
     void Clear();
 
-    // A name stays inside its data root: relative, no ".." segment, no
-    // backslash, no zero byte.
+    // A name stays inside its data root and has one spelling: relative, no
+    // empty, "." or ".." segment, no backslash, no zero byte.
     static bool IsSafeName(const std::string& name);
 
 private:

@@ -132,6 +132,24 @@ TEST(PakTool, RefusesNamesOutsideTheFolder)
     EXPECT_NE(pack.err.find("refusing file name back\\slash"), std::string::npos) << pack.err;
 }
 
+// "a//b" and "a/b" would extract to one file, the second over the first.
+TEST(PakTool, RefusesNamesWithEmptyOrDotSegments)
+{
+    for (const std::string name : {"a//b", "./a/b", "a/./b", "a/b/", "a/."}) {
+        ScratchFolder folder;
+        std::string plain = std::string("\x02\0\0\0\x03\0\0\0", 8) + "a/b" + std::string("\0\0\0\0\x01\0\0\0", 8);
+        plain += char(name.size()) + std::string(3, '\0') + name + std::string("\x01\0\0\0\x01\0\0\0", 8) + "12";
+        for (char& c : plain)
+            c = char(std::uint8_t(c) ^ io::kPakKey);
+        folder.Put("two.pak", plain);
+
+        Result extract = RunPak("extract two.pak out");
+        EXPECT_EQ(extract.code, 1) << name;
+        EXPECT_NE(extract.err.find("refusing item name " + name), std::string::npos) << extract.err;
+        EXPECT_FALSE(fs::exists("out/a/b")) << name;
+    }
+}
+
 TEST(PakTool, ReportsUsageAndMissingFiles)
 {
     ScratchFolder folder;

@@ -104,6 +104,7 @@ TEST_F(LoaderTest, NamesOutsideTheDataRootsAreRefused)
     const std::string refused[] = {
         "/etc/passwd", "../inner/secret", "a/../secret", "..", "data/..",
         "a\\b", std::string("secret\0.xml", 11), "C:/x",
+        "", "./secret", "inner//secret", "inner/./secret", "inner/", "/", ".", "secret/.",
     };
     for (const std::string& name : refused) {
         test_support::LogCapture log;
@@ -111,9 +112,9 @@ TEST_F(LoaderTest, NamesOutsideTheDataRootsAreRefused)
         ASSERT_EQ(log.Lines().size(), 1u) << name;
         EXPECT_EQ(log.Lines()[0].rfind("LOAD: refused", 0), 0u) << log.Lines()[0];
     }
-    for (const char* name : {"secret", "a..b", "..a/x", "x/.hidden", "./secret", "data//a"})
+    for (const char* name : {"secret", "a..b", "..a/x", "x/.hidden", "...", "a/.b/c"})
         EXPECT_TRUE(io::Loader::IsSafeName(name)) << name;
-    EXPECT_TRUE(Loader()->Open("./secret"));
+    EXPECT_TRUE(Loader()->Open("secret"));
 }
 
 } // namespace
