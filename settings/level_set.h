@@ -53,8 +53,14 @@ public:
     // "episode" element.
     void ReadChildren(const TiXmlElement* element);
 
-    // Hands out the next unique id.
-    std::uint32_t NextUid() { return ++lastUid_; }
+    // Hands out the next unique id; 0 means "none" and is skipped when the
+    // count wraps.
+    std::uint32_t NextUid()
+    {
+        if (++lastUid_ == 0)
+            ++lastUid_;
+        return lastUid_;
+    }
 
     std::uint32_t GetCount() const { return static_cast<std::uint32_t>(levels_.size()); }
     const std::string& GetName() const { return name_; }

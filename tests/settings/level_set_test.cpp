@@ -77,6 +77,28 @@ TEST_F(LevelSetTest, LevelsWithoutAUniqueIdGetTheNextOne)
     EXPECT_EQ(set.GetEpisodes().at(-1)->GetUid(), 0u);
 }
 
+TEST_F(LevelSetTest, UniqueIdsSkipZeroWhenTheCountWraps)
+{
+    LevelSet set;
+    set.Load(Put(R"(<levelset last_uid="4294967294"><level/><level/></levelset>)"));
+    EXPECT_EQ(set.GetLevel(0)->GetUid(), 4294967295u);
+    EXPECT_EQ(set.GetLevel(1)->GetUid(), 1u);
+    EXPECT_EQ(set.GetLastUid(), 1u);
+}
+
+// Names are 8-bit bytes; the saved file reads back whatever its declaration.
+TEST_F(LevelSetTest, SavedLevelsWithBytesAbove127LoadAgain)
+{
+    LevelSet set;
+    set.Load(Put("<levelset last_uid=\"5\"><level name=\"Caf\xE9\" uid=\"2\"/><level name=\"\xFF\xC3\"/></levelset>"));
+    ASSERT_EQ(set.GetCount(), 2u);
+    set.Save(folder_.Path("latin1.xml"));
+    LevelSet again;
+    again.Load("latin1.xml");
+    EXPECT_EQ(Names(again), (std::vector<std::string>{"Caf\xE9", "\xFF\xC3"}));
+    EXPECT_EQ(again.GetLevel(1)->GetUid(), 6u);
+}
+
 TEST_F(LevelSetTest, ReadsOptionsBonusesAndTheQuad)
 {
     LevelSet set;
