@@ -65,12 +65,23 @@ bool ParseContents(const std::string& bytes, FileContents* out)
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path)
+// A profile file has no business being larger than this; its records take
+// many times their size in memory.
+constexpr std::uint32_t kMaxFileBytes = 4 * 1024 * 1024;
+
+// The file's bytes; nothing when it is missing, unreadable or too large
+// (then *tooLarge is set).
+std::optional<std::string> ReadFileBytes(const std::string& path, bool* tooLarge)
 {
+    *tooLarge = false;
     const core::ptr<io::IStream> file(new io::File(path, io::File::kRead));
     if (!file->IsOpen())
         return std::nullopt;
-    return io::ReadAll(file);
+    if (file->Size() > kMaxFileBytes) {
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    return io::ReadAll(file, kMaxFileBytes);
 }
 
 // Moves a damaged file out of the way under a name no other file has, so
@@ -170,16 +181,32 @@ void Users::Commit()
 
 void Users::Bump()
 {
-    ++generation_;
+    // 0 stands for a store that never read or wrote a file.
+    if (++generation_ == 0)
+        ++generation_;
     Sync();
 }
+
+namespace {
+
+// Generations count on from 4294967295 to 1: of two, the one ahead by less
+// than half the range is the newer, so a wrap still counts as a change.
+// 0 (a store that never read or wrote, or no file) is older than any other.
+bool IsNewer(std::uint32_t generation, std::uint32_t than)
+{
+    if (generation == than || generation == 0)
+        return false;
+    return than == 0 || generation - than < 0x80000000u;
+}
+
+} // namespace
 
 void Users::Sync()
 {
     const std::uint32_t onDisk = GetGenerationOnDisk();
     if (onDisk == generation_)
         return;
-    if (onDisk < generation_) {
+    if (IsNewer(generation_, onDisk)) {
         Save();
     } else if (Read() == ReadResult::kDamaged && generation_ > 0) {
         // The damaged file is gone; memory is the newest good copy.
@@ -197,7 +224,13 @@ Users::ReadResult Users::Read()
 {
     if (g_fileName.empty())
         return ReadResult::kNoFile;
-    const std::optional<std::string> bytes = ReadFileBytes(g_fileName);
+    bool tooLarge = false;
+    const std::optional<std::string> bytes = ReadFileBytes(g_fileName, &tooLarge);
+    if (tooLarge) {
+        Logger()->Printf("Users::Load %s is larger than %u bytes", g_fileName.c_str(), kMaxFileBytes);
+        SetAside(g_fileName, "Users::Load");
+        return ReadResult::kDamaged;
+    }
     if (!bytes)
         return ReadResult::kNoFile;
 
@@ -240,11 +273,14 @@ void Users::Save()
         return;
 
     // A damaged file on disk is kept aside instead of being overwritten.
-    if (const std::optional<std::string> existing = ReadFileBytes(g_fileName)) {
+    bool tooLarge = false;
+    if (const std::optional<std::string> existing = ReadFileBytes(g_fileName, &tooLarge)) {
         FileContents ignored;
         if (!ParseContents(*existing, &ignored))
             SetAside(g_fileName, "Users::Save");
     }
+    if (tooLarge)
+        SetAside(g_fileName, "Users::Save");
 
     const core::ptr<io::IStream> out(new io::MemoryStream());
     io::WriteInt(out, static_cast<std::int32_t>(generation_));

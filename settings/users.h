@@ -49,7 +49,8 @@ public:
     // Stores a change made to a user's options.
     void Commit();
 
-    // Makes memory and file agree: the larger generation wins.
+    // Makes memory and file agree: the newer generation wins (counting on
+    // past 4294967295 to 1; 0 is older than any other).
     void Sync();
     // Replaces the list by the file's, only when the whole file reads
     // cleanly. A damaged file is logged and set aside under the file name

@@ -137,6 +137,45 @@ TEST_F(UsersTest, SyncLetsTheLargerGenerationWin)
     users->GetListeners().Remove(&listener);
 }
 
+TEST_F(UsersTest, AChangeAtTheLastGenerationStillCountsAsNewer)
+{
+    folder_.Put("users.dat", ProfileFile(4294967295u, {{"A", {"tokens", "1"}}}, "A"));
+    {
+        FreshUsers users(FilePath());
+        ASSERT_TRUE(users->GetSelected());
+        users->GetSelected()->Set("tokens", Value(2u));
+        users->Commit();
+        EXPECT_EQ(users->GetGeneration(), 1u);
+        EXPECT_EQ(users->GetGenerationOnDisk(), 1u);
+        users->Sync();
+        EXPECT_EQ(users->GetSelected()->Get("tokens").ToString(), "2");
+        users->GetSelected()->Set("tokens", Value(3u));
+        users->Commit();
+        EXPECT_EQ(users->GetSelected()->Get("tokens").ToString(), "3");
+    }
+    FreshUsers again(FilePath());
+    EXPECT_EQ(again->GetGeneration(), 2u);
+    EXPECT_EQ(again->GetSelected()->Get("tokens").ToString(), "3");
+    // A file ahead across the wrap is newer than memory.
+    folder_.Put("users.dat", ProfileFile(0xfffffff0u, {{"B", {}}}, "B"));
+    again->Sync();
+    EXPECT_EQ(again->GetGeneration(), 2u);
+    EXPECT_EQ(again->GetNames(), std::vector<std::string>{"A"});
+}
+
+TEST_F(UsersTest, AFileLargerThanFourMegabytesIsSetAsideAndMemoryKept)
+{
+    FreshUsers users(FilePath());
+    users->Add(core::ptr<User>(new User("A")));
+    folder_.Put("users.dat", ProfileFile(1000, {{"B", {}}}, "B") + std::string(4 * 1024 * 1024, '\0'));
+    test_support::LogCapture log;
+    users->Sync();
+    EXPECT_TRUE(log.ContainsText("is larger than 4194304 bytes"));
+    EXPECT_EQ(users->GetNames(), std::vector<std::string>{"A"});
+    EXPECT_EQ(File(), ProfileFile(users->GetGeneration(), {{"A", {}}}, "A"));
+    EXPECT_TRUE(folder_.Read("users.dat.bad"));
+}
+
 TEST_F(UsersTest, ALoadKeepsTheSelectedPlayerByNameOrDropsAVanishedOne)
 {
     FreshUsers users(FilePath());
