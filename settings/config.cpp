@@ -1,6 +1,7 @@
 #include "settings/config.h"
 
 #include <optional>
+#include <string_view>
 
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
@@ -16,16 +17,27 @@ namespace {
 
 std::string g_fileName = "config.cfg";
 
-std::string TrimLeft(const std::string& text, const char* characters)
+// A configuration file has no business being larger than this.
+constexpr std::uint32_t kMaxFileBytes = 4 * 1024 * 1024;
+
+std::string_view TrimLeft(std::string_view text, const char* characters)
 {
     const std::size_t first = text.find_first_not_of(characters);
-    return first == std::string::npos ? std::string() : text.substr(first);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string TrimRight(const std::string& text, const char* characters)
+std::string_view TrimRight(std::string_view text, const char* characters)
 {
     const std::size_t last = text.find_last_not_of(characters);
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// Values the reader would change are written in quotes: those beginning with
+// a quote, and those beginning or ending with a blank the reader trims.
+bool NeedsQuotes(const std::string& text)
+{
+    return !text.empty() && (text.front() == '"' || text.front() == ' ' || text.front() == '\t' ||
+                             text.back() == ' ' || text.back() == '\t');
 }
 
 bool HasLineBreakOrZero(const std::string& text)
@@ -117,36 +129,48 @@ void Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
 {
     if (!stream || !stream->IsOpen())
         return;
-    const std::optional<std::string> bytes = io::ReadAll(stream);
+    if (stream->Size() > kMaxFileBytes) {
+        core::Singleton<core::Log>::Instance()->Printf(
+            "Config: %s is larger than %u bytes and is not read", stream->GetName().c_str(), kMaxFileBytes);
+        return;
+    }
+    const std::optional<std::string> bytes = io::ReadAll(stream, kMaxFileBytes);
     if (!bytes)
         return;
     // The text ends at the first zero byte.
-    const std::string text(bytes->c_str());
-    for (const std::string& line : core::Split(text, "\n"))
-        ParseLine(line, toDefaults);
+    std::string_view text(*bytes);
+    text = text.substr(0, text.find('\0'));
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        ParseLine(text.substr(0, end), toDefaults);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
 }
 
-void Config::ParseLine(const std::string& raw, bool toDefaults)
+void Config::ParseLine(std::string_view raw, bool toDefaults)
 {
-    const std::string line = TrimLeft(raw, " \t");
+    const std::string_view line = TrimLeft(raw, " \t");
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
         return;
-    std::string key = line.substr(0, equals);
+    std::string_view key = line.substr(0, equals);
     if (!key.empty() && key[0] == '#')
         return;
     key = TrimRight(key, " \t\r");
-    std::string value = TrimRight(TrimLeft(line.substr(equals + 1), " \t\r\n"), " \t\r\n");
+    std::string_view value = TrimRight(TrimLeft(line.substr(equals + 1), " \t\r\n"), " \t\r\n");
     if (!value.empty() && value.front() == '"') {
-        value.erase(0, 1);
+        value.remove_prefix(1);
         if (!value.empty() && value.back() == '"')
-            value.pop_back();
+            value.remove_suffix(1);
     }
     if (key.empty())
         return;
+    const std::string name(key);
     if (toDefaults)
-        defaults_[key] = Value(value);
-    values_[key] = Value(value);
+        defaults_[name] = Value(std::string(value));
+    values_[name] = Value(std::string(value));
 }
 
 void Config::Write(const core::ptr<io::IStream>& stream) const
@@ -158,7 +182,7 @@ void Config::Write(const core::ptr<io::IStream>& stream) const
         const auto fallback = defaults_.find(key);
         if (fallback != defaults_.end() && fallback->second.ToString() == text)
             continue;
-        const std::string shown = !text.empty() && text.front() == '"' ? '"' + text + '"' : text;
+        const std::string shown = NeedsQuotes(text) ? '"' + text + '"' : text;
         const std::string line = key + " = " + shown + "\r\n";
         stream->Write(line.data(), static_cast<std::uint32_t>(line.size()));
     }

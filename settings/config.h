@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "oru/core/ptr.h"
 #include "oru/core/value.h"
@@ -52,18 +53,20 @@ public:
     static void SetFileName(const std::string& name);
     static const std::string& GetFileName();
 
-    // The reader and the writer of the file format.
+    // The reader and the writer of the file format. A file larger than 4 MB
+    // is refused with a log line and changes nothing.
     void Parse(const core::ptr<io::IStream>& stream, bool toDefaults);
     // Every current value in key order whose text differs from its default
     // (or that has none), one "key = value\r\n" line each. A value beginning
-    // with a double quote is written quoted so that it reads back unchanged.
+    // with a double quote, or beginning or ending with a blank, is written
+    // quoted so that it reads back unchanged.
     void Write(const core::ptr<io::IStream>& stream) const;
 
     const Map& GetValues() const { return values_; }
     const Map& GetDefaults() const { return defaults_; }
 
 private:
-    void ParseLine(const std::string& line, bool toDefaults);
+    void ParseLine(std::string_view line, bool toDefaults);
     void SaveUserFile() const;
 
     Map values_;

@@ -140,9 +140,10 @@ TEST_F(ConfigTest, SetRefusesKeysAndValuesThatWouldBreakTheFile)
     EXPECT_EQ(UserFile(), before);
 }
 
-TEST_F(ConfigTest, ValuesWithQuotesReadBackUnchanged)
+TEST_F(ConfigTest, ValuesWithQuotesOrOuterBlanksReadBackUnchanged)
 {
-    const std::string values[] = {"\"starts", "\"both\"", "ends\"", "in \"the\" middle", "\""};
+    const std::string values[] = {"\"starts", "\"both\"", "ends\"", "in \"the\" middle", "\"",
+                                  " lead", "trail ", "\tboth\t", "  ", "\" quoted \" "};
     {
         Config config;
         for (std::size_t i = 0; i < std::size(values); ++i)
@@ -151,6 +152,21 @@ TEST_F(ConfigTest, ValuesWithQuotesReadBackUnchanged)
     Config reread;
     for (std::size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(reread.Get("k" + std::to_string(i)).ToString(), values[i]);
+}
+
+TEST_F(ConfigTest, AFileLargerThanFourMegabytesIsRefusedAndChangesNothing)
+{
+    Config config;
+    config.Parse(Text("a = 1\n"), true);
+    test_support::LogCapture log;
+    config.Parse(Text(std::string(4 * 1024 * 1024, '\n') + "a = 2\nb = 3\n"), true);
+    EXPECT_EQ(config.Get("a").ToString(), "1");
+    EXPECT_EQ(config.Get("b").GetType(), Value::UNSET);
+    EXPECT_TRUE(log.ContainsText("is larger than 4194304 bytes and is not read")) << log.Lines().size();
+    // Exactly the limit still reads.
+    const std::string line = "a = 4\n";
+    config.Parse(Text(std::string(4 * 1024 * 1024 - line.size(), '\n') + line), true);
+    EXPECT_EQ(config.Get("a").ToString(), "4");
 }
 
 TEST_F(ConfigTest, ASaveFailingMidwayLeavesThePreviousFile)
