@@ -174,52 +174,56 @@ float ToFloat(const std::string& text)
         ++i;
     }
     const std::size_t number = i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
+    // The decimal exponent of the leading non-zero digit, computed on the
+    // side: beyond the float range it alone tells infinity from zero.
+    std::int64_t digits = 0;
+    std::int64_t integer_digits = 0;
+    std::int64_t first_non_zero = -1;
+    auto digit = [&](char c) {
+        if (c != '0' && first_non_zero < 0)
+            first_non_zero = digits;
         ++digits;
-    }
+    };
+    while (i < text.size() && IsDigit(text[i]))
+        digit(text[i++]);
+    integer_digits = digits;
     if (i < text.size() && text[i] == '.') {
         std::size_t j = i + 1;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-            ++digits;
-        }
+        while (j < text.size() && IsDigit(text[j]))
+            digit(text[j++]);
         if (digits > 0)
             i = j;
     }
     if (digits == 0)
         return 0.0f;
-    bool exponent_negative = false;
+    std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
+        bool exponent_negative = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
             exponent_negative = text[j] == '-';
             ++j;
         }
         if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j]))
-                ++j;
+            for (; j < text.size() && IsDigit(text[j]); ++j)
+                exponent = std::min<std::int64_t>(exponent * 10 + (text[j] - '0'), 1000000000);
+            if (exponent_negative)
+                exponent = -exponent;
             i = j;
-        } else {
-            exponent_negative = false;
         }
     }
 
-    double value = 0.0;
+    float value = 0.0f;
     const char* first = text.data() + number;
     const char* last = text.data() + i;
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range)
-        value = exponent_negative ? 0.0 : std::numeric_limits<double>::infinity();
-    else if (error != std::errc() || end != last)
+    if (error == std::errc::result_out_of_range) {
+        const std::int64_t magnitude = integer_digits - first_non_zero - 1 + exponent;
+        value = first_non_zero >= 0 && magnitude >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    } else if (error != std::errc() || end != last) {
         return 0.0f;
-    if (negative)
-        value = -value;
-    if (std::fabs(value) > std::numeric_limits<float>::max())
-        return value < 0 ? -std::numeric_limits<float>::infinity()
-                         : std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    }
+    return negative ? -value : value;
 }
 
 std::string ToString(bool value)

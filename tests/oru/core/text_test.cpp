@@ -4,6 +4,8 @@
 #include <clocale>
 #include <locale>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,35 @@ TEST(Text, FloatReadingTakesTheLongestDecimalPrefix)
     EXPECT_TRUE(std::isinf(core::ToFloat("1e39")));
     EXPECT_TRUE(std::isinf(core::ToFloat("-1e400")));
     EXPECT_LT(core::ToFloat("-1e400"), 0.0f);
+}
+
+// Correctly rounded to float, and past the float range the value decides
+// between zero and infinity.
+TEST(Text, FloatReadingRoundsCorrectly)
+{
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"-3.4028235e38", -std::numeric_limits<float>::max()},
+        {"1.0000000596046447753906251", std::nextafter(1.0f, 2.0f)},
+        {"1.4e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-46", 0.0f},
+        {"0." + zeros + "1", 0.0f},
+        {"0." + zeros + "1e401", 1.0f},
+        {"1" + zeros + "e-399", 10.0f},
+        {"0e999999999999999999999", 0.0f},
+        {"0.1", 0.1f},
+    };
+    for (const Case& c : cases) {
+        const float got = core::ToFloat(c.text);
+        EXPECT_EQ(std::memcmp(&got, &c.expected, sizeof got), 0) << c.text << " gives " << got;
+    }
+    for (const std::string& text : {std::string("3.4028236e38"), "1" + zeros, std::string("0.00001e99999999999999999999"), "1" + zeros + ".5e-1"})
+        EXPECT_TRUE(std::isinf(core::ToFloat(text))) << text;
 }
 
 TEST(Text, NumbersToText)
