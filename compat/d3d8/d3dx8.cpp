@@ -110,6 +110,19 @@ SDL_Surface* Decode(const ImageHeader& header, const void* data, UINT size)
         SDL_FreeSurface(argb);
         return nullptr;
     }
+    // A JPEG has no transparency; a CMYK one comes back with its black
+    // channel where alpha would be.
+    if (argb != nullptr && header.kind != ImageHeader::Png) {
+        for (int y = 0; y < argb->h; ++y) {
+            auto* row = reinterpret_cast<uint8_t*>(argb->pixels) + size_t(y) * argb->pitch;
+            for (int x = 0; x < argb->w; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + 4 * size_t(x), 4);
+                pixel |= 0xFF000000u;
+                std::memcpy(row + 4 * size_t(x), &pixel, 4);
+            }
+        }
+    }
     return argb;
 }
 

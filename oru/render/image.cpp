@@ -106,7 +106,9 @@ void Image::Load(const core::ptr<io::IStream>& stream)
         Report("Error: D3DXCreateTextureFromFileInMemoryEx");
         return;
     }
-    if (header.Width + 2 > unsigned(RenderD3D8::kPageSide) || header.Height + 2 > unsigned(RenderD3D8::kPageSide)) {
+    // Compared wide: a width near 2^32 plus the border wraps in 32 bits.
+    if (std::uint64_t(header.Width) + 2 > std::uint64_t(RenderD3D8::kPageSide) ||
+        std::uint64_t(header.Height) + 2 > std::uint64_t(RenderD3D8::kPageSide)) {
         Report("Error: picture larger than a texture page");
         return;
     }

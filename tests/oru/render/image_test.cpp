@@ -115,6 +115,9 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
     cut.resize(cut.size() - 30);
     auto huge = test_support::WritePng(PngKind::Rgba, 4, 4, Pattern);
     huge[16] = 0x7F;   // width 2^30 and more
+    auto wrapping = test_support::WritePng(PngKind::Rgba, 4, 4, Pattern);
+    wrapping[16] = wrapping[17] = wrapping[18] = 0xFF;
+    wrapping[19] = 0xFE;   // width 2^32 - 2: with the border it wraps to 0
     const auto wide = test_support::WritePng(PngKind::Rgb, 1023, 2, Pattern);
     const std::vector<uint8_t> jfifNoFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0,
                                               1,    0,    1,    0,    0,    0xFF, 0xD9};
@@ -125,6 +128,7 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
         {"cut png", cut, "Error: D3DXCreateTextureFromFileInMemoryEx"},
         {"jfif without a frame", jfifNoFrame, "Error: D3DXCreateTextureFromFileInMemoryEx"},
         {"forged size", huge, "Error: picture larger than a texture page"},
+        {"forged size that wraps", wrapping, "Error: picture larger than a texture page"},
         {"wider than a page with its border", wide, "Error: picture larger than a texture page"},
     };
     for (const Refusal& r : refusals) {
@@ -140,6 +144,55 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
     render::Image picture;
     picture.Load(core::ptr<io::IStream>());
     EXPECT_FALSE(picture.valid);
+}
+
+// A CMYK JPEG (with a JFIF marker, so the byte test takes it) whose black
+// channel is not full: the decoder hands K back where alpha goes.
+std::vector<uint8_t> WriteCmykJpeg(int width, int height, JSAMPLE k)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    cinfo.write_JFIF_header = TRUE;
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        row[size_t(x) * 4] = 200;
+        row[size_t(x) * 4 + 1] = 100;
+        row[size_t(x) * 4 + 2] = 50;
+        row[size_t(x) * 4 + 3] = k;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return out;
+}
+
+TEST_F(RenderTest, JpegPixelsAreOpaqueEvenFromACmykFile)
+{
+    render::Image picture;
+    picture.Load(Stream(WriteCmykJpeg(16, 8, 90)));
+    ASSERT_TRUE(picture.valid);
+    ASSERT_EQ(picture.width, 18u);
+    for (uint32_t y = 1; y < 9; ++y)
+        for (uint32_t x = 1; x < 17; ++x)
+            ASSERT_EQ(picture.pixels[y * 18 + x] >> 24, 0xFFu) << x << "," << y;
 }
 
 TEST(Image, FillPacksClampedChannels)
