@@ -91,12 +91,11 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("font");
-    if (root == nullptr)
+    const char* fileName = root != nullptr ? root->Attribute("filename") : nullptr;
+    if (fileName == nullptr) {
+        Log().Printf("Error: font %s names no picture", stream->GetName().c_str());
         return;
-
-    const char* fileName = root->Attribute("filename");
-    if (fileName == nullptr)
-        return;
+    }
     const std::string path = FolderOf(stream->GetName()) + fileName;
     Log().Printf("Loading font bitmap from: %s", path.c_str());
     texture = core::Singleton<TextureManager>::Instance()->Get(path);
@@ -104,7 +103,7 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
         Log().Printf("Error: font texture is not properly loaded");
 
     if (const char* value = root->Attribute("size"))
-        SetSize(value, "size");
+        SetSize(value, "size", size);
     if (std::optional<float> value = Number(root, "default_kerning"))
         defaultKerning = *value;
     for (auto& row : kerning)
@@ -114,15 +113,16 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
     Log().Printf("Font loaded in %d ms", static_cast<int>(core::GetRealTime() - start));
 }
 
-void FontBMF::SetSize(const char* text, const char* attribute)
+bool FontBMF::SetSize(const char* text, const char* attribute, float& target)
 {
     const float value = core::ToFloat(text);
     if (value == 0.0f || !std::isfinite(value)) {
         Log().Printf("Error: font %s \"%s\" is not usable, keeping %g", attribute, text,
-                     static_cast<double>(size));
-        return;
+                     static_cast<double>(target));
+        return false;
     }
-    size = value;
+    target = value;
+    return true;
 }
 
 void FontBMF::ReadElements(const TiXmlElement* root)
@@ -134,7 +134,12 @@ void FontBMF::ReadElements(const TiXmlElement* root)
             ReadGlyph(child, Dialect::Symbol);
         } else if (name == "common") {
             if (const char* value = child->Attribute("scaleW"))
-                SetSize(value, "scaleW");
+                SetSize(value, "scaleW", size);
+            if (const char* value = child->Attribute("scaleH")) {
+                float height = pageHeight.value_or(size);
+                if (SetSize(value, "scaleH", height))
+                    pageHeight = height;
+            }
         } else if (name == "char") {
             ReadGlyph(child, Dialect::Char);
         } else if (name == "chars") {
@@ -161,7 +166,8 @@ void FontBMF::ReadGlyph(const TiXmlElement* element, Dialect dialect)
     const float height = rect.bottom - rect.top;
     math::Rect uv;
     if (width > 1.0f || height > 1.0f)
-        uv = math::Rect(rect.left / size, rect.top / size, rect.right / size, rect.bottom / size);
+        uv = math::Rect(rect.left / size, rect.top / pageHeight.value_or(size), rect.right / size,
+                        rect.bottom / pageHeight.value_or(size));
     glyphs[*code] = Tile(texture, uv);
     quads[*code] = math::Rect(0.0f, 0.0f, width, height);
     if (dialect != Dialect::Char)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ private:
     void ReadGlyph(const TiXmlElement* element, Dialect dialect);
     // "code1", "code2", "value" (when allowed), else "first", "second", "amount".
     void ReadKerning(const TiXmlElement* element, bool codeForm);
-    // A size from the file; 0 would divide every glyph by nothing.
-    void SetSize(const char* text, const char* attribute);
+    // A size from the file into target; 0 would divide every glyph by nothing.
+    bool SetSize(const char* text, const char* attribute, float& target);
 
     core::ptr<ITexture> texture;
     std::array<Tile, kCodes> glyphs;
@@ -80,7 +81,10 @@ private:
     std::array<float, kCodes> advances{};
     std::array<std::array<float, kCodes>, kCodes> kerning{};
     float defaultKerning = 0.0f;
+    // The picture's width, and its height when the description gives one
+    // ("scaleH"); without it the picture is taken as square.
     float size = 512.0f;
+    std::optional<float> pageHeight;
 };
 
 }  // namespace render

@@ -160,8 +160,10 @@ TEST_F(FontBMFTest, UnusableDescriptionsGiveAFontWithoutGlyphs)
     } cases[] = {
         {"<font filename=\"a.png\"><char id=\"65\" width=\"4\"></font>", "Error loading font: font : "},
         {"", "Error loading font: font : "},
-        {"<glyphs filename=\"a.png\"><char id=\"65\" width=\"4\" height=\"4\"/></glyphs>", ""},
-        {"<font><char id=\"65\" width=\"4\" height=\"4\"/></font>", ""},
+        {"<glyphs filename=\"a.png\"><char id=\"65\" width=\"4\" height=\"4\"/></glyphs>",
+         "Error: font data/fonts/f.xml names no picture"},
+        {"<font><char id=\"65\" width=\"4\" height=\"4\"/></font>", "Error: font data/fonts/f.xml names no picture"},
+        {"<!DOCTYPE font [ <!ELEMENT font ANY> ]><font filename=\"a.png\"/>", "Error loading font: font : "},
         {"<font filename=\"a.png\"><char width=\"4\" height=\"4\"/><symbol x=\"1\"/></font>", ""},
     };
     for (const auto& c : cases) {
@@ -179,6 +181,21 @@ TEST_F(FontBMFTest, UnusableDescriptionsGiveAFontWithoutGlyphs)
     render::FontBMF none{core::ptr<io::IStream>()};
     EXPECT_TRUE(log.Contains("Error: definition is empty"));
     EXPECT_EQ(none.MeasureWidth("abc"), 0.0f);
+}
+
+TEST_F(FontBMFTest, VerticalCoordinatesFollowThePageHeight)
+{
+    const auto font = Font(R"(<font filename="a.png">
+        <common scaleW="256" scaleH="64"/>
+        <char id="65" x="16" y="32" width="8" height="16"/>
+        <common scaleH="0"/>
+        <char id="66" x="16" y="32" width="8" height="16"/>
+        <common scaleW="128"/>
+        <char id="67" x="16" y="32" width="8" height="16"/></font>)");
+    ExpectGlyphRect(font->GetGlyph('A').uv, Rect(16 / 256.0f, 0.5f, 24 / 256.0f, 0.75f), "256 by 64");
+    ExpectGlyphRect(font->GetGlyph('B').uv, Rect(16 / 256.0f, 0.5f, 24 / 256.0f, 0.75f), "unusable height kept");
+    ExpectGlyphRect(font->GetGlyph('C').uv, Rect(16 / 128.0f, 0.5f, 24 / 128.0f, 0.75f), "width alone changes");
+    EXPECT_TRUE(log.ContainsText("scaleH"));
 }
 
 TEST_F(FontBMFTest, ZeroSizesKeepThePreviousSize)
