@@ -83,6 +83,16 @@ TEST_F(LocalizationTest, FailuresLeaveTheMessagesEmpty)
     EXPECT_TRUE(log.ContainsText("Error loading gui: broken.xml : "));
     EXPECT_EQ(localization_.GetMessage("title"), "title");
 
+    // Tables that parse to no element at all are errors, not empty tables.
+    folder_.Put("dtd.xml", "<!DOCTYPE localization [ <!ELEMENT localization ANY> ]><localization/>");
+    folder_.Put("utf16.xml", std::string("\xFF\xFE<\0l\0/\0>\0", 10));
+    for (const std::string name : {"dtd.xml", "utf16.xml"}) {
+        localization_.Load("good.xml");
+        localization_.Load(name);
+        EXPECT_TRUE(log.Contains("Error loading gui: " + name + " : Error document empty.")) << name;
+        EXPECT_EQ(localization_.GetMessage("title"), "title");
+    }
+
     localization_.Load("good.xml");
     log.Clear();
     localization_.Load("bare.xml");
