@@ -9,8 +9,13 @@
 //   board.cpp            construction, pause and resume, plates, effects at cells,
 //                        AddPlate, PlaceBall, the board's own drawing
 //   board_resources.cpp  Preload and the shared resources
-//   board_pending.cpp    the rules not built yet (level set-up, pointer,
-//                        gravity, frame update, actions, power-ups, statistics)
+//   board_level.cpp      SetLevel, Reset and the level map
+//   board_click.cpp      click and hover, the group, RemoveBall and RemoveMarked
+//   board_gravity.cpp    the fill step's plan and the moves that carry it out
+//   board_update.cpp     the frame, the time limit, the win and its bonus, hints
+//   board_statistics.cpp the statistics row
+//   board_pending.cpp    the rules not built yet (actions, power-ups and the
+//                        reshuffle animation)
 #pragma once
 
 #include <cstdint>
@@ -242,6 +247,8 @@ public:
     core::ptr<Ball> hoveredBall;
     // Set by the level preview: no effects are started.
     bool effectsDisabled = false;
+    // The statistics row of this level end is written; Reset clears it.
+    bool statisticsWritten = false;
 
     // A preview board: no commands, no power-ups, no data context.
     const bool preview;

@@ -1,0 +1,249 @@
+// A full 22 by 16 board of 352 balls, their sprites written by the benchmark
+// and packed into one texture page, played for 300 frames on the offscreen
+// driver: every frame the board is updated and drawn; every 20th frame a
+// group is clicked, which leaves ghosts, starts the removal effects and
+// refills the board. Prints the median and 95th percentile frame times,
+// then where the time went:
+//
+//   board_scene: median X ms, p95 Y ms (llvmpipe threads N)
+//   board_scene: update median U ms (p95 ..), draw median D ms (p95 ..); ...
+//
+// The game clock advances 16 ms a frame through its time source, so every
+// run plays the same scene; each frame ends by waiting for the GL to finish.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mz/board/board.h"
+#include "oru/core/clock.h"
+#include "oru/core/random.h"
+#include "oru/core/singleton.h"
+#include "oru/effects/effect_layer.h"
+#include "oru/effects/factory.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/render.h"
+#include "oru/render/render_d3d8.h"
+#include "settings/config.h"
+#include "settings/level.h"
+#include "tests/support/picture_files.h"
+
+namespace {
+
+constexpr int kWidth = 22;
+constexpr int kHeight = 16;
+constexpr int kColours = 5;
+constexpr int kFrames = 300;
+constexpr int kWarmUp = 20;
+constexpr int kClickEvery = 20;
+constexpr uint32_t kFrameMs = 16;
+constexpr int kSide = 32;
+
+uint32_t gTime = 100000;
+
+void Put(const std::string& name, const std::string& bytes)
+{
+    const std::filesystem::path file(name);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Eight soft ball pictures side by side in one strip.
+std::string BallStrip()
+{
+    static const uint32_t kTints[8] = {0xe04040, 0x40c040, 0x4060e0, 0xe0c040,
+                                       0xc040c0, 0x40c0c0, 0xe08040, 0xa0a0a0};
+    const std::vector<uint8_t> png =
+        test_support::WritePng(test_support::PngKind::Rgba, kSide * 8, kSide, [](int x, int y) {
+            const int cx = x % kSide - kSide / 2, cy = y - kSide / 2;
+            const int d2 = cx * cx + cy * cy, r2 = (kSide / 2 - 1) * (kSide / 2 - 1);
+            if (d2 > r2)
+                return 0u;
+            const uint32_t alpha = 255u - uint32_t(d2 * 96 / r2);
+            return alpha << 24 | kTints[x / kSide];
+        });
+    return std::string(png.begin(), png.end());
+}
+
+std::string BallSprite(int colour)
+{
+    const float u = float(colour) / 8.0f;
+    return "<sprite left=\"0\" top=\"0\" w=\"36\" h=\"37.5\">"
+           "<animation name=\"default\" default=\"true\" loop=\"true\">"
+           "<frame texture=\"bench/balls.png\" left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\" "
+           "length=\"100\"/></animation></sprite>";
+}
+
+// A short burst of particles in the ball's colour.
+std::string BurstEffect(int colour, int count)
+{
+    const float u = float(colour) / 8.0f;
+    return "<effect><particle_system texture=\"bench/balls.png\" width=\"10\" height=\"10\" "
+           "start_color=\"ffffffff\" end_color=\"00ffffff\" start_size=\"1\" end_size=\"0.2\">"
+           "<rect left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\"/>"
+           "<particle_emitter count=\"" + std::to_string(count) + "\" energy=\"0.5\">"
+           "<speed min=\"40\" max=\"120\"/></particle_emitter></particle_system></effect>";
+}
+
+void WriteData()
+{
+    Put("bench/balls.png", BallStrip());
+    for (int i = 0; i < 8; ++i) {
+        Put("data/sprites/ball" + std::to_string(i) + ".xml", BallSprite(i));
+        Put("data/effects/remove_ball" + std::to_string(i) + ".xml", BurstEffect(i, 8));
+        Put("data/effects/all_ball_remove" + std::to_string(i) + ".xml", BurstEffect(i, 40));
+    }
+}
+
+// The whole board is playing area, emitters along the top row, and every
+// cell starts with a ball.
+core::ptr<Level> FullLevel()
+{
+    const size_t cells = size_t(kWidth) * kHeight;
+    std::string emitters(cells, '0'), balls(cells, '0');
+    core::Random* random = core::Singleton<core::Random>::Instance();
+    for (size_t i = 0; i < cells; ++i) {
+        if (i < size_t(kWidth))
+            emitters[i] = '1';
+        balls[i] = char('1' + random->RangeInt(0, kColours - 1));
+    }
+    core::ptr<Level> level(new Level());
+    level->Set("map", Value(std::string(cells, '1') + ";" + emitters + ";" + std::string(cells, '1') + ";" + balls));
+    level->Set("colors", Value(std::to_string(kColours)));
+    level->Set("time_limit", Value(std::string("600")));
+    return level;
+}
+
+// The centre of a cell whose ball has a matching right and lower neighbour,
+// or of a cell chosen at random when the board holds no such group.
+math::Vector2 GroupCell(mz::Board& board)
+{
+    for (int x = 0; x + 1 < kWidth; ++x)
+        for (int y = 0; y + 1 < kHeight; ++y) {
+            const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
+            if (mz::BallsMatch(ball, board.balls.columns[x + 1][y]) && mz::BallsMatch(ball, board.balls.columns[x][y + 1]))
+                return math::Vector2(board.cellWidth * (float(x) + 0.5f), board.cellHeight * (float(y) + 0.5f));
+        }
+    core::Random* random = core::Singleton<core::Random>::Instance();
+    return math::Vector2(board.cellWidth * (float(random->RangeInt(0, kWidth - 1)) + 0.5f),
+                         board.cellHeight * (float(random->RangeInt(0, kHeight - 1)) + 0.5f));
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+int Run(render::RenderD3D8* renderer)
+{
+    core::Singleton<core::Random>::Instance()->Seed(7);
+    effects::RegisterEffects();
+
+    mz::Board board(kWidth, kHeight);
+    board.cellWidth = 36.0f;
+    board.cellHeight = 37.5f;
+    board.generator.ballSize = math::Vector2(board.cellWidth, board.cellHeight);
+    board.generator.spriteSize = board.generator.ballSize;
+    board.generator.resizeSprites = true;
+    board.SetLevel(FullLevel());
+
+    core::Clock* clock = core::Singleton<core::Clock>::Instance();
+    effects::EffectLayer* layer = core::Singleton<effects::EffectLayer>::Instance();
+    using Steady = std::chrono::steady_clock;
+    auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> frameTimes, updateTimes, drawTimes;
+    int balls = 0;
+    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
+        gTime += kFrameMs;
+        clock->Update();
+        const auto t0 = Steady::now();
+        if (frame % kClickEvery == kClickEvery - 1)
+            board.Click(GroupCell(board));
+        board.Update();
+        layer->Update();
+        const auto t1 = Steady::now();
+        renderer->BeginFrame();
+        renderer->Clear();
+        renderer->SetBlendMode(1);
+        board.Draw();
+        layer->Draw();
+        renderer->EndFrame();
+        glFinish();
+        const auto t2 = Steady::now();
+        if (frame >= kWarmUp) {
+            frameTimes.push_back(ms(t2 - t0));
+            updateTimes.push_back(ms(t1 - t0));
+            drawTimes.push_back(ms(t2 - t1));
+        }
+        if (frame == kWarmUp) {
+            for (int x = 0; x < kWidth; ++x)
+                for (int y = 0; y < kHeight; ++y)
+                    balls += board.balls.columns[x][y] ? 1 : 0;
+        }
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("board_scene: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", Percentile(frameTimes, 0.5),
+                Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default");
+    std::printf("board_scene: update median %.3f ms (p95 %.3f ms), draw median %.3f ms (p95 %.3f ms); "
+                "%d balls on the board, score %u\n",
+                Percentile(updateTimes, 0.5), Percentile(updateTimes, 0.95), Percentile(drawTimes, 0.5),
+                Percentile(drawTimes, 0.95), balls, board.score);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    // The headless set-up the tests run in.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+
+    // The data files live in a folder of their own for the run.
+    std::string folder = (std::filesystem::temp_directory_path() / "board_scene_XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        std::fprintf(stderr, "board_scene_bench: no scratch folder\n");
+        return 1;
+    }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    WriteData();
+    core::SetRealTimeSource([] { return gTime; });
+    Config::SetFileName("");
+
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    auto renderer = std::make_unique<render::RenderD3D8>();
+    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
+    platform->Init(800, 600, 32, false, "board_scene_bench");
+    int status = 1;
+    if (renderer->GetDevice() == nullptr) {
+        std::fprintf(stderr, "board_scene_bench: no Direct3D device\n");
+    } else {
+        renderer->SetVirtualSize(800, 600);
+        status = Run(renderer.get());
+    }
+
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    // The board's shared prototypes hold textures of the renderer's pages
+    // until the process ends; ending here skips releasing them after the
+    // renderer, which owns the pages.
+    std::fflush(stdout);
+    std::_Exit(status);
+}

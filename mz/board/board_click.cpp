@@ -1,0 +1,392 @@
+// The player's hand on the board: the click and the hover share one decision
+// routine, which collects a token, marks the group of balls of one kind, lets
+// a special ball act or applies the selected power-up; the click then removes
+// what is marked and shows the score feedback.
+#include "mz/board/board.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mz/board/ball_kinds.h"
+#include "mz/board/board_rules.h"
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/effects/effect_layer.h"
+#include "settings/powerup_set.h"
+
+namespace mz {
+namespace {
+
+using rules::kTokenKind;
+using rules::Now;
+
+const BoardResources& Res()
+{
+    return Board::Resources();
+}
+
+// The prototype under the key of a keyed collection; empty when absent.
+template <class Map>
+core::ptr<effects::Effect> EffectAt(const Map& map, int32_t key)
+{
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : core::ptr<effects::Effect>();
+}
+
+// The power-up modes by the selected name; -1 leaves the mode as it was.
+int ModeOf(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        int mode;
+    } kModes[] = {{"", 0},           {"remove_row", 1}, {"remove_col", 2}, {"remove_block", 3},
+                  {"remove_color", 4}, {"recolor", 6},    {"reshuffle", 7}};
+    for (const auto& entry : kModes)
+        if (name == entry.name)
+            return entry.mode;
+    return -1;
+}
+
+// The cell a coordinate falls in, the coordinate clamped first so that a far
+// or broken pointer position never becomes an out-of-range integer.
+int CellOf(float position, float size, int count)
+{
+    float cell = std::floor(position / size);
+    if (!(cell >= -2.0f))
+        cell = -2.0f;
+    if (cell > float(count) + 1.0f)
+        cell = float(count) + 1.0f;
+    return int(cell);
+}
+
+// The cell of the stored pointer position; false (and cell (0, 0)) while
+// the cells have no size, so that no cell is hit then.
+bool PointerCell(const Board& board, int& cx, int& cy)
+{
+    cx = cy = 0;
+    if (!(board.cellWidth > 0.0f) || !(board.cellHeight > 0.0f))
+        return false;
+    cx = CellOf(board.pointerX, board.cellWidth, int(board.balls.width));
+    cy = CellOf(board.pointerY, board.cellHeight, int(board.balls.height));
+    return true;
+}
+
+// The "halfwidth" option of the power-up's usable level; 0 when absent.
+uint32_t PowerupHalfWidth(const std::string& name)
+{
+    const core::ptr<Powerup> powerup = core::Singleton<PowerupSet>::Instance()->Find(name);
+    return powerup ? powerup->GetOption("halfwidth").AsUInt32() : 0;
+}
+
+// The power-up is used up: it fills again and is no longer selected.
+void ConsumePowerup(Board& board, const std::string& name)
+{
+    board.powerupMode = 0;
+    PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
+    powerups->Restart(name, Now());
+    powerups->Select("");
+    core::Singleton<effects::EffectLayer>::Instance()->StopMouseEffect();
+}
+
+} // namespace
+
+namespace rules {
+
+uint32_t Now()
+{
+    return core::Singleton<core::Clock>::Instance()->GetTime();
+}
+
+void ClearMarks(Board& board)
+{
+    board.groupMask.Fill(false);
+    board.groupCount = 0;
+    board.groupLockedCount = 0;
+}
+
+void CollectToken(Board& board, int32_t x, int32_t y, const Token& token)
+{
+    const BoardResources& res = Res();
+    const core::ptr<effects::Effect>& effect = token.value == 1    ? res.removeTokenEffect
+                                               : token.value == 5  ? res.removeToken5Effect
+                                               : token.value == 10 ? res.removeToken10Effect
+                                                                   : core::ptr<effects::Effect>();
+    board.SpawnEffect(x, y, effect);
+    board.collectedValue += uint32_t(token.value);
+}
+
+} // namespace rules
+
+void Board::Click(const math::Vector2& point)
+{
+    // The click is hit-tested at its own point, also without a motion first.
+    pointerX = point.x;
+    pointerY = point.y;
+    // 1.
+    const uint32_t oldMinGroupSize = minGroupSize, oldPlatesLeft = platesLeft, oldScore = score;
+    int cx = 0, cy = 0;
+    PointerCell(*this, cx, cy);
+    // 2.
+    if (ProcessPointer(point, false))
+        RemoveMarked();
+    // 3.
+    CheckLevelComplete();
+    // 4.
+    minGroupSize = oldMinGroupSize;
+    lastClickTime = Now();
+    // 5.
+    if (platesLeft < oldPlatesLeft)
+        SpawnEffect(0, 0, Res().removePlatesEffect);
+    // 6.
+    const uint32_t gain = score - oldScore;
+    if (gain >= wow3)
+        SpawnEffect(cx, cy, Res().wow3Effect);
+    else if (gain >= wow2)
+        SpawnEffect(cx, cy, Res().wow2Effect);
+    else if (gain >= wow1)
+        SpawnEffect(cx, cy, Res().wow1Effect);
+    // 7.
+    if (gain != 0)
+        SpawnTextEffect(cx, cy, Res().scoreTextEffect, core::IntToString(int32_t(gain)));
+}
+
+void Board::MouseMove(const math::Vector2& point)
+{
+    pointerX = point.x;
+    pointerY = point.y;
+    UpdateHover();
+}
+
+void Board::UpdateHover()
+{
+    // 1.
+    const uint32_t oldMinGroupSize = minGroupSize;
+    previewMode = true;
+    // 2.
+    ProcessPointer(math::Vector2(pointerX, pointerY), true);
+    // 3.
+    const bool shown = groupCount >= minGroupSize;
+    for (unsigned x = 0; x < balls.width; ++x)
+        for (unsigned y = 0; y < balls.height; ++y)
+            if (const core::ptr<Ball>& ball = balls.columns[x][y])
+                ball->SetOver(shown && groupMask.columns[x][y]);
+    // 4.
+    rules::ClearMarks(*this);
+    minGroupSize = oldMinGroupSize;
+    previewMode = false;
+}
+
+bool Board::ProcessPointer(const math::Vector2& point, bool hover)
+{
+    // 1.
+    PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
+    const std::string selected = powerups->GetSelected();
+    if (const int mode = ModeOf(selected); mode >= 0)
+        powerupMode = mode;
+    // 2.
+    int cx = 0, cy = 0;
+    const bool hasWindow = PointerCell(*this, cx, cy);
+    // 3.
+    actionDone = false;
+    // 4.
+    core::ptr<Ball> hit;
+    int x = 0, y = 0;
+    if (hasWindow) {
+        const int x0 = std::max(cx - 2, 0), x1 = std::min(cx + 1, int(balls.width) - 1);
+        const int y0 = std::max(cy - 2, 0), y1 = std::min(cy + 1, int(balls.height) - 1);
+        for (int i = x0; i <= x1 && !hit; ++i)
+            for (int j = y0; j <= y1; ++j) {
+                const core::ptr<Ball>& ball = balls.columns[i][j];
+                if (ball && ball->Contains(point)) {
+                    hit = ball;
+                    x = i;
+                    y = j;
+                    break;
+                }
+            }
+    }
+    // 5.
+    if (!hit) {
+        if (hoveredBall)
+            hoveredBall->SetMouseOver(false);
+        return false;
+    }
+    // 6.
+    if (hit->kind == kTokenKind) {
+        if (previewMode)
+            return false;
+        actionDone = true;
+        rules::CollectToken(*this, x, y, *static_cast<const Token*>(hit.get()));
+        balls.Set(x, y, core::ptr<Ball>());
+        return false;
+    }
+    bool valid = false;
+    // 7. Recolour and reshuffle mark no group and leave the highlight.
+    if (powerupMode != 6 && powerupMode != 7) {
+        // 8.
+        rules::ClearMarks(*this);
+        if (!hit->locked) {
+            FloodFill(unsigned(x), unsigned(y));
+            hit->Act(*this);
+            valid = groupCount >= minGroupSize && groupCount != groupLockedCount;
+        }
+        if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
+            SpawnEffect(0, 0, EffectAt(Res().groupRemoveEffects, int32_t(hit->kind) - 1));
+        // 9.
+        if (hover) {
+            if (hoveredBall && hoveredBall != hit)
+                hoveredBall->SetMouseOver(false);
+            hit->SetMouseOver(true);
+            hoveredBall = hit;
+        }
+    }
+    // 10.
+    switch (powerupMode) {
+    case 0:
+        if (hover || valid)
+            return valid;
+        if (!actionDone)
+            SpawnEffect(0, 0, Res().noResultEffect);
+        return false;
+    case 1:
+    case 2:
+    case 3: {
+        const unsigned hw = PowerupHalfWidth(selected);
+        if (powerupMode == 1)
+            RemoveRow(x, y, hw);
+        else if (powerupMode == 2)
+            RemoveCol(x, y, hw);
+        else
+            RemoveBlock(x, y, int(hw), true);
+        if (!hover)
+            ConsumePowerup(*this, selected);
+        return true;
+    }
+    case 4:
+        RemoveColor(x, y);
+        if (!hover && actionDone)
+            ConsumePowerup(*this, selected);
+        return true;
+    case 6:
+    case 7: {
+        const unsigned hw = PowerupHalfWidth(selected);
+        if (powerupMode == 6)
+            Recolor(unsigned(x), unsigned(y), hw);
+        else
+            Reshuffle(x, y, int(hw));
+        if (hover)
+            return true;
+        if (!actionDone)
+            SpawnEffect(0, 0, Res().noResultEffect);
+        else
+            ConsumePowerup(*this, selected);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void Board::FloodFill(uint32_t x, uint32_t y)
+{
+    const int ix = int(x), iy = int(y);
+    if (x + 1 < balls.width)
+        FloodFillStep(ix, iy, ix + 1, iy);
+    if (x > 0)
+        FloodFillStep(ix, iy, ix - 1, iy);
+    if (y + 1 < balls.height)
+        FloodFillStep(ix, iy, ix, iy + 1);
+    if (y > 0)
+        FloodFillStep(ix, iy, ix, iy - 1);
+}
+
+void Board::FloodFillStep(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
+{
+    const core::ptr<Ball>& from = balls.columns[fromX][fromY];
+    const core::ptr<Ball>& to = balls.columns[toX][toY];
+    if (!from || !to || !BallsMatch(from, to) || groupMask.columns[toX][toY])
+        return;
+    groupMask.columns[toX][toY] = true;
+    ++groupCount;
+    if (to->locked)
+        ++groupLockedCount;
+    FloodFill(unsigned(toX), unsigned(toY));
+}
+
+void Board::MarkCell(int32_t x, int32_t y)
+{
+    bool& flag = groupMask.At(x, y);
+    if (!flag) {
+        flag = true;
+        ++groupCount;
+    }
+}
+
+void Board::RemoveMarked()
+{
+    // Passes repeat while one finds a mark, a bounded number of times, so a
+    // count that drifted from the marks cannot loop for ever.
+    const unsigned maxPasses = balls.width * balls.height;
+    for (unsigned pass = 0; pass < maxPasses; ++pass) {
+        bool found = false;
+        for (int x = 0; x < int(balls.width); ++x)
+            for (int y = 0; y < int(balls.height); ++y) {
+                if (!groupMask.columns[x][y])
+                    continue;
+                found = true;
+                groupMask.columns[x][y] = false;
+                if (groupCount > 0)
+                    --groupCount;
+                RemoveBall(x, y, false);
+            }
+        if (!found)
+            break;
+    }
+    groupCount = 0;
+}
+
+void Board::RemoveBall(int32_t x, int32_t y, bool silent)
+{
+    // 1.
+    const core::ptr<Ball> ball = balls.At(x, y);
+    if (!ball)
+        return;
+    // 2. A locked ball is only unlocked.
+    if (ball->locked) {
+        ball->locked = false;
+        SpawnEffect(x, y, Res().unlockEffect);
+        return;
+    }
+    // 3.
+    const core::ptr<effects::Effect> removal = EffectAt(Res().removeBallEffects, int32_t(ball->kind) - 1);
+    // 4.
+    if (!silent)
+        ball->OnRemove(*this);
+    // 5. On the ball noted at the start, whatever its action did to the cell.
+    if (ball->kind != kTokenKind) {
+        core::ptr<Ball> ghost(new Ghost(Now(), fallDelay, math::Vector2(cellWidth, cellHeight)));
+        ghost->SetCell(x, y);
+        ghost->targetX = x;
+        ghost->targetY = y;
+        balls.Set(x, y, ghost);
+        if (groupMask.columns[x][y]) {
+            groupMask.columns[x][y] = false;
+            if (groupCount > 0)
+                --groupCount;
+        }
+        BoardCell& cell = cells.columns[x][y];
+        if (cell.plate > 0) {
+            SpawnEffect(x, y, Res().removePlateEffects[std::min(cell.plate, 3) - 1]);
+            --cell.plate;
+            if (platesLeft > 0)
+                --platesLeft;
+        }
+        score += 10;
+    }
+    // 6.
+    if (removal)
+        SpawnEffect(x, y, removal);
+}
+
+} // namespace mz

@@ -1,0 +1,269 @@
+// Level set-up: the level's options and bonus records become the board's
+// time limit, token queue and ball kinds; the level map becomes its cells,
+// emitters, plates, preplaced and locked balls.
+#include "mz/board/board.h"
+
+#include <string>
+#include <vector>
+
+#include "mz/board/board_rules.h"
+#include "oru/core/context.h"
+#include "oru/core/log.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "settings/config.h"
+#include "settings/level.h"
+#include "oru/game/sprite.h"
+#include "settings/powerup_set.h"
+
+namespace mz {
+namespace {
+
+core::Log* Log()
+{
+    return core::Singleton<core::Log>::Instance();
+}
+
+uint32_t ConfigValue(const char* key)
+{
+    return core::Singleton<Config>::Instance()->Get(key).AsUInt32();
+}
+
+// The special kinds every level registers, in this order.
+struct SpecialKind {
+    const char* bonus;
+    uint32_t kind;
+    const char* sprite;
+};
+
+const SpecialKind kSpecialKinds[] = {
+    {"badball", 11, "data/sprites/badball.xml"},
+    {"remove_row", 12, "data/sprites/remove_row.xml"},
+    {"remove_col", 13, "data/sprites/remove_col.xml"},
+    {"remove_cross", 14, "data/sprites/remove_cross.xml"},
+    {"remove_block", 15, "data/sprites/remove_block.xml"},
+    {"remove_color", 16, "data/sprites/remove_color.xml"},
+    {"remove_color0", 23, "data/sprites/remove_color.xml"},
+    {"remove_color1", 24, "data/sprites/remove_color.xml"},
+    {"remove_color2", 25, "data/sprites/remove_color.xml"},
+    {"remove_color3", 26, "data/sprites/remove_color.xml"},
+    {"remove_color4", 27, "data/sprites/remove_color.xml"},
+    {"remove_color5", 28, "data/sprites/remove_color.xml"},
+    {"remove_color6", 29, "data/sprites/remove_color.xml"},
+    {"remove_color7", 30, "data/sprites/remove_color.xml"},
+    {"remove_diag_left", 17, "data/sprites/remove_diag_left.xml"},
+    {"remove_diag_right", 18, "data/sprites/remove_diag_right.xml"},
+    {"remove_diag_cross", 19, "data/sprites/remove_diag_cross.xml"},
+    {"addtime", 20, "data/sprites/addtime.xml"},
+    {"replater", 21, "data/sprites/replater.xml"},
+    {"makebadballs", 22, "data/sprites/makebadballs.xml"},
+};
+
+core::ptr<game::Sprite> LoadSprite(const std::string& file)
+{
+    return core::ptr<game::Sprite>(new game::Sprite(file));
+}
+
+std::string ColorSpriteFile(unsigned n)
+{
+    return "data/sprites/ball" + std::to_string(n) + ".xml";
+}
+
+// Character i of a map part; positions beyond its end read as '0'.
+char MapChar(const std::string& part, size_t i)
+{
+    return i < part.size() ? part[i] : '0';
+}
+
+// The balls standing in their cells at the start.
+void PlacePreplacedBalls(Board& board, const std::string& part)
+{
+    for (unsigned x = 0; x < board.balls.width; ++x)
+        for (unsigned y = 0; y < board.balls.height; ++y) {
+            const size_t i = size_t(y) * board.balls.width + x;
+            const char c = MapChar(part, i);
+            if (c == '0')
+                continue;
+            Log()->Printf("creating preplaced ball %c", c);
+            const core::ptr<Ball> ball = board.generator.CreateBallFromChar(c);
+            if (!ball)
+                continue;
+            if (ball->GetName() != "default")
+                board.announced.push_back(ball);
+            ball->SetCell(int(x), int(y));
+            ball->SetBoard(board);
+            ball->targetX = int(x);
+            ball->targetY = int(y);
+            board.balls.Set(int(x), int(y), ball);
+        }
+}
+
+// Locks on preplaced balls; a lock on an empty cell does nothing.
+void ApplyLocks(Board& board, const std::string& part)
+{
+    for (unsigned x = 0; x < board.balls.width; ++x)
+        for (unsigned y = 0; y < board.balls.height; ++y) {
+            const size_t i = size_t(y) * board.balls.width + x;
+            const core::ptr<Ball>& ball = board.balls.columns[x][y];
+            if (MapChar(part, i) == '1' && ball) {
+                ball->locked = true;
+                board.announced.push_back(ball);
+            }
+        }
+}
+
+// Steps 9 to 15 of the set-up: what a valid level replaces.
+void SetUpFromLevel(Board& board, const Level& source)
+{
+    // 9.
+    board.timeLimit = source.Get("time_limit").AsUInt32() * 1000;
+    // 10.
+    const uint32_t ones = source.Get("tokens_count").AsUInt32();
+    board.tokens5Count = source.Get("tokens5_count").AsUInt32();
+    board.tokens10Count = source.Get("tokens10_count").AsUInt32();
+    board.tokenQueue.clear();
+    board.tokenQueue.insert(board.tokenQueue.end(), ones, 1u);
+    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens5Count, 5u);
+    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens10Count, 10u);
+    board.tokensTotal = ones + board.tokens5Count + board.tokens10Count;
+    // 11.
+    board.generator.Clear();
+    // 12.
+    bool anyColour = false;
+    for (unsigned n = 0; n < 8; ++n) {
+        const bool enabled = source.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
+        anyColour = anyColour || enabled;
+        board.generator.AddKind(n + 1, LoadSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
+    }
+    if (!anyColour) {
+        Log()->Print("LOADING FROM COLORS COUNT");
+        const uint32_t colors = source.Get("colors").AsUInt32();
+        for (unsigned n = 0; n < 8; ++n)
+            board.generator.AddKind(n + 1, LoadSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
+    }
+    // 13.
+    for (const SpecialKind& special : kSpecialKinds) {
+        const LevelBonus bonus = source.GetBonus(special.bonus);
+        board.generator.AddKind(special.kind, LoadSprite(special.sprite), bonus.GetProb(), bonus.GetDelay());
+    }
+    // 14.
+    const std::string map = source.Get("map").ToString();
+    ParseCellLayout(board.cells, map);
+    const std::vector<std::string> parts = core::Split(map, ";");
+    if (parts.size() >= 4)
+        PlacePreplacedBalls(board, parts[3]);
+    if (parts.size() >= 5)
+        ApplyLocks(board, parts[4]);
+    // 15.
+    if (!board.preview)
+        core::Singleton<core::Context>::Instance()->Set("level_id", Value(int32_t(source.GetId() + 1)));
+}
+
+} // namespace
+
+void ParseCellLayout(game::Board<BoardCell>& grid, const std::string& text)
+{
+    // 1.
+    for (unsigned x = 0; x < grid.width; ++x)
+        for (unsigned y = 0; y < grid.height; ++y) {
+            BoardCell& cell = grid.columns[x][y];
+            cell.x = int(x);
+            cell.y = int(y);
+            cell.active = true;
+            cell.emitter = false;
+        }
+    // 2. Parts that are missing or short read as '0' where they end.
+    std::vector<std::string> parts = core::Split(text, ";", 3);
+    const size_t count = size_t(grid.width) * grid.height;
+    if (parts[0].size() < count || parts[1].size() < count || parts[2].size() < count)
+        Log()->Print("Error: level map too short");
+    // 3.
+    for (unsigned x = 0; x < grid.width; ++x)
+        for (unsigned y = 0; y < grid.height; ++y) {
+            const size_t i = size_t(y) * grid.width + x;
+            BoardCell& cell = grid.columns[x][y];
+            cell.active = MapChar(parts[0], i) != '0';
+            cell.emitter = MapChar(parts[1], i) != '0';
+            const char plate = MapChar(parts[2], i);
+            cell.plate = plate >= '1' && plate <= '3' ? plate - '0' : 0;
+        }
+}
+
+void Board::SetLevel(const core::ptr<Level>& newLevel)
+{
+    level = newLevel;
+    Reset();
+}
+
+void Board::Reset()
+{
+    // 1.
+    Log()->Print("Board::Reset()");
+    // 2.
+    spawnCounter = 0;
+    score = 0;
+    timeBonus = 0;
+    ballsFalling = true;
+    // 3.
+    randomAnimationsPeriod = ConfigValue("random_animations_period");
+    lastLightwaveStart = 0;
+    lightwavePeriod = ConfigValue("lightwave_period");
+    lightwaveStepTime = ConfigValue("lightwave_step_time");
+    bonusAnimationLength = ConfigValue("bonus_animation_length");
+    bonusEmissionsCount = ConfigValue("bonus_animation_emissions_count");
+    // 4.
+    const uint32_t now = rules::Now();
+    startTime = now;
+    pauseStart = 0;
+    pausedTotal = 0;
+    paused = levelOver = won = previewMode = false;
+    timeLimit = 30000;
+    minGroupSize = 3;
+    plateHintsShown = strongPlateHints = false;
+    // 5.
+    for (unsigned x = 0; x < balls.width; ++x)
+        for (unsigned y = 0; y < balls.height; ++y)
+            balls.columns[x][y] = core::ptr<Ball>();
+    // 6. Nothing of the previous level acts on the new one.
+    beams.clear();
+    waves.clear();
+    reshuffling = false;
+    reshuffleBalls.clear();
+    rules::ClearMarks(*this);
+    announced.clear();
+    statisticsWritten = false;
+    // 7.
+    if (!level) {
+        Log()->Print("No valid level found");
+    } else {
+        // 8.
+        Log()->Print("found valid level");
+        SetUpFromLevel(*this, *level);
+    }
+    // 16.
+    platesTotal = 0;
+    for (unsigned x = 0; x < cells.width; ++x)
+        for (unsigned y = 0; y < cells.height; ++y)
+            platesTotal += uint32_t(cells.columns[x][y].plate);
+    platesLeft = platesTotal;
+    // 17.
+    collectedValue = 0;
+    // 18.
+    if (!preview) {
+        PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
+        powerups->Reload();
+        powerups->RestartAll(now);
+        Log()->Printf("POWERUPS: %s", powerups->ToString().c_str());
+    }
+    // 19.
+    lastFallStep = now;
+    // 20.
+    reserved.Fill(false);
+    // 21.
+    FillStep();
+}
+
+
+
+
+} // namespace mz

@@ -1,0 +1,76 @@
+// The statistics row: one ";"-separated line per finished level in
+// "playing_stat.csv" in the per-user folder, for analysing play afterwards.
+#include "mz/board/board.h"
+
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/io/file.h"
+#include "oru/platform/platform.h"
+#include "settings/level.h"
+#include "settings/users.h"
+
+namespace mz {
+
+std::string StatisticsField(const std::string& text)
+{
+    std::string field = text;
+    // A leading formula character would be run by a spreadsheet.
+    if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
+        field.insert(field.begin(), '\'');
+    if (field.find_first_of(";\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string StatisticsPath()
+{
+    std::string folder = core::Singleton<platform::Platform>::Instance()->GetDataFolder(0, "Brinemark");
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder + "playing_stat.csv";
+}
+
+void Board::WriteStatistics()
+{
+    // One row per level end, however often the owner asks.
+    if (statisticsWritten)
+        return;
+    // 1.
+    const core::ptr<User> player = core::Singleton<Users>::Instance()->GetSelected();
+    const uint32_t now = core::Singleton<core::Clock>::Instance()->GetTime();
+    // 2.
+    io::File file(StatisticsPath(), io::File::kAppend);
+    if (!file.IsOpen())
+        return;
+    statisticsWritten = true;
+    // 3.
+    std::string text;
+    if (file.Size() == 0)
+        text = "username;level_id;level_uid;level_revision;score;play_time;win\r\n";
+    // 4.
+    const uint32_t run = now - startTime;
+    const uint32_t playTime = run > pausedTotal ? run - pausedTotal : 0;
+    const std::string fields[] = {
+        StatisticsField(player ? player->GetName() : std::string()),
+        core::IntToString(level ? level->GetId() : 0),
+        std::to_string(level ? level->GetUid() : 0u),
+        std::to_string(level ? level->GetRevision() : 0u),
+        core::IntToString(int32_t(score)),
+        core::IntToString(int32_t(playTime)),
+        core::ToString(won),
+    };
+    for (const std::string& field : fields)
+        text += field + ";";
+    text += "\r\n";
+    file.Write(text.data(), uint32_t(text.size()));
+    // 5. The file closes with the stream.
+}
+
+} // namespace mz

@@ -1,0 +1,270 @@
+// One board frame: effects, power-up filling and the play clock; every 50 ms
+// a fall step (planned moves, beams and waves, then the next plan), gliding
+// balls in between; idle animations; the time-out. The level check decides
+// the win and shows plate hints when few plates are left.
+#include "mz/board/board.h"
+
+#include "mz/board/board_rules.h"
+#include "oru/core/clock.h"
+#include "oru/core/context.h"
+#include "oru/core/random.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/effects/effect_layer.h"
+#include "oru/game/sprite.h"
+#include "settings/config.h"
+#include "settings/powerup_set.h"
+
+namespace mz {
+namespace {
+
+// Play values for the screens; a preview board publishes nothing.
+void Publish(const Board& board, const std::string& name, const Value& value)
+{
+    if (!board.preview)
+        core::Singleton<core::Context>::Instance()->Set(name, value);
+}
+
+// The share of the time limit still left; 0 without a limit.
+float TimeShareLeft(const Board& board)
+{
+    if (board.timeLimit == 0 || board.elapsed >= board.timeLimit)
+        return 0.0f;
+    return 1.0f - float(board.elapsed) / float(board.timeLimit);
+}
+
+// One part of the bonus, shown as a rising text over the time bar.
+void PayBonus(Board& board, uint32_t part, float share)
+{
+    if (!board.preview && !board.effectsDisabled && Board::Resources().bonusScoreTextEffect) {
+        core::ptr<effects::Effect> text(Board::Resources().bonusScoreTextEffect->CloneWithText(core::IntToString(int32_t(part))));
+        text->SetPosition(math::Vector2(730.0f, 545.0f - 490.0f * share));
+        core::Singleton<effects::EffectLayer>::Instance()->AddEffect(text);
+    }
+    board.score += part;
+}
+
+// Every 50 ms: the planned moves, beams and waves, then the next plan.
+void FallStep(Board& board, uint32_t now)
+{
+    // 1.
+    board.droppedCount = 0;
+    board.moved.Fill(false);
+    board.lastFallStep = now;
+    // 2.
+    board.MoveBallsToTargets();
+    board.AdvanceBeams();
+    board.AdvanceWaves();
+    // 3. While a beam or a wave runs, nothing falls and nothing is spawned.
+    if (board.beams.empty() && board.waves.empty()) {
+        for (unsigned x = 0; x < board.balls.width; ++x)
+            for (unsigned y = 0; y < board.balls.height; ++y) {
+                core::ptr<Ball>& ball = board.balls.columns[x][y];
+                if (ball && !ball->IsAlive(now))
+                    ball = core::ptr<Ball>();
+            }
+        board.FillStep();
+    }
+    // 4.
+    for (unsigned x = 0; x < board.balls.width; ++x)
+        for (unsigned y = 0; y < board.balls.height; ++y)
+            if (const core::ptr<Ball>& ball = board.balls.columns[x][y])
+                ball->drawOffset = math::Vector2(0.0f, 0.0f);
+    // 5.
+    if (!board.levelOver)
+        board.UpdateHover();
+    // 6.
+    if (board.droppedCount != 0)
+        board.SpawnEffect(0, 0, Board::Resources().ballDropEffect);
+}
+
+// Between fall steps each moving ball glides from its cell to its target.
+void GlideFrame(Board& board, uint32_t now)
+{
+    board.ballsFalling = false;
+    board.fallProgress = board.fallStepPeriod == 0 ? 1.0f : float(now - board.lastFallStep) / float(board.fallStepPeriod);
+    for (unsigned x = 0; x < board.balls.width; ++x)
+        for (unsigned y = 0; y < board.balls.height; ++y) {
+            const core::ptr<Ball>& ball = board.balls.columns[x][y];
+            if (!ball)
+                continue;
+            ball->drawOffset = math::Vector2(board.fallProgress * board.cellWidth * float(ball->targetX - ball->x),
+                                             board.fallProgress * board.cellHeight * float(ball->targetY - ball->y));
+            if (ball->targetY != ball->y)
+                board.ballsFalling = true;
+        }
+}
+
+// After the level: the time bonus paid in parts while the time bar drains.
+void BonusCountDown(Board& board, uint32_t now)
+{
+    // Only a win pays; a time limit of 0 leaves nothing to pay, and a
+    // count-down of length 0 was paid in full at the win.
+    float v = -1.0f;
+    if (board.won && board.timeLimit != 0 && board.bonusAnimationLength != 0) {
+        const uint32_t remaining = board.elapsed < board.timeLimit ? board.timeLimit - board.elapsed : 0;
+        const double run = double(now - board.finishTime) / double(board.bonusAnimationLength);
+        v = float(1.0 - (double(board.elapsed) + double(remaining) * run) / double(board.timeLimit));
+    }
+    // 2.
+    if (v < 0.0f) {
+        v = 0.0f;
+    } else {
+        // 3. At most one part per frame.
+        const uint32_t emissions = board.bonusEmissionsCount == 0 ? 1 : board.bonusEmissionsCount;
+        if (now - board.lastBonusPayment > board.bonusAnimationLength / emissions) {
+            PayBonus(board, board.timeBonus / emissions, v);
+            board.lastBonusPayment = now;
+        }
+    }
+    // 4.
+    Publish(board, "game_time_progress", Value(v));
+}
+
+} // namespace
+
+void Board::Update()
+{
+    // 1.
+    effects.Update();
+    const uint32_t now = rules::Now();
+    // 2.
+    if (!paused) {
+        if (!preview)
+            core::Singleton<PowerupSet>::Instance()->UpdateAll(now);
+        if (levelOver) {
+            BonusCountDown(*this, now);
+        } else {
+            const uint32_t d = now - startTime;
+            elapsed = d > pausedTotal ? d - pausedTotal : 0;
+            Publish(*this, "game_time", Value(elapsed));
+            Publish(*this, "game_time_progress", Value(TimeShareLeft(*this)));
+        }
+    }
+    // 3. A paused board still fills and settles.
+    if (reshuffling)
+        UpdateReshuffle();
+    else if (now - lastFallStep > fallStepPeriod)
+        FallStep(*this, now);
+    else
+        GlideFrame(*this, now);
+    // 4.
+    if (randomAnimationsPeriod != 0 && now - lastRandomAnimation > randomAnimationsPeriod) {
+        lastRandomAnimation = now;
+        PlayRandomAnimation();
+    }
+    // 5.
+    if (lightwaveStepTime != 0 && !lightwaveActive && now - lastClickTime >= lightwaveThreshold &&
+        now - lastLightwaveStart > lightwavePeriod) {
+        lastLightwaveStart = now;
+        lightwaveActive = true;
+        lightwaveIndex = 0;
+        lastLightwaveStep = now;
+        LightwaveStep();
+    }
+    if (lightwaveActive && now - lastLightwaveStep >= lightwaveStepTime) {
+        ++lightwaveIndex;
+        LightwaveStep();
+        lastLightwaveStep = now;
+        if (lightwaveIndex >= balls.width)
+            lightwaveActive = false;
+    }
+    // 6. Never a wrapped time left once the limit is reached.
+    timeLeft = elapsed < timeLimit ? timeLimit - elapsed : 0;
+    if (!levelOver && elapsed > timeLimit) {
+        levelOver = true;
+        won = false;
+    }
+}
+
+void Board::CheckLevelComplete()
+{
+    // No second win, no second bonus, no win after a time-out.
+    if (levelOver)
+        return;
+    // 1.
+    if (AllPlatesCleared()) {
+        levelOver = true;
+        won = true;
+        finishTime = rules::Now();
+        plateHintsShown = false;
+        strongPlateHints = false;
+        const uint32_t remaining = elapsed < timeLimit ? timeLimit - elapsed : 0;
+        timeBonus = timeLimit == 0 ? 0 : uint32_t(double(remaining) * 10000.0 / double(timeLimit));
+        lastBonusPayment = 0;
+        // A count-down of length 0 pays everything at once.
+        if (bonusAnimationLength == 0 && timeBonus != 0)
+            PayBonus(*this, timeBonus, TimeShareLeft(*this));
+        return;
+    }
+    // 2.
+    uint32_t plated = 0;
+    for (unsigned x = 0; x < cells.width; ++x)
+        for (unsigned y = 0; y < cells.height; ++y) {
+            const BoardCell& cell = cells.columns[x][y];
+            if (cell.active && cell.plate != 0)
+                ++plated;
+        }
+    Config* config = core::Singleton<Config>::Instance();
+    const uint32_t t1 = config->Get("highlight_threshold").AsUInt32();
+    const uint32_t t2 = config->Get("highlight2_threshold").AsUInt32();
+    if (plated < t1) {
+        plateHintsShown = true;
+        ShowPlateHints(plated < t2);
+    }
+}
+
+void Board::ShowPlateHints(bool strong)
+{
+    for (unsigned y = 0; y < cells.height; ++y)
+        for (unsigned x = 0; x < cells.width; ++x) {
+            const BoardCell& cell = cells.columns[x][y];
+            if (!cell.active)
+                continue;
+            core::ptr<game::Sprite>& hint = hintSprites.columns[x][y];
+            if (cell.plate == 0) {
+                hint = core::ptr<game::Sprite>();
+                continue;
+            }
+            if (hint && strong == strongPlateHints)
+                continue;
+            const core::ptr<game::Sprite>& source = strong ? Resources().highlight2Sprite : Resources().highlightSprite;
+            hint = source ? source->Clone() : core::ptr<game::Sprite>();
+            if (hint)
+                hint->SetPosition(cellWidth * float(x), cellHeight * float(y));
+        }
+    strongPlateHints = strong;
+}
+
+void Board::LightwaveStep()
+{
+    const int i = int(lightwaveIndex);
+    const int w = int(balls.width), h = int(balls.height);
+    if (i >= w || i >= h)
+        return;
+    auto light = [&](int x, int y) {
+        const core::ptr<Ball>& ball = balls.columns[x][y];
+        if (ball && !ball->over)
+            ball->PlayAnimation("lightwave");
+    };
+    for (int k = 0; i + k < w && i - k >= 0; ++k)
+        light(i + k, i - k);
+    for (int k = 0; i - k >= 0 && i + k < h; ++k)
+        light(i - k, i + k);
+}
+
+void Board::PlayRandomAnimation()
+{
+    core::Random* random = core::Singleton<core::Random>::Instance();
+    for (int attempt = 0; attempt < 11; ++attempt) {
+        const int x = random->RangeInt(0, int(balls.width) - 1);
+        const int y = random->RangeInt(0, int(balls.height) - 1);
+        const core::ptr<Ball>& ball = balls.columns[x][y];
+        if (cells.columns[x][y].active && ball && !ball->over) {
+            ball->PlayAnimation("random");
+            return;
+        }
+    }
+}
+
+} // namespace mz
