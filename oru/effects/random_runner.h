@@ -1,0 +1,57 @@
+// Starts copies of one effect on every tick of a real-time timer, each at
+// the next point of a list of offsets, beginning at a random point and
+// wrapping; keeps the copies as its children until they end.
+//
+//   <random_runner period="500" count="2" cycles_count="3">
+//     <points><p x="-20"/><p x="0"/><p x="20"/></points>
+//     <running_effect><image texture="star.png" w="8" h="8"/></running_effect>
+//   </random_runner>
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "oru/core/ptr.h"
+#include "oru/effects/effect.h"
+#include "oru/effects/timer.h"
+#include "oru/math/vector2.h"
+
+class TiXmlElement;
+
+namespace effects {
+
+class RandomRunner : public Effect
+{
+public:
+    RandomRunner() = default;
+    explicit RandomRunner(const TiXmlElement* element);
+    ~RandomRunner() override;
+
+    // Shares the prototype; the copy has no children.
+    Effect* Clone() const override;
+    Effect* CloneWithText(const std::string& text) const override;
+    void UpdateAt(uint32_t time) override;
+    // A looping runner stays, even stopped and empty.
+    bool IsAlive() const override { return loop || running || !children.empty(); }
+    void OnStart() override;
+
+    static Effect* Create(const TiXmlElement* element);
+
+    bool loop = false;
+    uint32_t period = 1000;
+    uint32_t count = 0;
+    uint32_t cyclesCount = 1;
+    uint32_t cycles = 0;
+    core::Timer timer;
+    uint32_t pointIndex = 0;
+    std::vector<math::Vector2> points;
+    // May be empty: then nothing is spawned.
+    core::ptr<Effect> prototype;
+
+private:
+    void Spawn();
+};
+
+void RegisterRandomRunner();
+
+}  // namespace effects
