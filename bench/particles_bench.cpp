@@ -1,0 +1,289 @@
+// Frames of three particle systems of 500 live particles each, moved and
+// drawn through the engine (each system fills its vertex buffer and draws it
+// in one call), against the same 1500 textured, coloured quads in one
+// batched OpenGL call on the same context. Prints the median frame time of
+// each and their ratio:
+//
+//   particles_1500: engine X ms, raw batch Y ms, ratio Z
+//
+// Each frame clears, draws, presents and waits for the GL to finish.
+#define GL_GLEXT_PROTOTYPES
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "oru/effects/particle_system.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/image.h"
+#include "oru/render/proxy_texture.h"
+#include "oru/render/render.h"
+#include "oru/render/render_d3d8.h"
+
+namespace {
+
+constexpr int kSystems = 3;
+constexpr int kPerSystem = 500;
+constexpr int kSide = 16;
+constexpr int kFrames = 300;
+constexpr int kWarmUp = 20;
+constexpr uint32_t kFrameMs = 16;
+// The systems' sizes and end alpha; start colour opaque white.
+constexpr float kStartSize = 1.5f, kEndSize = 0.5f, kEndAlpha = 192.0f / 255.0f;
+
+// A soft round spot inside the usual transparent border.
+render::Image Spot()
+{
+    render::Image image(kSide + 2, kSide + 2);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = float(x) - kSide / 2.0f + 0.5f, dy = float(y) - kSide / 2.0f + 0.5f;
+            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy) / (kSide / 2.0f));
+            const uint32_t alpha = uint32_t(255.0f * (1.0f - d));
+            image.pixels[size_t(y + 1) * (kSide + 2) + x + 1] = alpha << 24 | 0xFFE0A0u;
+        }
+    return image;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Particle i of system s: spread over the screen, slow, long-lived, turning.
+effects::Particle Seed(int s, int i)
+{
+    effects::Particle p;
+    p.life = 1000.0f;
+    p.energy = 1000.0f - float(i % 97);
+    p.x = float((i * 37 + s * 211) % 780) + 10.0f;
+    p.y = float((i * 23 + s * 97) % 580) + 10.0f;
+    p.vx = float(i % 11) - 5.0f;
+    p.vy = float(i % 7) - 3.0f;
+    p.spin = 0.5f;
+    p.radial = 0.1f;
+    return p;
+}
+
+// The same quads as one client-array draw: the page's pixels in a texture of
+// their own, the corners and colours of the particles as the engine's first
+// frame left them, sized and coloured as the systems do.
+class RawParticleBatch
+{
+public:
+    RawParticleBatch(const render::Image& picture, const math::Rect& pageRect,
+                     const std::vector<effects::ParticleSystem*>& systems)
+    {
+        std::vector<uint32_t> pixels(size_t(render::RenderD3D8::kPageSide) * render::RenderD3D8::kPageSide, 0);
+        for (uint32_t y = 0; y < picture.height; ++y)
+            for (uint32_t x = 0; x < picture.width; ++x)
+                pixels[size_t(pageRect.top + y) * render::RenderD3D8::kPageSide + size_t(pageRect.left) + x] =
+                    picture.pixels[size_t(y) * picture.width + x];
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::RenderD3D8::kPageSide, render::RenderD3D8::kPageSide, 0,
+                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        for (const effects::ParticleSystem* system : systems) {
+            const math::Rect& uv = system->uv;
+            for (const effects::Particle& p : system->GetParticles()) {
+                const float r = p.energy / p.life;
+                const float h = (system->right - system->left) / 2.0f * (kEndSize + (kStartSize - kEndSize) * r);
+                const GLubyte alpha = GLubyte(255.0f * (kEndAlpha + (1.0f - kEndAlpha) * r));
+                const float c = std::cos(p.angle), s = std::sin(p.angle);
+                const float corners[4][4] = {{-h, -h, uv.left, uv.top},
+                                             {h, -h, uv.right, uv.top},
+                                             {h, h, uv.right, uv.bottom},
+                                             {-h, h, uv.left, uv.bottom}};
+                for (const auto& q : corners) {
+                    positions_.insert(positions_.end(), {q[0] * c - q[1] * s + p.x, q[0] * s + q[1] * c + p.y});
+                    uvs_.insert(uvs_.end(), {q[2], q[3]});
+                    colors_.insert(colors_.end(), {255, 255, 255, alpha});
+                }
+            }
+        }
+    }
+
+    ~RawParticleBatch() { glDeleteTextures(1, &texture_); }
+
+    void Frame(SDL_Window* window)
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 800, 600);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        for (int i = 0; i < 6; ++i)
+            glDisable(GLenum(GL_CLIP_PLANE0 + i));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, 800, 600, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glActiveTexture(GL_TEXTURE1);
+        glDisable(GL_TEXTURE_2D);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClientActiveTexture(GL_TEXTURE0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, positions_.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopClientAttrib();
+        glPopAttrib();
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+
+private:
+    GLuint texture_ = 0;
+    std::vector<float> positions_;
+    std::vector<float> uvs_;
+    std::vector<GLubyte> colors_;
+};
+
+// The particle systems, as an effect file describes them, with the page
+// texture set in place of a named one.
+std::vector<core::ptr<effects::Effect>> MakeSystems(const core::ptr<render::ITexture>& texture)
+{
+    TiXmlDocument document;
+    document.Parse(R"(<particle_system width="16" height="16" start_color="ffffffff" end_color="ffffffc0"
+                       start_size="1.5" end_size="0.5"/>)");
+    std::vector<core::ptr<effects::Effect>> systems;
+    for (int s = 0; s < kSystems; ++s) {
+        auto* system = new effects::ParticleSystem(document.RootElement());
+        systems.emplace_back(system);
+        system->SetTexture(texture);
+        system->uv = texture->MapRect(math::Rect::Unit);
+        system->SetPosition(math::Vector2(400, 300));
+        system->Start(false);
+        for (int i = 0; i < kPerSystem; ++i)
+            system->AddParticle(Seed(s, i));
+    }
+    return systems;
+}
+
+// Times both paths; the systems and the texture go before the renderer does.
+int Run(render::RenderD3D8* renderer)
+{
+    const render::Image picture = Spot();
+    render::Image copy = picture;
+    core::ptr<render::ITexture> texture(renderer->CreateTexture(copy));
+    if (dynamic_cast<render::ProxyTexture*>(texture.get()) == nullptr) {
+        std::fprintf(stderr, "particles_bench: no texture\n");
+        return 1;
+    }
+    const math::Rect uv = texture->MapRect(math::Rect::Unit);
+    const math::Rect pageRect(uv.left * render::RenderD3D8::kPageSide - 1, uv.top * render::RenderD3D8::kPageSide - 1,
+                              0, 0);
+    std::vector<core::ptr<effects::Effect>> systems = MakeSystems(texture);
+    std::vector<effects::ParticleSystem*> kinds;
+    for (const auto& s : systems)
+        kinds.push_back(dynamic_cast<effects::ParticleSystem*>(s.get()));
+
+    uint32_t now = core::Singleton<core::Clock>::Instance()->GetTime();
+    auto engineFrame = [&] {
+        now += kFrameMs;
+        for (const auto& s : systems)
+            s->UpdateAt(now);
+        renderer->BeginFrame();
+        renderer->Clear();
+        for (const auto& s : systems)
+            s->Draw();
+        renderer->EndFrame();
+        glFinish();
+    };
+
+    engineFrame();   // the device's context is current from here on
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    RawParticleBatch raw(picture, pageRect, kinds);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> engineTimes, rawTimes;
+    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
+        const auto t0 = Clock::now();
+        engineFrame();
+        const auto t1 = Clock::now();
+        raw.Frame(window);
+        const auto t2 = Clock::now();
+        if (frame >= kWarmUp) {
+            engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            rawTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+    }
+    size_t live = 0;
+    for (const effects::ParticleSystem* s : kinds)
+        live += s->GetParticles().size();
+    if (live != size_t(kSystems * kPerSystem)) {
+        std::fprintf(stderr, "particles_bench: %zu particles left of %d\n", live, kSystems * kPerSystem);
+        return 1;
+    }
+    const double engine = Median(engineTimes), batch = Median(rawTimes);
+    std::printf("particles_1500: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
+    return 0;
+}
+
+} // namespace
+
+int main()
+{
+    // The headless set-up the tests run in.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    auto renderer = std::make_unique<render::RenderD3D8>();
+    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
+    platform->Init(800, 600, 32, false, "particles_bench");
+    if (renderer->GetDevice() == nullptr) {
+        std::fprintf(stderr, "particles_bench: no Direct3D device\n");
+        return 1;
+    }
+    renderer->SetVirtualSize(800, 600);
+
+    const int status = Run(renderer.get());
+
+    core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
+    renderer.reset();
+    core::Singleton<platform::Platform>::Destroy();
+    return status;
+}
