@@ -30,6 +30,7 @@
 #include "oru/render/proxy_texture.h"
 #include "oru/render/render.h"
 #include "oru/render/render_d3d8.h"
+#include "oru/xml/xml_parse.h"
 
 namespace {
 
@@ -182,8 +183,8 @@ private:
 // texture set in place of a named one.
 std::vector<core::ptr<effects::Effect>> MakeSystems(const core::ptr<render::ITexture>& texture)
 {
-    TiXmlDocument document;
-    document.Parse(R"(<particle_system width="16" height="16" start_color="ffffffff" end_color="ffffffc0"
+    TiXmlDocument document("particles");
+    core::ParseXml(document, R"(<particle_system width="16" height="16" start_color="ffffffff" end_color="ffffffc0"
                        start_size="1.5" end_size="0.5"/>)");
     std::vector<core::ptr<effects::Effect>> systems;
     for (int s = 0; s < kSystems; ++s) {

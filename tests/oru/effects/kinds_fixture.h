@@ -22,6 +22,7 @@
 #include "oru/render/font_manager.h"
 #include "oru/render/texture_manager.h"
 #include "oru/xml/xml_cache.h"
+#include "oru/xml/xml_parse.h"
 #include "tests/oru/render/render_fixture.h"
 
 namespace kinds_test {
@@ -29,9 +30,8 @@ namespace kinds_test {
 // In-memory XML for the tests (effect files go through the document cache).
 inline std::unique_ptr<TiXmlDocument> ParseKindXml(const std::string& text)
 {
-    auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.c_str());
-    EXPECT_FALSE(document->Error()) << document->ErrorDesc() << " in " << text;
+    auto document = std::make_unique<TiXmlDocument>("effect");
+    EXPECT_TRUE(core::ParseXml(*document, text)) << document->ErrorDesc() << " in " << text;
     return document;
 }
 
