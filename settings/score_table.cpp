@@ -111,7 +111,7 @@ void ScoreTable::Dump(std::FILE* out) const
 
 bool ScoreTable::IsPlainName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name.size() > kMaxNameLength || name == "." || name == "..")
         return false;
     for (const char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

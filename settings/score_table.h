@@ -3,6 +3,7 @@
 // per record the name, the score and the time in seconds since 1970.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -50,7 +51,9 @@ public:
     std::int32_t GetLatest() const { return latest_; }
 
     // A table or folder name used in a path is one plain file-name
-    // component: letters, digits, blank, '_', '-' and '.', not "." or "..".
+    // component: letters, digits, blank, '_', '-' and '.', not "." or "..",
+    // at most kMaxNameLength bytes.
+    static constexpr std::size_t kMaxNameLength = 100;
     static bool IsPlainName(const std::string& name);
     // The file of a table in the per-user data folder of the folder name:
     // that folder, the table name and ".sc". Empty, with a log line, when

@@ -54,6 +54,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Defines the script classes Window and RootWindow, once, after the
+    // script engine is installed. Defined with the script classes in
+    // oru/script.
+    static void InitRuby();
+
     // Every Draw has the form: if (!BeginDraw()) return; ...; EndDraw();
     virtual void Draw();
     // Children, then "on_update", then the running state transition.

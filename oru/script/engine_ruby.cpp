@@ -7,6 +7,7 @@
 #include "oru/script/powerup_classes.h"
 #include "oru/script/ruby_glue.h"
 #include "oru/script/value_ruby.h"
+#include "oru/script/window_classes.h"
 #include "settings/powerup_table.h"
 
 namespace script {
@@ -16,6 +17,17 @@ namespace {
 // The top-level object: functions called from the program run as top-level
 // code would call them. The interpreter keeps it alive.
 VALUE g_topLevel = Qnil;
+
+// How many evaluations and calls are running, nested in one another. When
+// the outermost one ends no script frame is left, so windows whose script
+// objects were collected can be let go.
+int g_depth = 0;
+
+void EndScript()
+{
+    if (--g_depth == 0)
+        ReleaseCollectedWindows();
+}
 
 // The interpreter value a handle holds; nil for an empty or foreign handle.
 VALUE Unpack(const core::ptr<IValue>& handle)
@@ -102,9 +114,11 @@ core::ptr<IValue> EngineRuby::Eval(const std::string& code)
     // The handler's code may be replaced while it runs; this copy runs on.
     const std::string text = code;
     VALUE result = Qnil;
+    ++g_depth;
     ruby::Protect([&] { return rb_eval_string(text.c_str()); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
+    EndScript();
     return value;
 }
 
@@ -114,10 +128,12 @@ core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<
         return core::ptr<IValue>();
     VALUE passed = Unpack(argument);
     VALUE result = Qnil;
+    ++g_depth;
     ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     RB_GC_GUARD(passed);
+    EndScript();
     return value;
 }
 
