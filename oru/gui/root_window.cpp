@@ -11,6 +11,7 @@
 #include "oru/render/render.h"
 #include "oru/render/texture_manager.h"
 #include "oru/script/engine.h"
+#include "oru/script/window_classes.h"
 #include "oru/xml/xml_cache.h"
 
 namespace gui {
@@ -168,6 +169,10 @@ void RootWindow::Update()
 {
     ++update_depth_;
     const bool nested = update_depth_ > 1;
+    // Windows whose script objects were collected are let go here, before
+    // the tree runs (nothing while a script is running).
+    if (!nested)
+        script::ReleaseCollectedWindows();
     // A frame run from inside a handler (a screen preloaded while the outer
     // frame dispatches) leaves the input to the outer frame: one key press
     // is one event.

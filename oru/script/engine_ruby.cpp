@@ -18,17 +18,6 @@ namespace {
 // code would call them. The interpreter keeps it alive.
 VALUE g_topLevel = Qnil;
 
-// How many evaluations and calls are running, nested in one another. When
-// the outermost one ends no script frame is left, so windows whose script
-// objects were collected can be let go.
-int g_depth = 0;
-
-void EndScript()
-{
-    if (--g_depth == 0)
-        ReleaseCollectedWindows();
-}
-
 // The interpreter value a handle holds; nil for an empty or foreign handle.
 VALUE Unpack(const core::ptr<IValue>& handle)
 {
@@ -114,11 +103,13 @@ core::ptr<IValue> EngineRuby::Eval(const std::string& code)
     // The handler's code may be replaced while it runs; this copy runs on.
     const std::string text = code;
     VALUE result = Qnil;
-    ++g_depth;
+    // When the outermost script ends no script frame is left, so windows
+    // whose script objects were collected can be let go.
+    EnterScript();
     ruby::Protect([&] { return rb_eval_string(text.c_str()); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
-    EndScript();
+    LeaveScript();
     return value;
 }
 
@@ -128,12 +119,12 @@ core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<
         return core::ptr<IValue>();
     VALUE passed = Unpack(argument);
     VALUE result = Qnil;
-    ++g_depth;
+    EnterScript();
     ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     RB_GC_GUARD(passed);
-    EndScript();
+    LeaveScript();
     return value;
 }
 

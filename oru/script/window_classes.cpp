@@ -18,6 +18,8 @@ namespace {
 
 const ruby::DataKind g_windowKind("Window");
 VALUE g_windowClass = Qnil;
+// Evaluations and calls running, nested in one another.
+int g_scriptDepth = 0;
 
 // Handles of collected objects, waiting for a safe point. Never destroyed:
 // windows left here at exit are not deleted during static destruction.
@@ -192,12 +194,23 @@ ruby::Value WrapWindow(const core::ptr<gui::Window>& window)
     return ruby::WrapHolder(g_windowClass, g_windowKind, new WindowHolder(window));
 }
 
+void EnterScript()
+{
+    ++g_scriptDepth;
+}
+
+void LeaveScript()
+{
+    if (--g_scriptDepth == 0)
+        ReleaseCollectedWindows();
+}
+
 void ReleaseCollectedWindows()
 {
     // A window's destructor may let a collection run; its windows wait for
     // the loop's next round, not for a nested one.
     static bool releasing = false;
-    if (releasing)
+    if (releasing || g_scriptDepth > 0)
         return;
     releasing = true;
     std::vector<core::ptr<gui::Window>>& queue = Collected();

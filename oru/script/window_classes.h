@@ -24,8 +24,13 @@ void DefineWindowClasses();
 // A new Window object holding the handle (nil when it cannot be made).
 // Never raises.
 ruby::Value WrapWindow(const core::ptr<gui::Window>& window);
-// Releases the handles of the collected Window objects.
+// Releases the handles of the collected Window objects; nothing while an
+// evaluation or call runs.
 void ReleaseCollectedWindows();
+// The engine brackets every evaluation and call with these; leaving the
+// outermost one releases.
+void EnterScript();
+void LeaveScript();
 // How many handles wait for the next safe point.
 std::size_t CollectedWindowCount();
 

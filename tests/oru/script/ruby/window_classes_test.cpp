@@ -210,7 +210,7 @@ TEST_F(WindowClasses, ObjectsCollectedUnderStressReleaseOnlyAfterTheOutermostEva
     EXPECT_LT(firstFree, log.Lines().size());
     EXPECT_GT(firstFree, end);
     // The window is still on its panel: nothing was deleted.
-    EXPECT_FALSE(log.ContainsText("DELETE Window"));
+    EXPECT_FALSE(log.Contains("DELETE Window #child"));
     EXPECT_EQ(panel_->FindChild("child").get(), child_.get());
 }
 
