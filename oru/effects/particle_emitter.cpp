@@ -41,6 +41,20 @@ float FloatAttribute(const TiXmlElement* element, const char* name, float fallba
     return text != nullptr ? core::ToFloat(text) : fallback;
 }
 
+// Truncated toward zero; held within the integers (not a number reads 0),
+// so a wild bound in a file cannot overflow the conversion.
+int WholeBound(float value)
+{
+    constexpr float kLimit = 2147483520.0f;
+    if (!(value == value))
+        return 0;
+    if (value >= kLimit)
+        return int(kLimit);
+    if (value <= -kLimit)
+        return -int(kLimit);
+    return int(value);
+}
+
 core::Random& Random()
 {
     return *core::Singleton<core::Random>::Instance();
@@ -198,8 +212,8 @@ void ParticleEmitter::Emit(uint32_t n)
         p.vx = std::cos(a) * s;
         p.vy = std::sin(a) * s;
         // 9. Whole numbers: the bounds are truncated first.
-        p.ay = float(random.RangeInt(int(acceleration.top), int(acceleration.bottom)));
-        p.ax = float(random.RangeInt(int(acceleration.left), int(acceleration.right)));
+        p.ay = float(random.RangeInt(WholeBound(acceleration.top), WholeBound(acceleration.bottom)));
+        p.ax = float(random.RangeInt(WholeBound(acceleration.left), WholeBound(acceleration.right)));
         // 10.
         system->AddParticle(p);
     }

@@ -156,6 +156,15 @@ TEST_F(ParticleEmitterTest, AccelerationsEnergiesAndForcesComeFromTheirRanges)
         EXPECT_EQ(p.angle, 0.0f);
     }
     EXPECT_TRUE(lowest && highest);
+
+    // Bounds beyond the integers are held at their ends.
+    const core::ptr<effects::Effect> wild =
+        Emitting(R"(count="20")", R"(<acceleration left="-1e30" right="1e30" top="1e30" bottom="1e30"/>)");
+    wild->Start(false);
+    for (const auto& p : Particles(wild)) {
+        EXPECT_EQ(p.ax, std::trunc(p.ax));
+        EXPECT_EQ(p.ay, 2147483520.0f);
+    }
 }
 
 TEST_F(ParticleEmitterTest, ParticlesStartOneUnitDownRightOfTheEmitterInsideItsArea)
