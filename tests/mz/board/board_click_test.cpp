@@ -18,13 +18,13 @@ class BoardClick : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_test::Rules::SetConfig("wow1", 40);
-        level_test::Rules::SetConfig("wow2", 60);
-        level_test::Rules::SetConfig("wow3", 80);
-        level_test::Rules::SetConfig("fall_delay", 300);
+        rules.SetConfig("wow1", 40);
+        rules.SetConfig("wow2", 60);
+        rules.SetConfig("wow3", 80);
+        rules.SetConfig("fall_delay", 300);
         // The test boards have no plates, so every click wins the level;
         // its bonus is paid over a second, never during the click.
-        level_test::Rules::SetConfig("bonus_animation_length", 1000);
+        rules.SetConfig("bonus_animation_length", 1000);
     }
 
     level_test::Rules rules;
@@ -215,7 +215,7 @@ TEST_F(BoardClick, ScoreGainsEarnTheWowSteps)
 
 TEST_F(BoardClick, AWow1OfZeroPlaysOnEveryClick)
 {
-    level_test::Rules::SetConfig("wow1", 0);
+    rules.SetConfig("wow1", 0);
     mz::Board& board = rules.MakeBoard(2, 1);
     Draw(board, {"1."});
     board.Click(CellCentre(1, 0));

@@ -55,9 +55,9 @@ class BoardUpdate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_test::Rules::SetConfig("fall_delay", 300);
-        level_test::Rules::SetConfig("bonus_animation_length", 1000);
-        level_test::Rules::SetConfig("bonus_animation_emissions_count", 10);
+        rules.SetConfig("fall_delay", 300);
+        rules.SetConfig("bonus_animation_length", 1000);
+        rules.SetConfig("bonus_animation_emissions_count", 10);
     }
 
     // Frames at the times given.
@@ -207,8 +207,8 @@ TEST_F(BoardUpdate, BonusSettingsAtTheirEdges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetNow(1000);
-        level_test::Rules::SetConfig("bonus_animation_length", c.length);
-        level_test::Rules::SetConfig("bonus_animation_emissions_count", c.emissions);
+        rules.SetConfig("bonus_animation_length", c.length);
+        rules.SetConfig("bonus_animation_emissions_count", c.emissions);
         mz::Board& board = rules.MakeBoard(2, 1);
         board.timeLimit = c.timeLimit;
         RunAt(board, {c.timeLimit == 0 ? 1000u : 7000u});
@@ -227,8 +227,8 @@ TEST_F(BoardUpdate, BonusSettingsAtTheirEdges)
 
 TEST_F(BoardUpdate, PlateHintsTurnStrongWhenFewPlatesAreLeft)
 {
-    level_test::Rules::SetConfig("highlight_threshold", 3);
-    level_test::Rules::SetConfig("highlight2_threshold", 2);
+    rules.SetConfig("highlight_threshold", 3);
+    rules.SetConfig("highlight2_threshold", 2);
     mz::Board& board = rules.MakeBoard(4, 1);
     // Hint pictures told apart by their size.
     auto& res = const_cast<mz::BoardResources&>(mz::Board::Resources());
@@ -271,9 +271,9 @@ TEST_F(BoardUpdate, PlateHintsTurnStrongWhenFewPlatesAreLeft)
 
 TEST_F(BoardUpdate, ALightWaveSweepsTheAntiDiagonalsAfterAnIdleTime)
 {
-    level_test::Rules::SetConfig("lightwave_threshold", 500);
-    level_test::Rules::SetConfig("lightwave_period", 5000);
-    level_test::Rules::SetConfig("lightwave_step_time", 100);
+    rules.SetConfig("lightwave_threshold", 500);
+    rules.SetConfig("lightwave_period", 5000);
+    rules.SetConfig("lightwave_step_time", 100);
     mz::Board& board = rules.MakeBoard(3, 3);
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)

@@ -105,12 +105,18 @@ inline std::vector<std::string> StartedTags()
     return tags;
 }
 
-// Replaces the shared prototypes by probes tagged with their names. The
-// resources are loaded once per process and only read by the board; a test
-// swaps the prototypes after the first board has loaded them.
+// The shared resources, loaded once per process and only read by the
+// board; a test swaps prototypes after the first board has loaded them, and
+// puts them back when it ends.
+inline mz::BoardResources& SharedResources()
+{
+    return const_cast<mz::BoardResources&>(mz::Board::Resources());
+}
+
+// Replaces the shared prototypes by probes tagged with their names.
 inline void InstallProbes()
 {
-    auto& res = const_cast<mz::BoardResources&>(mz::Board::Resources());
+    mz::BoardResources& res = SharedResources();
     auto probe = [](const std::string& tag) { return core::ptr<effects::Effect>(new ProbeEffect(tag)); };
     for (int i = 0; i < 8; ++i) {
         res.removeBallEffects[i] = probe("remove_ball" + std::to_string(i));
@@ -230,7 +236,9 @@ inline std::string Part(uint32_t w, uint32_t h, char c)
 
 // ---- the services a board reads ----
 
-// Fresh services for one test; boards made here are dropped first at the end.
+// Fresh services for one test, and what it changed of the shared ones
+// (configuration values, resource prototypes) put back at its end; boards
+// made here are dropped first.
 class Rules {
 public:
     Rules()
@@ -238,7 +246,6 @@ public:
         previousSource_ = core::SetRealTimeSource([] { return FakeTime(); });
         SetNow(1000);
         Config::SetFileName("");
-        core::Singleton<Config>::Destroy();
         Users::SetFileName("");
         core::Singleton<Users>::Destroy();
         core::Singleton<PowerupSet>::Destroy();
@@ -248,9 +255,12 @@ public:
     ~Rules()
     {
         boards_.clear();
+        if (savedResources_)
+            SharedResources() = *savedResources_;
+        for (auto it = savedConfig_.rbegin(); it != savedConfig_.rend(); ++it)
+            core::Singleton<Config>::Instance()->Set(it->first, it->second);
         core::Singleton<PowerupSet>::Destroy();
         core::Singleton<Users>::Destroy();
-        core::Singleton<Config>::Destroy();
         core::Singleton<effects::EffectLayer>::Destroy();
         core::SetRealTimeSource(previousSource_);
         core::Singleton<core::Clock>::Destroy();
@@ -260,9 +270,12 @@ public:
     Rules(const Rules&) = delete;
     Rules& operator=(const Rules&) = delete;
 
-    static void SetConfig(const std::string& key, uint32_t value)
+    // A configuration value for this test; a key never set reads as 0.
+    void SetConfig(const std::string& key, uint32_t value)
     {
-        core::Singleton<Config>::Instance()->Set(key, Value(value));
+        Config* config = core::Singleton<Config>::Instance();
+        savedConfig_.emplace_back(key, config->Get(key));
+        config->Set(key, Value(value));
     }
 
     // A board of 10 by 10 unit cells with probe effects, owned by the
@@ -273,6 +286,10 @@ public:
         mz::Board& board = *boards_.back();
         board.cellWidth = kCell;
         board.cellHeight = kCell;
+        // What the level view sets up for its board.
+        board.generator.ballSize = math::Vector2(kCell, kCell);
+        if (!savedResources_)
+            savedResources_ = std::make_unique<mz::BoardResources>(SharedResources());
         InstallProbes();
         board.Reset();   // running, without a level: all cells active, no emitter
         StartedLog().clear();
@@ -282,6 +299,8 @@ public:
 private:
     core::RealTimeSource previousSource_;
     std::vector<std::unique_ptr<mz::Board>> boards_;
+    std::unique_ptr<mz::BoardResources> savedResources_;
+    std::vector<std::pair<std::string, Value>> savedConfig_;
 };
 
 } // namespace level_test
