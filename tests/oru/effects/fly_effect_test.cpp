@@ -117,6 +117,7 @@ TEST_F(FlyEffectTest, FlyWithoutChildrenGoesAtOnceAndSpawnsNothing)
 TEST_F(FlyEffectTest, FlightOfNoDurationEndsAtTheNextUpdate)
 {
     for (const char* xml : {R"(<fly to_x="300" to_y="400" speed="0"><image/></fly>)",
+                            R"(<fly to_x="300" to_y="400" speed="-50"><image/></fly>)",
                             R"(<fly to_x="0" to_y="0" disp="0.5"><image/></fly>)"}) {
         const core::ptr<effects::Effect> fly = MakeEffect(xml);
         fly->Start(false);
