@@ -4,6 +4,17 @@
 #include "oru/gui/container.h"
 #include "oru/gui/other_widgets.h"
 #include "oru/gui/text.h"
+#include "oru/gui/widgets/button.h"
+#include "oru/gui/widgets/checkbox.h"
+#include "oru/gui/widgets/edit_box.h"
+#include "oru/gui/widgets/image.h"
+#include "oru/gui/widgets/link.h"
+#include "oru/gui/widgets/list_box.h"
+#include "oru/gui/widgets/progress.h"
+#include "oru/gui/widgets/slider.h"
+#include "oru/gui/widgets/uni_button.h"
+#include "oru/gui/widgets/uni_checkbox.h"
+#include "oru/gui/widgets/user_list_box.h"
 #include "oru/gui/window_factory.h"
 
 namespace gui {
@@ -11,13 +22,19 @@ namespace gui {
 void RegisterWidgets()
 {
     Container::Register();       // "container"
-    // "image" comes here with its window.
+    Image::Register();           // "image"
     Text::Register();            // "text"
-    // "button", "unibutton", "progress", "slider", "checkbox" and
-    // "unicheckbox" come here, in this order, with their windows.
+    Button::Register();          // "button"
+    UniButton::Register();       // "unibutton"
+    Progress::Register();        // "progress"
+    Slider::Register();          // "slider"
+    Checkbox::Register();        // "checkbox"
+    UniCheckbox::Register();     // "unicheckbox"
     ClickableWindow::Register(); // "clickable"
-    // "edit"/"editbox", "listbox", "userlistbox" and "link" come here, in
-    // this order, with their windows.
+    EditBox::Register();         // "edit", "editbox"
+    ListBox::Register();         // "listbox"
+    UserListBox::Register();     // "userlistbox"
+    Link::Register();            // "link"
     EffectHolder::Register();    // "effect"
     ImageBox::Register();        // "imagebox"
     Number::Register();          // "number"

@@ -1,0 +1,136 @@
+#include "oru/gui/widgets/link.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <limits>
+
+#include "oru/core/log.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/gui/window_factory.h"
+#include "oru/math/matrix.h"
+#include "oru/render/font_manager.h"
+#include "oru/render/i_font.h"
+#include "oru/render/i_render.h"
+#include "oru/render/text_mesh.h"
+
+namespace gui {
+namespace {
+
+// A text size as the font takes it: truncated, NaN as 0, kept in range.
+int LinkTextSize(float size)
+{
+    if (std::isnan(size))
+        return 0;
+    if (size >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (size <= float(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(size);
+}
+
+} // namespace
+
+Link::Link(const TiXmlElement* element) : ClickableWindow(element)
+{
+    Load(element);
+}
+
+Link::Link(const std::string& window_id, const math::Rect& area) : ClickableWindow(window_id, area) {}
+
+Link::~Link()
+{
+    pressed_text.reset();
+    active_text.reset();
+    normal_text.reset();
+    font.reset();
+}
+
+Window* Link::Create(const TiXmlElement* element)
+{
+    return new Link(element);
+}
+
+void Link::Register()
+{
+    core::Singleton<WindowFactory>::Instance()->Register("link", &Link::Create);
+}
+
+const core::ptr<render::TextMesh>& Link::GetText(int32_t pointer_state) const
+{
+    return pointer_state == kHover ? active_text : pointer_state == kPressed ? pressed_text : normal_text;
+}
+
+void Link::Load(const TiXmlElement* element)
+{
+    // 1.
+    if (const char* value = element->Attribute("size"))
+        size = core::ToFloat(value);
+    // 2.
+    const char* text_attribute = element->Attribute("text");
+    std::string text = text_attribute != nullptr ? text_attribute : "";
+    // 3.
+    align = 0;
+    if (const char* value = element->Attribute("align")) {
+        const std::string word = value;
+        if (word == "left")
+            align = 0;
+        else if (word == "right")
+            align = 1;
+        else if (word == "center")
+            align = 2;
+    }
+    // 4.
+    math::Color active_color = color;
+    math::Color pressed_color = color;
+    if (const char* value = element->Attribute("color_active"))
+        active_color = math::Color::FromHex(value);
+    if (const char* value = element->Attribute("color_pressed"))
+        pressed_color = math::Color::FromHex(value);
+    // 5.
+    if (const char* name = element->Attribute("font"))
+        font = core::Singleton<render::FontManager>::Instance()->Get(name);
+    // 6.
+    const TiXmlNode* content = element->FirstChild();
+    if (text_attribute == nullptr && content != nullptr && content->ToText() != nullptr)
+        text = content->Value();
+    // 7.
+    if (!font) {
+        core::Singleton<core::Log>::Instance()->Printf("Error: link #%s has no font", id.c_str());
+        return;
+    }
+    normal_text = font->BuildTextMesh(text, LinkTextSize(size), color);
+    active_text = font->BuildTextMesh(text, LinkTextSize(size), active_color);
+    pressed_text = font->BuildTextMesh(text, LinkTextSize(size), pressed_color);
+    if (!normal_text)
+        return;
+    // 8.
+    const float x = rect.left;
+    const float y = rect.top;
+    const float w = normal_text->GetWidth();
+    const float h = normal_text->GetHeight();
+    rect = math::Rect(0, 0, w, h);
+    if (align == 1)
+        rect.MoveTo(x - w, y);
+    else if (align == 2)
+        rect.MoveTo(x - w / 2, y);
+    else
+        rect.MoveTo(x, y);
+}
+
+void Link::Draw()
+{
+    if (!BeginDraw())
+        return;
+    if (renderer != nullptr) {
+        renderer->PushWorld();
+        renderer->MultiplyWorld(math::Matrix::Translation(rect.left, rect.top, 0));
+        if (const core::ptr<render::TextMesh>& text = GetText(state))
+            text->Draw(*renderer);
+        renderer->PopWorld();
+    }
+    EndDraw();
+}
+
+} // namespace gui

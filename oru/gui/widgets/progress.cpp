@@ -1,0 +1,175 @@
+#include "oru/gui/widgets/progress.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/effects/effect.h"
+#include "oru/gui/window_factory.h"
+#include "oru/math/vector2.h"
+#include "oru/render/i_render.h"
+#include "oru/render/tile.h"
+
+namespace gui {
+namespace {
+
+uint32_t Now()
+{
+    return core::Singleton<core::Clock>::Instance()->GetTime();
+}
+
+// The bound value as a fraction to draw; NaN counts as 0.
+float Fraction(const Value& value)
+{
+    const float v = value.AsFloat();
+    if (std::isnan(v) || v < 0)
+        return 0;
+    return v > 1 ? 1 : v;
+}
+
+core::ptr<render::Tile> ChildTile(const TiXmlElement* element, const char* name)
+{
+    const TiXmlElement* child = element->FirstChildElement(name);
+    return child != nullptr ? core::ptr<render::Tile>(new render::Tile(child)) : core::ptr<render::Tile>();
+}
+
+} // namespace
+
+Progress::Progress(const TiXmlElement* element) : DrawableWindow(element), core::Context::Link(element)
+{
+    Load(element);
+}
+
+Progress::~Progress()
+{
+    effect.reset();
+}
+
+Window* Progress::Create(const TiXmlElement* element)
+{
+    return new Progress(element);
+}
+
+void Progress::Register()
+{
+    core::Singleton<WindowFactory>::Instance()->Register("progress", &Progress::Create);
+}
+
+void Progress::Load(const TiXmlElement* element)
+{
+    // 1.1
+    vertical = (rect.bottom - rect.top) > (rect.right - rect.left);
+    // 1.2
+    back = ChildTile(element, "back");
+    front = ChildTile(element, "front");
+    if (front) {
+        front_uv = front->uv;
+        cut_uv = front->uv;
+    }
+    shadow = ChildTile(element, "shadow");
+    // 1.3
+    animating = false;
+    front_rect = rect;
+    shown = from = to = 0;
+    animation_time = 1;
+    if (const char* value = element->Attribute("animation_time")) {
+        animation_time = core::ToFloat(value);
+        if (!std::isfinite(animation_time))
+            animation_time = 0;
+    }
+    // 1.4
+    if (const TiXmlElement* child = element->FirstChildElement("effect")) {
+        core::ptr<effects::Effect> made;
+        if (const char* file = child->Attribute("filename"))
+            made = core::ptr<effects::Effect>(new effects::Effect(std::string(file)));
+        else
+            made = core::ptr<effects::Effect>(new effects::Effect(child));
+        effect = effects.Add(made);
+        has_effect = true;
+    }
+    // 1.5
+    OnValueChanged();
+}
+
+void Progress::OnValueChanged()
+{
+    // 2.1
+    Refresh();
+    const float value = Fraction(GetValue());
+    // 2.2
+    if (animation_time > 2) {
+        if (std::fabs(value - to) > 0.01f) {
+            from = shown;
+            to = value;
+            start_time = Now();
+            animating = true;
+        }
+        return;
+    }
+    // 2.3
+    shown = value;
+    Cut();
+}
+
+void Progress::Cut()
+{
+    const float s = shown;
+    if (!vertical) {
+        front_rect.right = rect.left + (rect.right - rect.left) * s;
+        cut_uv.right = cut_uv.left + s * (front_uv.right - front_uv.left);
+    } else {
+        front_rect.top = rect.bottom - (rect.bottom - rect.top) * s;
+        cut_uv.top = cut_uv.bottom - s * (front_uv.bottom - front_uv.top);
+    }
+}
+
+void Progress::Update()
+{
+    // 3.1
+    if (animating) {
+        const uint32_t elapsed = Now() - start_time;
+        float t = float(double(elapsed) / double(animation_time));
+        if (!(t < 1))
+            t = 1;
+        shown = from + (to - from) * t;
+        if (std::fabs(to - shown) <= 0.01f) {
+            shown = to;
+            animating = false;
+        }
+        Cut();
+    }
+    // 3.2
+    if (has_effect) {
+        if (vertical)
+            effect->SetPosition(math::Vector2((front_rect.left + front_rect.right) * 0.5f, front_rect.top));
+        else
+            effect->SetPosition(math::Vector2(front_rect.right, (front_rect.top + front_rect.bottom) * 0.5f));
+        effects.Update();
+    }
+}
+
+void Progress::Draw()
+{
+    if (!BeginDraw())
+        return;
+    if (renderer != nullptr) {
+        // 5.1
+        if (back)
+            renderer->DrawTile(rect, *back);
+        // 5.2
+        if (GetValue().AsFloat() > 0 && front) {
+            renderer->DrawTexture(front_rect, front->color, front->texture.get(), cut_uv);
+            if (shadow)
+                renderer->DrawTile(front_rect, *shadow);
+        }
+        // 5.3
+        if (has_effect)
+            effects.Draw();
+    }
+    EndDraw();
+}
+
+} // namespace gui
