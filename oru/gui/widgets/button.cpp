@@ -159,7 +159,7 @@ float Button::FadeRatio(uint32_t now) const
 
 void Button::DrawTileIfAny(const core::ptr<render::Tile>& tile)
 {
-    if (tile)
+    if (tile && renderer != nullptr)
         renderer->DrawTile(rect, *tile);
 }
 
@@ -168,18 +168,19 @@ void Button::Draw()
     // 1.
     if (!BeginDraw())
         return;
-    if (renderer == nullptr) {
-        EndDraw();
-        return;
-    }
+    // Without a renderer nothing shows, but a fade still ends on time.
+    render::IRender* const r = renderer;
     // 2, 3, 4.
-    renderer->SetBlendMode(1);
+    if (r != nullptr)
+        r->SetBlendMode(1);
     DrawTileIfAny(shadow_tile);
-    renderer->PushColor();
+    if (r != nullptr)
+        r->PushColor();
     // 5.
     if (!enabled && disabled_tile) {
         DrawTileIfAny(disabled_tile);
-        renderer->PopColor();
+        if (r != nullptr)
+            r->PopColor();
         EndDraw();
         return;
     }
@@ -189,33 +190,34 @@ void Button::Draw()
         const float ratio = FadeRatio(Now());
         if (ratio >= 1.0f) {
             previous_state = state;
-        } else {
-            renderer->MultiplyAlpha(1.0f);
+        } else if (r != nullptr) {
+            r->MultiplyAlpha(1.0f);
             DrawTileIfAny(GetStateTile(previous_state));
-            renderer->ResetAlpha();
-            renderer->MultiplyAlpha(ratio);
+            r->ResetAlpha();
+            r->MultiplyAlpha(ratio);
             DrawTileIfAny(GetStateTile(state));
-            renderer->ResetAlpha();
+            r->ResetAlpha();
             faded = true;
         }
     }
-    if (!faded) {
-        renderer->MultiplyAlpha(1.0f);
+    if (!faded && r != nullptr) {
+        r->MultiplyAlpha(1.0f);
         DrawTileIfAny(GetStateTile(state));
-        renderer->ResetAlpha();
+        r->ResetAlpha();
     }
     // 8.
-    if (has_text) {
+    if (has_text && r != nullptr) {
         const size_t i = Index(state);
-        renderer->PushWorld();
-        renderer->MultiplyWorld(math::Matrix::Translation(rect.left + text_pos[i].x, rect.top + text_pos[i].y, 0));
-        renderer->SetFiltering(1);
+        r->PushWorld();
+        r->MultiplyWorld(math::Matrix::Translation(rect.left + text_pos[i].x, rect.top + text_pos[i].y, 0));
+        r->SetFiltering(1);
         if (text_mesh[i])
-            text_mesh[i]->Draw(*renderer);
-        renderer->PopWorld();
+            text_mesh[i]->Draw(*r);
+        r->PopWorld();
     }
     // 9.
-    renderer->PopColor();
+    if (r != nullptr)
+        r->PopColor();
     EndDraw();
 }
 
