@@ -4,6 +4,7 @@
 #include "oru/core/context.h"
 #include "oru/gui/widgets/button.h"
 #include "oru/gui/widgets/checkbox.h"
+#include "oru/gui/widgets/image.h"
 #include "oru/gui/widgets/link.h"
 #include "oru/gui/widgets/list_box.h"
 #include "oru/gui/widgets/progress.h"
@@ -78,6 +79,23 @@ protected:
     test_support::ScratchFolder folder;
     std::vector<core::ptr<gui::Window>> windows;
 };
+
+TEST_F(WidgetDrawTest, AnAtlasImageDrawsEachPieceInItsShareOfTheRectangle)
+{
+    folder.Put("pair.xml", R"(<atlas size_x="2" size_y="1"><tiles>
+        <tile x="0" y="0" texture="red.png"/><tile x="1" y="0" texture="blue.png"/></tiles></atlas>)");
+    auto* image = Make<gui::Image>(R"(<image id="i" x="100" y="50" w="200" h="100" atlas="pair.xml"/>)");
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->GetPieces().size(), 2u);
+    renderer->SetFiltering(2);
+    std::vector<DWORD> pixels = Draw(image);
+    EXPECT_EQ(At(pixels, 110, 100), kRedPixel);
+    EXPECT_EQ(At(pixels, 190, 100), kRedPixel);
+    EXPECT_EQ(At(pixels, 210, 100), kBluePixel);
+    EXPECT_EQ(At(pixels, 290, 140), kBluePixel);
+    EXPECT_EQ(At(pixels, 310, 100), kBlackPixel);
+    EXPECT_EQ(renderer->GetFiltering(), 2) << "the image's own mode 0 is put back";
+}
 
 TEST_F(WidgetDrawTest, TheProgressFillShowsTheCutPartOfTheFrontTexture)
 {
