@@ -87,14 +87,18 @@ TEST_F(WidgetDrawTest, AnAtlasImageDrawsEachPieceInItsShareOfTheRectangle)
     auto* image = Make<gui::Image>(R"(<image id="i" x="100" y="50" w="200" h="100" atlas="pair.xml"/>)");
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->GetPieces().size(), 2u);
+    renderer->BeginFrame();
+    renderer->Clear();
     renderer->SetFiltering(2);
-    std::vector<DWORD> pixels = Draw(image);
+    image->Draw();
+    EXPECT_EQ(renderer->GetFiltering(), 2) << "the image's own mode 0 is put back";
+    std::vector<DWORD> pixels = ReadBack();
+    renderer->EndFrame();
     EXPECT_EQ(At(pixels, 110, 100), kRedPixel);
     EXPECT_EQ(At(pixels, 190, 100), kRedPixel);
     EXPECT_EQ(At(pixels, 210, 100), kBluePixel);
     EXPECT_EQ(At(pixels, 290, 140), kBluePixel);
     EXPECT_EQ(At(pixels, 310, 100), kBlackPixel);
-    EXPECT_EQ(renderer->GetFiltering(), 2) << "the image's own mode 0 is put back";
 }
 
 TEST_F(WidgetDrawTest, TheProgressFillShowsTheCutPartOfTheFrontTexture)
