@@ -76,6 +76,8 @@ public:
     // Chained to its cell: never falls, forms no group; the first removal
     // that reaches it only unlocks it.
     bool locked = false;
+    // The ball's action ran, or the ball was removed: it never acts again.
+    bool acted = false;
     bool moving = false;
     uint32_t moveStart = 0;
     math::Vector2 moveStartOffset;

@@ -227,26 +227,6 @@ void Board::SpawnTextEffect(int32_t x, int32_t y, const core::ptr<effects::Effec
     effects.AddEffect(clone);
 }
 
-void Board::AddPlate(int32_t x, int32_t y)
-{
-    BoardCell& cell = cells.At(x, y);
-    if (cell.plate < 3)
-        ++cell.plate;
-    SpawnEffect(x, y, Resources().restorePlateEffect);
-}
-
-void Board::PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball)
-{
-    if (!ball || !cells.At(x, y).active)
-        return;
-    ball->SetCell(x, y);
-    ball->targetX = x;
-    ball->targetY = y;
-    balls.Set(x, y, ball);
-    if (ball->kind == 22)
-        SpawnEffect(x, y, Resources().makeBadBallEffect);
-}
-
 void Board::Draw()
 {
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();

@@ -7,15 +7,16 @@
 //
 // Where the operations live:
 //   board.cpp            construction, pause and resume, plates, effects at cells,
-//                        AddPlate, PlaceBall, the board's own drawing
+//                        the board's own drawing
 //   board_resources.cpp  Preload and the shared resources
 //   board_level.cpp      SetLevel, Reset and the level map
 //   board_click.cpp      click and hover, the group, RemoveBall and RemoveMarked
 //   board_gravity.cpp    the fill step's plan and the moves that carry it out
 //   board_update.cpp     the frame, the time limit, the win and its bonus, hints
 //   board_statistics.cpp the statistics row
-//   board_pending.cpp    the rules not built yet (actions, power-ups and the
-//                        reshuffle animation)
+//   board_actions.cpp    the special balls' actions, beams and waves
+//   spread_wave.cpp      the spread wave's growth
+//   board_powerups.cpp   reshuffle and its glide, recolour, random blocks and bombs
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,8 @@ public:
     void PlayRandomAnimation();
     // One frame of the reshuffle animation, instead of the fall step.
     void UpdateReshuffle();
+    // Ends the reshuffle: its balls land in their places.
+    void FinishReshuffle();
 
     // The player's hand, with board-local points.
     void Click(const math::Vector2& point);
@@ -128,6 +131,12 @@ public:
     void SpawnTextEffect(int32_t x, int32_t y, const core::ptr<effects::Effect>& effect, const std::string& text);
 
     // Special-ball actions.
+    // Lets the ball act (Act, or OnRemove for a removal) unless it acted
+    // already: a ball acts at most once. The preview only marks and counts
+    // for nothing.
+    void LetBallAct(const core::ptr<Ball>& ball, bool removal);
+    // Raises the cell's plate by one, at most to 3; a plate that rose
+    // counts in platesLeft and platesTotal.
     void AddPlate(int32_t x, int32_t y);
     void PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball);
     void PlaceBall(int32_t x, int32_t y, char c);
@@ -145,6 +154,9 @@ public:
     void AdvanceWaves();
 
     // Power-up actions.
+    // Whether the player owns the power-up and it is charged; a power-up
+    // acts only then.
+    static bool PowerupReady(const std::string& name);
     void Reshuffle(int32_t x, int32_t y, int32_t halfWidth);
     void Recolor(uint32_t x, uint32_t y, uint32_t halfWidth);
     void RemoveRandomBlocks(int32_t count);

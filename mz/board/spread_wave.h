@@ -27,6 +27,8 @@ public:
 
     // One ring of growth; true once the wave has covered the board.
     bool Step();
+    // What the wave does at a target cell its ring reaches.
+    void Act(int32_t x, int32_t y);
 
     int32_t centerX;
     int32_t centerY;

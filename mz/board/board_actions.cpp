@@ -1,0 +1,385 @@
+// What the special balls and the line and block power-ups do to the board:
+// rows, columns, crosses and diagonals send beams that move one cell per
+// fall step; blocks remove a square at once; a colour removal sends a
+// spread wave; added time and plates, placed balls. Every action has a
+// preview form that only marks the cells it would reach.
+#include "mz/board/board.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "mz/board/ball_kinds.h"
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "settings/powerup_set.h"
+
+namespace mz {
+namespace {
+
+constexpr uint32_t kBadBallKind = 11;
+constexpr uint32_t kReplaterKind = 21;
+constexpr uint32_t kMakeBadBallKind = 22;
+constexpr uint32_t kTokenKind = 1000;
+constexpr uint32_t kGhostKind = 9999;
+
+const BoardResources& Res()
+{
+    return Board::Resources();
+}
+
+bool Inside(const Board& board, int64_t x, int64_t y)
+{
+    return x >= 0 && y >= 0 && x < int64_t(board.balls.width) && y < int64_t(board.balls.height);
+}
+
+// Marks the cell when it holds a ball.
+void MarkBall(Board& board, int32_t x, int32_t y)
+{
+    if (board.balls.columns[x][y])
+        board.MarkCell(x, y);
+}
+
+// Marks every ball from (x, y) on along the step while inside the board,
+// (x, y) included.
+void MarkRay(Board& board, int32_t x, int32_t y, int32_t dx, int32_t dy)
+{
+    for (int64_t i = x, j = y; Inside(board, i, j); i += dx, j += dy)
+        MarkBall(board, int32_t(i), int32_t(j));
+}
+
+void AddBeam(Board& board, int32_t x, int32_t y, int32_t dx, int32_t dy)
+{
+    Board::Beam beam;
+    beam.x = x;
+    beam.y = y;
+    beam.dx = dx;
+    beam.dy = dy;
+    board.beams.push_back(beam);
+}
+
+// The effect of a half-width 0, 1, or 2 and more.
+const core::ptr<effects::Effect>& BySize(int64_t halfWidth, const core::ptr<effects::Effect>& zero,
+                                         const core::ptr<effects::Effect>& one,
+                                         const core::ptr<effects::Effect>& more)
+{
+    return halfWidth <= 0 ? zero : halfWidth == 1 ? one : more;
+}
+
+// A ball that removes itself and sends beams along the given steps.
+void SendBeams(Board& board, int32_t x, int32_t y, const core::ptr<effects::Effect>& effect,
+               std::initializer_list<std::pair<int32_t, int32_t>> steps)
+{
+    board.actionDone = true;
+    board.SpawnEffect(x, y, effect);
+    board.RemoveBall(x, y, true);
+    for (const auto& [dx, dy] : steps)
+        AddBeam(board, x, y, dx, dy);
+}
+
+// The first and last line of a band of half-width hw around line p on an
+// axis of n lines; false when the band would reach past the last line.
+// Near the first line the band shrinks to the lines from p on.
+bool Band(int64_t p, uint32_t hw, uint32_t n, int64_t& first, int64_t& last)
+{
+    if (p + int64_t(hw) >= int64_t(n))
+        return false;
+    first = int64_t(hw) <= p ? p - hw : p;
+    last = p + hw;
+    return true;
+}
+
+// A colour wave on every ball of the kind, the centre's own included.
+void SendColorWave(Board& board, int32_t x, int32_t y, uint32_t kind)
+{
+    board.SpawnEffect(x, y, Res().removeColorEffect);
+    SpreadWave wave(x, y, &board);
+    wave.removeMode = true;
+    for (uint32_t i = 0; i < board.balls.width; ++i)
+        for (uint32_t j = 0; j < board.balls.height; ++j) {
+            const core::ptr<Ball>& ball = board.balls.columns[i][j];
+            if (ball && ball->kind == kind)
+                wave.targets->columns[i][j] = true;
+        }
+    board.waves.push_back(wave);
+}
+
+} // namespace
+
+bool Board::PowerupReady(const std::string& name)
+{
+    const core::ptr<Powerup> powerup = core::Singleton<PowerupSet>::Instance()->Find(name);
+    return powerup && powerup->HasUsableLevel();
+}
+
+void Board::LetBallAct(const core::ptr<Ball>& ball, bool removal)
+{
+    // A ball acts at most once: one whose action ran, or that was removed,
+    // is not asked again. The preview only marks, so it counts for nothing.
+    if (!ball || ball->acted)
+        return;
+    if (!previewMode)
+        ball->acted = true;
+    if (removal)
+        ball->OnRemove(*this);
+    else
+        ball->Act(*this);
+}
+
+void Board::AddPlate(int32_t x, int32_t y)
+{
+    if (!cells.Contains(x, y))
+        return;
+    BoardCell& cell = cells.columns[x][y];
+    if (cell.plate < 3) {
+        ++cell.plate;
+        // The plate counts like those the level started with.
+        ++platesLeft;
+        ++platesTotal;
+    }
+    SpawnEffect(x, y, Res().restorePlateEffect);
+}
+
+void Board::PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball)
+{
+    if (!ball || !cells.Contains(x, y) || !cells.columns[x][y].active)
+        return;
+    ball->SetCell(x, y);
+    ball->targetX = x;
+    ball->targetY = y;
+    balls.Set(x, y, ball);
+    if (ball->kind == kMakeBadBallKind)
+        SpawnEffect(x, y, Res().makeBadBallEffect);
+}
+
+void Board::PlaceBall(int32_t x, int32_t y, char c)
+{
+    PlaceBall(x, y, generator.CreateBallFromChar(c));
+}
+
+void Board::AddTime(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        MarkCell(x, y);
+        return;
+    }
+    actionDone = true;
+    timeLimit += 10000;
+    RemoveBall(x, y, true);
+    SpawnEffect(x, y, Res().addTimeEffect);
+}
+
+void Board::RemoveColor(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    const core::ptr<Ball>& ball = balls.columns[x][y];
+    if (!ball)
+        return;
+    const uint32_t kind = ball->kind;
+    // Bad balls, replaters, bad-ball makers, tokens and ghosts are no colour.
+    if (kind == kBadBallKind || kind == kReplaterKind || kind == kMakeBadBallKind || kind == kTokenKind ||
+        kind == kGhostKind) {
+        actionDone = false;
+        return;
+    }
+    if (previewMode) {
+        for (uint32_t i = 0; i < balls.width; ++i)
+            for (uint32_t j = 0; j < balls.height; ++j)
+                if (balls.columns[i][j] && balls.columns[i][j]->kind == kind)
+                    MarkCell(int32_t(i), int32_t(j));
+        return;
+    }
+    actionDone = true;
+    SendColorWave(*this, x, y, kind);
+}
+
+void Board::RemoveColor(int32_t x, int32_t y, uint32_t kind)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        for (uint32_t i = 0; i < balls.width; ++i)
+            for (uint32_t j = 0; j < balls.height; ++j)
+                if (balls.columns[i][j] && balls.columns[i][j]->kind == kind)
+                    MarkCell(int32_t(i), int32_t(j));
+        return;
+    }
+    SendColorWave(*this, x, y, kind);
+}
+
+void Board::RemoveCross(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        for (uint32_t i = 0; i < balls.width; ++i)
+            MarkBall(*this, int32_t(i), y);
+        for (uint32_t j = 0; j < balls.height; ++j)
+            MarkBall(*this, x, int32_t(j));
+        return;
+    }
+    SendBeams(*this, x, y, Res().removeCrossEffect, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}});
+}
+
+void Board::RemoveDiagonalCross(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        MarkRay(*this, x, y, 1, 1);
+        MarkRay(*this, x, y, -1, -1);
+        MarkRay(*this, x, y, 1, -1);
+        MarkRay(*this, x, y, -1, 1);
+        return;
+    }
+    SendBeams(*this, x, y, Res().removeDiagCrossEffect, {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}});
+}
+
+void Board::RemoveDiagonalLeft(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        MarkRay(*this, x, y, 1, -1);
+        MarkRay(*this, x, y, -1, 1);
+        return;
+    }
+    SendBeams(*this, x, y, Res().removeDiagLeftEffect, {{1, -1}, {-1, 1}});
+}
+
+void Board::RemoveDiagonalRight(int32_t x, int32_t y)
+{
+    if (!Inside(*this, x, y))
+        return;
+    if (previewMode) {
+        MarkRay(*this, x, y, 1, 1);
+        MarkRay(*this, x, y, -1, -1);
+        return;
+    }
+    SendBeams(*this, x, y, Res().removeDiagRightEffect, {{-1, -1}, {1, 1}});
+}
+
+void Board::RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartChain)
+{
+    blockChainCount = restartChain ? 0 : blockChainCount + 1;
+    // The square is clamped to the board; a negative half-width covers nothing.
+    if (halfWidth < 0)
+        return;
+    const int64_t hw = std::min<int64_t>(halfWidth, int64_t(std::max(balls.width, balls.height)));
+    const int64_t i0 = std::max<int64_t>(int64_t(x) - hw, 0);
+    const int64_t i1 = std::min<int64_t>(int64_t(x) + hw, int64_t(balls.width) - 1);
+    const int64_t j0 = std::max<int64_t>(int64_t(y) - hw, 0);
+    const int64_t j1 = std::min<int64_t>(int64_t(y) + hw, int64_t(balls.height) - 1);
+    for (int64_t i = i0; i <= i1; ++i)
+        for (int64_t j = j0; j <= j1; ++j) {
+            if (!balls.columns[i][j])
+                continue;
+            if (previewMode) {
+                MarkCell(int32_t(i), int32_t(j));
+                continue;
+            }
+            RemoveBall(int32_t(i), int32_t(j), i == x && j == y);
+            actionDone = true;
+        }
+    if (previewMode)
+        return;
+    const BoardResources& res = Res();
+    SpawnEffect(x, y, BySize(hw, res.removeBlock0Effect, res.removeBlockEffect, res.removeBlock2Effect));
+    // The sound follows the chain as it stands after the blocks this one set off.
+    const core::ptr<effects::Effect>& sound =
+        blockChainCount == 0 ? BySize(hw, res.removeBlock0Sound, res.removeBlockSound, res.removeBlock2Sound)
+        : blockChainCount == 1 ? res.removeBlockChainSound
+                               : res.removeBlockChain2Sound;
+    SpawnEffect(x, y, sound);
+}
+
+void Board::RemoveCol(int32_t x, int32_t y, uint32_t halfWidth)
+{
+    int64_t first = 0, last = 0;
+    if (!Inside(*this, x, y) || !Band(x, halfWidth, balls.width, first, last))
+        return;
+    if (previewMode) {
+        for (int64_t c = first; c <= last; ++c)
+            for (uint32_t j = 0; j < balls.height; ++j)
+                MarkBall(*this, int32_t(c), int32_t(j));
+        return;
+    }
+    actionDone = true;
+    const BoardResources& res = Res();
+    SpawnEffect(x, y, BySize(halfWidth, res.removeColEffect, res.removeCol2Effect, res.removeCol3Effect));
+    for (int64_t c = first; c <= last; ++c) {
+        RemoveBall(int32_t(c), y, true);
+        AddBeam(*this, int32_t(c), y, 0, 1);
+        AddBeam(*this, int32_t(c), y, 0, -1);
+    }
+}
+
+void Board::RemoveRow(int32_t x, int32_t y, uint32_t halfWidth)
+{
+    int64_t first = 0, last = 0;
+    if (!Inside(*this, x, y) || !Band(y, halfWidth, balls.height, first, last))
+        return;
+    if (previewMode) {
+        for (int64_t r = first; r <= last; ++r)
+            for (uint32_t i = 0; i < balls.width; ++i)
+                MarkBall(*this, int32_t(i), int32_t(r));
+        return;
+    }
+    actionDone = true;
+    const BoardResources& res = Res();
+    SpawnEffect(x, y, BySize(halfWidth, res.removeRowEffect, res.removeRow2Effect, res.removeRow3Effect));
+    for (int64_t r = first; r <= last; ++r) {
+        RemoveBall(x, int32_t(r), true);
+        AddBeam(*this, x, int32_t(r), 1, 0);
+        AddBeam(*this, x, int32_t(r), -1, 0);
+    }
+}
+
+void Board::AdvanceBeams()
+{
+    if (beams.empty())
+        return;
+    // Beams appended by the removals below are visited in this same pass;
+    // appending to the list keeps the walk valid.
+    std::vector<std::list<Beam>::iterator> gone;
+    for (auto it = beams.begin(); it != beams.end(); ++it) {
+        const int64_t nx = int64_t(it->x) + it->dx;
+        const int64_t ny = int64_t(it->y) + it->dy;
+        if (!Inside(*this, nx, ny) || (it->dx == 0 && it->dy == 0)) {
+            gone.push_back(it);
+            continue;
+        }
+        it->x = int32_t(nx);
+        it->y = int32_t(ny);
+        if (balls.columns[nx][ny])
+            RemoveBall(int32_t(nx), int32_t(ny), false);
+    }
+    for (const auto& it : gone)
+        beams.erase(it);
+    if (beams.empty())
+        CheckLevelComplete();
+}
+
+void Board::AdvanceWaves()
+{
+    if (waves.empty())
+        return;
+    // Waves appended while one steps are visited in this same pass; the list
+    // never moves its elements, so a wave's Step runs on the wave itself.
+    std::vector<std::list<SpreadWave>::iterator> gone;
+    for (auto it = waves.begin(); it != waves.end(); ++it) {
+        const uint32_t platesBefore = platesLeft;
+        if (it->Step())
+            gone.push_back(it);
+        if (platesLeft < platesBefore)
+            SpawnEffect(0, 0, Res().removePlatesEffect);
+    }
+    for (const auto& it : gone)
+        waves.erase(it);
+    if (waves.empty())
+        CheckLevelComplete();
+}
+
+} // namespace mz
