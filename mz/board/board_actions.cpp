@@ -117,12 +117,14 @@ void Board::LetBallAct(const core::ptr<Ball>& ball, bool removal)
     // is not asked again. The preview only marks, so it counts for nothing.
     if (!ball || ball->acted)
         return;
+    // The handle may be the grid's own, which the action replaces.
+    const core::ptr<Ball> actor = ball;
     if (!previewMode)
-        ball->acted = true;
+        actor->acted = true;
     if (removal)
-        ball->OnRemove(*this);
+        actor->OnRemove(*this);
     else
-        ball->Act(*this);
+        actor->Act(*this);
 }
 
 void Board::AddPlate(int32_t x, int32_t y)
