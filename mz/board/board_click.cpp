@@ -184,6 +184,9 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     const std::string selected = powerups->GetSelected();
     if (const int mode = ModeOf(selected); mode >= 0)
         powerupMode = mode;
+    // A power-up the player does not own, or that is not charged, does
+    // nothing: the pointer acts as without one.
+    const int mode = powerupMode == 0 || PowerupReady(selected) ? powerupMode : 0;
     // 2.
     int cx = 0, cy = 0;
     const bool hasWindow = PointerCell(*this, cx, cy);
@@ -223,12 +226,12 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     }
     bool valid = false;
     // 7. Recolour and reshuffle mark no group and leave the highlight.
-    if (powerupMode != 6 && powerupMode != 7) {
+    if (mode != 6 && mode != 7) {
         // 8.
         rules::ClearMarks(*this);
         if (!hit->locked) {
             FloodFill(unsigned(x), unsigned(y));
-            hit->Act(*this);
+            LetBallAct(hit, false);
             valid = groupCount >= minGroupSize && groupCount != groupLockedCount;
         }
         if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
@@ -242,7 +245,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         }
     }
     // 10.
-    switch (powerupMode) {
+    switch (mode) {
     case 0:
         if (hover || valid)
             return valid;
@@ -253,9 +256,9 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     case 2:
     case 3: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (powerupMode == 1)
+        if (mode == 1)
             RemoveRow(x, y, hw);
-        else if (powerupMode == 2)
+        else if (mode == 2)
             RemoveCol(x, y, hw);
         else
             RemoveBlock(x, y, int(hw), true);
@@ -271,7 +274,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     case 6:
     case 7: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (powerupMode == 6)
+        if (mode == 6)
             Recolor(unsigned(x), unsigned(y), hw);
         else
             Reshuffle(x, y, int(hw));
@@ -360,9 +363,11 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
     }
     // 3.
     const core::ptr<effects::Effect> removal = EffectAt(Res().removeBallEffects, int32_t(ball->kind) - 1);
-    // 4.
+    // 4. A removed ball never acts again, and one that acted already does
+    // not act a second time.
     if (!silent)
-        ball->OnRemove(*this);
+        LetBallAct(ball, true);
+    ball->acted = true;
     // 5. On the ball noted at the start, whatever its action did to the cell.
     if (ball->kind != kTokenKind) {
         core::ptr<Ball> ghost(new Ghost(Now(), fallDelay, math::Vector2(cellWidth, cellHeight)));

@@ -179,8 +179,9 @@ void Board::Update()
 
 void Board::CheckLevelComplete()
 {
-    // No second win, no second bonus, no win after a time-out.
-    if (levelOver)
+    // No second win, no second bonus, no win after a time-out. While a beam
+    // or a wave runs the check waits: the last one to end runs it.
+    if (levelOver || !beams.empty() || !waves.empty())
         return;
     // 1.
     if (AllPlatesCleared()) {
