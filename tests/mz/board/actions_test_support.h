@@ -86,6 +86,19 @@ inline void InstallActionProbes()
     res.makeBadBallEffect = probe("makeBadBall");
 }
 
+// The shared resources as they were, put back when the test ends, so the
+// probes stay out of the tests that read what was loaded.
+class KeepResources {
+public:
+    KeepResources() : kept_(mz::Board::Resources()) {}
+    ~KeepResources() { const_cast<mz::BoardResources&>(mz::Board::Resources()) = kept_; }
+    KeepResources(const KeepResources&) = delete;
+    KeepResources& operator=(const KeepResources&) = delete;
+
+private:
+    mz::BoardResources kept_;
+};
+
 // Every kind of the factory registered (weight 0, no sprite), so the
 // generator makes any ball by number or letter and never one at random.
 inline void RegisterKinds(mz::Board& board)

@@ -38,6 +38,7 @@ protected:
         return steps;
     }
 
+    actions_test::KeepResources keep;
     level_test::Rules rules;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mz/board/board.h"
+#include "tests/mz/board/actions_test_support.h"
 #include "tests/mz/board/level_test_support.h"
 
 namespace {
@@ -229,6 +230,7 @@ TEST_F(BoardClick, ASelectedLineOrBlockPowerupRemovesEvenAPairAndIsUsedUp)
         SCOPED_TRACE(name);
         mz::Board& board = rules.MakeBoard(3, 1);
         Draw(board, {"55."});
+        actions_test::Own(std::string(name) + ":0");
         core::Singleton<PowerupSet>::Instance()->Select(name);
         board.Click(CellCentre(0, 0));
         EXPECT_EQ(Picture(board), (Rows{"GG."}));
@@ -244,6 +246,7 @@ TEST_F(BoardClick, ARefusedRecolourKeepsThePowerupAndPlaysNoResult)
     Draw(board, {"5.5"});
     // The recolour refuses a special kind.
     level_test::PutBall(board, 1, 0, 12);
+    actions_test::Own("recolor:0");
     core::Singleton<PowerupSet>::Instance()->Select("recolor");
     board.Click(CellCentre(1, 0));
     EXPECT_EQ(board.powerupMode, 6);

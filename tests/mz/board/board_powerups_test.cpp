@@ -45,6 +45,7 @@ protected:
         (*command)();
     }
 
+    actions_test::KeepResources keep;
     level_test::Rules rules;
 };
 
