@@ -86,19 +86,6 @@ inline void InstallActionProbes()
     res.makeBadBallEffect = probe("makeBadBall");
 }
 
-// The shared resources as they were, put back when the test ends, so the
-// probes stay out of the tests that read what was loaded.
-class KeepResources {
-public:
-    KeepResources() : kept_(mz::Board::Resources()) {}
-    ~KeepResources() { const_cast<mz::BoardResources&>(mz::Board::Resources()) = kept_; }
-    KeepResources(const KeepResources&) = delete;
-    KeepResources& operator=(const KeepResources&) = delete;
-
-private:
-    mz::BoardResources kept_;
-};
-
 // Every kind of the factory registered (weight 0, no sprite), so the
 // generator makes any ball by number or letter and never one at random.
 inline void RegisterKinds(mz::Board& board)
@@ -113,8 +100,6 @@ inline void RegisterKinds(mz::Board& board)
 inline mz::Board& MakeBoard(level_test::Rules& rules, uint32_t width, uint32_t height)
 {
     mz::Board& board = rules.MakeBoard(width, height);
-    // As the level view sets it for its board.
-    board.generator.ballSize = math::Vector2(level_test::kCell, level_test::kCell);
     RegisterKinds(board);
     InstallActionProbes();
     mz::Board::blockChainCount = 0;

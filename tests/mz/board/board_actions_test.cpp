@@ -19,10 +19,10 @@ class BoardActions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_test::Rules::SetConfig("fall_delay", 300);
+        rules.SetConfig("fall_delay", 300);
         // A board without plates is won by a click or the last beam; the
         // bonus is paid over a second, never at once.
-        level_test::Rules::SetConfig("bonus_animation_length", 1000);
+        rules.SetConfig("bonus_animation_length", 1000);
     }
 
     mz::Board& Make(uint32_t width, uint32_t height) { return actions_test::MakeBoard(rules, width, height); }
@@ -38,7 +38,6 @@ protected:
         return steps;
     }
 
-    actions_test::KeepResources keep;
     level_test::Rules rules;
 };
 

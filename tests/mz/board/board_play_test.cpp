@@ -44,7 +44,6 @@ protected:
         }
     }
 
-    actions_test::KeepResources keep;
     test_support::ScratchFolder folder;
     level_test::Rules rules;
     uint32_t now_ = 1000;

@@ -21,10 +21,10 @@ class BoardPowerups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        level_test::Rules::SetConfig("fall_delay", 300);
+        rules.SetConfig("fall_delay", 300);
         // The boards have no plates, so a click or a wave's end wins; the
         // bonus is paid over a second, never at once.
-        level_test::Rules::SetConfig("bonus_animation_length", 1000);
+        rules.SetConfig("bonus_animation_length", 1000);
     }
 
     mz::Board& Make(uint32_t width, uint32_t height) { return actions_test::MakeBoard(rules, width, height); }
@@ -45,7 +45,6 @@ protected:
         (*command)();
     }
 
-    actions_test::KeepResources keep;
     level_test::Rules rules;
 };
 

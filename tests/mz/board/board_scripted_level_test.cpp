@@ -56,7 +56,6 @@ protected:
 TEST_F(BoardScriptedLevel, AScriptedLevelWithSpecialsAndAPowerupEndsWonWithItsScoreAndRow)
 {
     mz::Board& board = rules.MakeBoard(5, 3);
-    board.generator.ballSize = math::Vector2(level_test::kCell, level_test::kCell);
     actions_test::InstallActionProbes();
     const std::string area(15, '1'), emitters(15, '0');
     const std::string plates = "0000000000" "33333";
