@@ -2,9 +2,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs, and how many run at once.
+FUZZ_TIME ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: test deps build asan play clean
+.PHONY: test deps build asan fuzz play clean
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
@@ -24,5 +29,11 @@ asan:
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
 	cd $(ASAN_BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
 
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DORU_FUZZ=ON -DORU_WERROR=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	bash tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

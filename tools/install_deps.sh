@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

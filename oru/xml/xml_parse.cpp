@@ -163,6 +163,8 @@ private:
             if (*p == '/') {
                 if (p[1] != '>')
                     return false;
+                // An empty element is one level deeper for as long as it lasts.
+                deepest_ = std::max(deepest_, depth_ + 1);
                 p_ = p + 2;
                 return true;
             }
