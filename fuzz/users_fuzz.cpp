@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         users->Save();
         const std::optional<std::string> first = fuzz::GetFile(path);
         users = Fresh(path);
-        FUZZ_CHECK(Take(users) == loaded);
+        // A file naming no known player comes back with the first selected.
+        Snapshot reloaded = Take(users);
+        if (loaded.selected.empty() && !loaded.names.empty())
+            reloaded.selected.clear();
+        FUZZ_CHECK(reloaded == loaded);
         users->Save();
         FUZZ_CHECK(fuzz::GetFile(path) == first);
     }

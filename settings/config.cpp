@@ -1,5 +1,6 @@
 #include "settings/config.h"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -33,11 +34,12 @@ std::string_view TrimRight(std::string_view text, const char* characters)
 }
 
 // Values the reader would change are written in quotes: those beginning with
-// a quote, and those beginning or ending with a blank the reader trims.
+// a quote, and those beginning or ending with a character the reader trims.
 bool NeedsQuotes(const std::string& text)
 {
-    return !text.empty() && (text.front() == '"' || text.front() == ' ' || text.front() == '\t' ||
-                             text.back() == ' ' || text.back() == '\t');
+    const char* trimmed = " \t\r\n";
+    return !text.empty() && (text.front() == '"' || std::strchr(trimmed, text.front()) != nullptr ||
+                             std::strchr(trimmed, text.back()) != nullptr);
 }
 
 bool HasLineBreakOrZero(const std::string& text)

@@ -34,5 +34,7 @@ run_one() {
   fi
 }
 export -f run_one
+# System libraries keep a few blocks for good; our own code keeps none.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0"
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ "$build" "$seconds" {}

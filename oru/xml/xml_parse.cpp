@@ -152,8 +152,10 @@ private:
         return true;
     }
 
+    // The parser keeps an element it began, whole or not, one level down.
     bool StartTag(const char* p)
     {
+        deepest_ = std::max(deepest_, depth_ + 1);
         while (IsNameChar(*p))
             ++p;
         for (;;) {
@@ -163,14 +165,11 @@ private:
             if (*p == '/') {
                 if (p[1] != '>')
                     return false;
-                // An empty element is one level deeper for as long as it lasts.
-                deepest_ = std::max(deepest_, depth_ + 1);
                 p_ = p + 2;
                 return true;
             }
             if (*p == '>') {
-                if (++depth_ > deepest_)
-                    deepest_ = depth_;
+                ++depth_;
                 p_ = p + 1;
                 return true;
             }

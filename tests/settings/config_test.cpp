@@ -7,6 +7,7 @@
 #include "oru/io/atomic_file.h"
 #include "oru/io/file.h"
 #include "oru/io/memory_stream.h"
+#include "oru/io/stream_io.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -152,6 +153,15 @@ TEST_F(ConfigTest, ValuesWithQuotesOrOuterBlanksReadBackUnchanged)
     Config reread;
     for (std::size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(reread.Get("k" + std::to_string(i)).ToString(), values[i]);
+
+    // A carriage return inside quotes comes only from a file, and goes back.
+    reread.Parse(Text("cr = \"a\r\"\n"), false);
+    ASSERT_EQ(reread.Get("cr").ToString(), "a\r");
+    const core::ptr<io::IStream> written(new io::MemoryStream());
+    reread.Write(written);
+    Config third;
+    third.Parse(Text(io::ReadAll(written).value_or("")), false);
+    EXPECT_EQ(third.Get("cr").ToString(), "a\r");
 }
 
 TEST_F(ConfigTest, AFileLargerThanFourMegabytesIsRefusedAndChangesNothing)
