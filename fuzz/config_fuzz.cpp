@@ -34,7 +34,7 @@ std::vector<std::string> FuzzSeeds()
     return {
         "# settings\nfall_delay = 300\r\nname = \"  padded \"\nquote = \"\"x\"\"\n  spaced key\t=\tv \n",
         "a=1\nb\n=c\n#d=e\nf = \"\n",
-        std::string("a = 1\0b = 2", 11),
+        fuzz::Raw("a = 1\0b = 2"),
         "k = \t\"\r\n",
     };
 }

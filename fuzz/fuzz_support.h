@@ -43,6 +43,13 @@ std::vector<std::string> FuzzSeeds();
 
 namespace fuzz {
 
+// The bytes of a literal, zero bytes included, without its terminator.
+template <std::size_t N>
+std::string Raw(const char (&bytes)[N])
+{
+    return std::string(bytes, N - 1);
+}
+
 inline std::string Bytes(const std::uint8_t* data, std::size_t size)
 {
     return std::string(reinterpret_cast<const char*>(data), size);

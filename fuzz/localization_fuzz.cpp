@@ -22,6 +22,6 @@ std::vector<std::string> FuzzSeeds()
         "<m key=\" padded \" msg=\"p\"/></messages><fonts><f key=\"main.fnt\" name=\"ru.fnt\"/></fonts>"
         "<textures><t key=\"logo.png\" name=\"ru.png\"/></textures></localization>",
         "<localization><messages></localization>",
-        std::string("\xFF\xFE<\0l\0/\0>\0", 10),
+        fuzz::Raw("\xFF\xFE<\0l\0/\0>\0"),
     };
 }

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<std::string> FuzzSeeds()
 {
     return {
-        std::string("\x02\x00\x00\x00" "\x03\x00\x00\x00" "Ann" "\x64\x00\x00\x00" "\x10\x00\x00\x00"
-                    "\x03\x00\x00\x00" "Bob" "\x32\x00\x00\x00" "\x20\x00\x00\x00", 34),
-        std::string("\xff\xff\xff\x7f", 4),
+        fuzz::Raw("\x02\x00\x00\x00" "\x03\x00\x00\x00" "Ann" "\x64\x00\x00\x00" "\x10\x00\x00\x00"
+                    "\x03\x00\x00\x00" "Bob" "\x32\x00\x00\x00" "\x20\x00\x00\x00"),
+        fuzz::Raw("\xff\xff\xff\x7f"),
         "",
     };
 }

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<std::string> FuzzSeeds()
 {
     return {
-        std::string("\x1b\x03" "\x03\x00\x00\x00" "abc" "\x07\x00\x00\x00" "\x00\x00\x80\x3f" "z", 17),
-        std::string("\x00\x00", 2),
-        std::string("\x55\x10" "\xff\xff\xff\xff" "\xf0\xff\xff\x7f", 10),
+        fuzz::Raw("\x1b\x03" "\x03\x00\x00\x00" "abc" "\x07\x00\x00\x00" "\x00\x00\x80\x3f" "z"),
+        fuzz::Raw("\x00\x00"),
+        fuzz::Raw("\x55\x10" "\xff\xff\xff\xff" "\xf0\xff\xff\x7f"),
     };
 }
