@@ -1,28 +1,14 @@
-// Registration of the widget kinds whose windows are built elsewhere. Each
-// Register adds the kind's tags to the window factory with its creator; a
-// kind whose window is not built yet registers nothing, so its tags stay
-// unknown and create no window.
+// The game's own controls, registered by gui::RegisterWidgets after the
+// framework's widgets: each Register adds the kind's tags to the window
+// factory with its creator.
 #pragma once
 
-namespace gui {
-
-// "effect"
-class EffectHolder { public: static void Register(); };
-// "imagebox"
-class ImageBox { public: static void Register(); };
-// "number"
-class Number { public: static void Register(); };
-// "dmesh"
-class DMesh { public: static void Register(); };
-// "textbox"
-class TextBox { public: static void Register(); };
-// "boardedit", "board_edit"
-class BoardEdit { public: static void Register(); };
-// "spinbox"
-class SpinBox { public: static void Register(); };
-// "progress_button"
-class ProgressButton { public: static void Register(); };
-// "powerup_button", "powerupbutton"
-class PowerupButton { public: static void Register(); };
-
-} // namespace gui
+#include "oru/gui/widgets/board_edit.h"       // "boardedit", "board_edit"
+#include "oru/gui/widgets/dmesh.h"            // "dmesh"
+#include "oru/gui/widgets/effect_holder.h"    // "effect"
+#include "oru/gui/widgets/image_box.h"        // "imagebox"
+#include "oru/gui/widgets/number.h"           // "number"
+#include "oru/gui/widgets/powerup_button.h"   // "powerup_button", "powerupbutton"
+#include "oru/gui/widgets/progress_button.h"  // "progress_button"
+#include "oru/gui/widgets/spin_box.h"         // "spinbox"
+#include "oru/gui/widgets/text_box.h"         // "textbox"
