@@ -50,8 +50,13 @@ GridMesh::GridMesh(uint32_t w, uint32_t h, const core::ptr<ITexture>& texture, c
             const float scale_v = texture_ ? texture_->GetScaleV() : 1.0f;
             const uint32_t k = r * (w + 1) + c;
             Vertex& rest = resting_[k];
-            rest.u = float(c) * u_step * scale_u;
-            rest.v = float(r) * v_step * scale_v;
+            math::Vector2 uv(float(c) * u_step * scale_u, float(r) * v_step * scale_v);
+            // A picture in a shared page is reached through its place in
+            // the page; a texture of its own maps unchanged.
+            if (texture_)
+                uv = texture_->MapPoint(uv);
+            rest.u = uv.x;
+            rest.v = uv.y;
             rest.x = float(c) * x_step;
             rest.y = float(r) * y_step;
             rest.z = 0;

@@ -1,6 +1,7 @@
 // A textured rectangle cut into a regular grid of cells whose vertices move
 // one by one every frame without rebuilding anything: each vertex keeps its
-// resting position and texture coordinate, and the caller writes a
+// resting position and texture coordinate (inside its page for a picture
+// in a shared page), and the caller writes a
 // displacement per vertex between Lock and Unlock, then draws.
 //
 //   mesh.Lock();
