@@ -42,7 +42,7 @@ TEST(WindowFactory, UnknownTagsAndOtherLetterCasesMakeNothingSilently)
     gui::RegisterWidgets();
     gui::WindowFactory* factory = core::Singleton<gui::WindowFactory>::Instance();
     test_support::LogCapture log;
-    for (const char* text : {"<Container/>", "<handlers/>", "<tooltip/>", "<effect/>", "<powerupbutton/>"}) {
+    for (const char* text : {"<Container/>", "<handlers/>", "<tooltip/>", "<Effect/>", "<PowerupButton/>", "<levels/>"}) {
         gui_test::Xml xml(text);
         EXPECT_FALSE(factory->Create(xml.Root())) << text;
     }
