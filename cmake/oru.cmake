@@ -23,6 +23,9 @@ function(oru_library name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    # Each folder compiles as one unit: the suite's build is dominated by
+    # parsing the same headers once per source file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${ORU_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -1,4 +1,5 @@
 #include "mz/board/board.h"
+#include "mz/board/board_rules.h"
 
 #include <string>
 
@@ -19,11 +20,6 @@ namespace {
 
 const char* const kRemoveRandomBlocksCommand = "remove_random_blocks";
 const char* const kInsertRandomBombsCommand = "insert_random_bombs";
-
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
 
 uint32_t ConfigValue(const char* key)
 {
@@ -123,7 +119,7 @@ void Board::Pause()
 {
     if (paused)
         return;
-    const uint32_t now = Now();
+    const uint32_t now = rules::Now();
     paused = true;
     pauseStart = now;
     if (!preview)
@@ -138,7 +134,7 @@ void Board::Resume()
 {
     if (!paused)
         return;
-    const uint32_t now = Now();
+    const uint32_t now = rules::Now();
     paused = false;
     pausedTotal += now - pauseStart;
     if (!preview) {
@@ -230,7 +226,7 @@ void Board::SpawnTextEffect(int32_t x, int32_t y, const core::ptr<effects::Effec
 void Board::Draw()
 {
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
-    const uint32_t now = Now();
+    const uint32_t now = rules::Now();
     if (plateHintsShown) {
         for (uint32_t x = 0; x < hintSprites.width; ++x) {
             for (uint32_t y = 0; y < hintSprites.height; ++y) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mz/board/ball_kinds.h"
+#include "mz/board/board_rules.h"
 #include "oru/core/clock.h"
 #include "oru/core/singleton.h"
 #include "settings/powerup_set.h"
@@ -19,13 +20,8 @@ namespace {
 constexpr uint32_t kBadBallKind = 11;
 constexpr uint32_t kReplaterKind = 21;
 constexpr uint32_t kMakeBadBallKind = 22;
-constexpr uint32_t kTokenKind = 1000;
-constexpr uint32_t kGhostKind = 9999;
-
-const BoardResources& Res()
-{
-    return Board::Resources();
-}
+using rules::kGhostKind;
+using rules::kTokenKind;
 
 bool Inside(const Board& board, int64_t x, int64_t y)
 {
@@ -91,7 +87,7 @@ bool Band(int64_t p, uint32_t hw, uint32_t n, int64_t& first, int64_t& last)
 // A colour wave on every ball of the kind, the centre's own included.
 void SendColorWave(Board& board, int32_t x, int32_t y, uint32_t kind)
 {
-    board.SpawnEffect(x, y, Res().removeColorEffect);
+    board.SpawnEffect(x, y, Board::Resources().removeColorEffect);
     SpreadWave wave(x, y, &board);
     wave.removeMode = true;
     for (uint32_t i = 0; i < board.balls.width; ++i)
@@ -138,7 +134,7 @@ void Board::AddPlate(int32_t x, int32_t y)
         ++platesLeft;
         ++platesTotal;
     }
-    SpawnEffect(x, y, Res().restorePlateEffect);
+    SpawnEffect(x, y, Board::Resources().restorePlateEffect);
 }
 
 void Board::PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball)
@@ -150,7 +146,7 @@ void Board::PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball)
     ball->targetY = y;
     balls.Set(x, y, ball);
     if (ball->kind == kMakeBadBallKind)
-        SpawnEffect(x, y, Res().makeBadBallEffect);
+        SpawnEffect(x, y, Board::Resources().makeBadBallEffect);
 }
 
 void Board::PlaceBall(int32_t x, int32_t y, char c)
@@ -169,7 +165,7 @@ void Board::AddTime(int32_t x, int32_t y)
     actionDone = true;
     timeLimit += 10000;
     RemoveBall(x, y, true);
-    SpawnEffect(x, y, Res().addTimeEffect);
+    SpawnEffect(x, y, Board::Resources().addTimeEffect);
 }
 
 void Board::RemoveColor(int32_t x, int32_t y)
@@ -222,7 +218,7 @@ void Board::RemoveCross(int32_t x, int32_t y)
             MarkBall(*this, x, int32_t(j));
         return;
     }
-    SendBeams(*this, x, y, Res().removeCrossEffect, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}});
+    SendBeams(*this, x, y, Board::Resources().removeCrossEffect, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}});
 }
 
 void Board::RemoveDiagonalCross(int32_t x, int32_t y)
@@ -236,7 +232,7 @@ void Board::RemoveDiagonalCross(int32_t x, int32_t y)
         MarkRay(*this, x, y, -1, 1);
         return;
     }
-    SendBeams(*this, x, y, Res().removeDiagCrossEffect, {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagCrossEffect, {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}});
 }
 
 void Board::RemoveDiagonalLeft(int32_t x, int32_t y)
@@ -248,7 +244,7 @@ void Board::RemoveDiagonalLeft(int32_t x, int32_t y)
         MarkRay(*this, x, y, -1, 1);
         return;
     }
-    SendBeams(*this, x, y, Res().removeDiagLeftEffect, {{1, -1}, {-1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagLeftEffect, {{1, -1}, {-1, 1}});
 }
 
 void Board::RemoveDiagonalRight(int32_t x, int32_t y)
@@ -260,7 +256,7 @@ void Board::RemoveDiagonalRight(int32_t x, int32_t y)
         MarkRay(*this, x, y, -1, -1);
         return;
     }
-    SendBeams(*this, x, y, Res().removeDiagRightEffect, {{-1, -1}, {1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagRightEffect, {{-1, -1}, {1, 1}});
 }
 
 void Board::RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartChain)
@@ -287,7 +283,7 @@ void Board::RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartCha
         }
     if (previewMode)
         return;
-    const BoardResources& res = Res();
+    const BoardResources& res = Board::Resources();
     SpawnEffect(x, y, BySize(hw, res.removeBlock0Effect, res.removeBlockEffect, res.removeBlock2Effect));
     // The sound follows the chain as it stands after the blocks this one set off.
     const core::ptr<effects::Effect>& sound =
@@ -309,7 +305,7 @@ void Board::RemoveCol(int32_t x, int32_t y, uint32_t halfWidth)
         return;
     }
     actionDone = true;
-    const BoardResources& res = Res();
+    const BoardResources& res = Board::Resources();
     SpawnEffect(x, y, BySize(halfWidth, res.removeColEffect, res.removeCol2Effect, res.removeCol3Effect));
     for (int64_t c = first; c <= last; ++c) {
         RemoveBall(int32_t(c), y, true);
@@ -330,7 +326,7 @@ void Board::RemoveRow(int32_t x, int32_t y, uint32_t halfWidth)
         return;
     }
     actionDone = true;
-    const BoardResources& res = Res();
+    const BoardResources& res = Board::Resources();
     SpawnEffect(x, y, BySize(halfWidth, res.removeRowEffect, res.removeRow2Effect, res.removeRow3Effect));
     for (int64_t r = first; r <= last; ++r) {
         RemoveBall(x, int32_t(r), true);
@@ -376,7 +372,7 @@ void Board::AdvanceWaves()
         if (it->Step())
             gone.push_back(it);
         if (platesLeft < platesBefore)
-            SpawnEffect(0, 0, Res().removePlatesEffect);
+            SpawnEffect(0, 0, Board::Resources().removePlatesEffect);
     }
     for (const auto& it : gone)
         waves.erase(it);

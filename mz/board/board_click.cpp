@@ -21,11 +21,6 @@ namespace {
 using rules::kTokenKind;
 using rules::Now;
 
-const BoardResources& Res()
-{
-    return Board::Resources();
-}
-
 // The prototype under the key of a keyed collection; empty when absent.
 template <class Map>
 core::ptr<effects::Effect> EffectAt(const Map& map, int32_t key)
@@ -95,7 +90,7 @@ namespace rules {
 
 uint32_t Now()
 {
-    return core::Singleton<core::Clock>::Instance()->GetTime();
+    return core::GameTime();
 }
 
 void ClearMarks(Board& board)
@@ -107,7 +102,7 @@ void ClearMarks(Board& board)
 
 void CollectToken(Board& board, int32_t x, int32_t y, const Token& token)
 {
-    const BoardResources& res = Res();
+    const BoardResources& res = Board::Resources();
     const core::ptr<effects::Effect>& effect = token.value == 1    ? res.removeTokenEffect
                                                : token.value == 5  ? res.removeToken5Effect
                                                : token.value == 10 ? res.removeToken10Effect
@@ -137,18 +132,18 @@ void Board::Click(const math::Vector2& point)
     lastClickTime = Now();
     // 5.
     if (platesLeft < oldPlatesLeft)
-        SpawnEffect(0, 0, Res().removePlatesEffect);
+        SpawnEffect(0, 0, Board::Resources().removePlatesEffect);
     // 6.
     const uint32_t gain = score - oldScore;
     if (gain >= wow3)
-        SpawnEffect(cx, cy, Res().wow3Effect);
+        SpawnEffect(cx, cy, Board::Resources().wow3Effect);
     else if (gain >= wow2)
-        SpawnEffect(cx, cy, Res().wow2Effect);
+        SpawnEffect(cx, cy, Board::Resources().wow2Effect);
     else if (gain >= wow1)
-        SpawnEffect(cx, cy, Res().wow1Effect);
+        SpawnEffect(cx, cy, Board::Resources().wow1Effect);
     // 7.
     if (gain != 0)
-        SpawnTextEffect(cx, cy, Res().scoreTextEffect, core::IntToString(int32_t(gain)));
+        SpawnTextEffect(cx, cy, Board::Resources().scoreTextEffect, core::IntToString(int32_t(gain)));
 }
 
 void Board::MouseMove(const math::Vector2& point)
@@ -235,7 +230,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
             valid = groupCount >= minGroupSize && groupCount != groupLockedCount;
         }
         if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
-            SpawnEffect(0, 0, EffectAt(Res().groupRemoveEffects, int32_t(hit->kind) - 1));
+            SpawnEffect(0, 0, EffectAt(Board::Resources().groupRemoveEffects, int32_t(hit->kind) - 1));
         // 9.
         if (hover) {
             if (hoveredBall && hoveredBall != hit)
@@ -250,7 +245,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         if (hover || valid)
             return valid;
         if (!actionDone)
-            SpawnEffect(0, 0, Res().noResultEffect);
+            SpawnEffect(0, 0, Board::Resources().noResultEffect);
         return false;
     case 1:
     case 2:
@@ -281,7 +276,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         if (hover)
             return true;
         if (!actionDone)
-            SpawnEffect(0, 0, Res().noResultEffect);
+            SpawnEffect(0, 0, Board::Resources().noResultEffect);
         else
             ConsumePowerup(*this, selected);
         return false;
@@ -358,11 +353,11 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
     // 2. A locked ball is only unlocked.
     if (ball->locked) {
         ball->locked = false;
-        SpawnEffect(x, y, Res().unlockEffect);
+        SpawnEffect(x, y, Board::Resources().unlockEffect);
         return;
     }
     // 3.
-    const core::ptr<effects::Effect> removal = EffectAt(Res().removeBallEffects, int32_t(ball->kind) - 1);
+    const core::ptr<effects::Effect> removal = EffectAt(Board::Resources().removeBallEffects, int32_t(ball->kind) - 1);
     // 4. A removed ball never acts again, and one that acted already does
     // not act a second time.
     if (!silent)
@@ -382,7 +377,7 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
         }
         BoardCell& cell = cells.columns[x][y];
         if (cell.plate > 0) {
-            SpawnEffect(x, y, Res().removePlateEffects[std::min(cell.plate, 3) - 1]);
+            SpawnEffect(x, y, Board::Resources().removePlateEffects[std::min(cell.plate, 3) - 1]);
             --cell.plate;
             if (platesLeft > 0)
                 --platesLeft;

@@ -59,7 +59,7 @@ const SpecialKind kSpecialKinds[] = {
     {"makebadballs", 22, "data/sprites/makebadballs.xml"},
 };
 
-core::ptr<game::Sprite> LoadSprite(const std::string& file)
+core::ptr<game::Sprite> NewSprite(const std::string& file)
 {
     return core::ptr<game::Sprite>(new game::Sprite(file));
 }
@@ -133,18 +133,18 @@ void SetUpFromLevel(Board& board, const Level& source)
     for (unsigned n = 0; n < 8; ++n) {
         const bool enabled = source.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
         anyColour = anyColour || enabled;
-        board.generator.AddKind(n + 1, LoadSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
+        board.generator.AddKind(n + 1, NewSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
     }
     if (!anyColour) {
         Log()->Print("LOADING FROM COLORS COUNT");
         const uint32_t colors = source.Get("colors").AsUInt32();
         for (unsigned n = 0; n < 8; ++n)
-            board.generator.AddKind(n + 1, LoadSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
+            board.generator.AddKind(n + 1, NewSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
     }
     // 13.
     for (const SpecialKind& special : kSpecialKinds) {
         const LevelBonus bonus = source.GetBonus(special.bonus);
-        board.generator.AddKind(special.kind, LoadSprite(special.sprite), bonus.GetProb(), bonus.GetDelay());
+        board.generator.AddKind(special.kind, NewSprite(special.sprite), bonus.GetProb(), bonus.GetDelay());
     }
     // 14.
     const std::string map = source.Get("map").ToString();

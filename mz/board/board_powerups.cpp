@@ -3,6 +3,7 @@
 // a square into the clicked colour, and the random blocks and random bombs
 // send a spread wave over randomly chosen balls.
 #include "mz/board/board.h"
+#include "mz/board/board_rules.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,16 +18,11 @@
 namespace mz {
 namespace {
 
-constexpr uint32_t kTokenKind = 1000;
-constexpr uint32_t kGhostKind = 9999;
+using rules::kGhostKind;
+using rules::kTokenKind;
 
 const char* const kRemoveRandomBlocks = "remove_rb";
 const char* const kInsertRandomBombs = "rnd_bombs";
-
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
 
 int RandomIn(int low, int high)
 {
@@ -142,14 +138,14 @@ void Board::Reshuffle(int32_t x, int32_t y, int32_t halfWidth)
             }
     actionDone = true;
     reshuffling = true;
-    reshuffleStart = Now();
+    reshuffleStart = rules::Now();
 }
 
 void Board::UpdateReshuffle()
 {
     if (!reshuffling)
         return;
-    const uint32_t d = Now() - reshuffleStart;
+    const uint32_t d = rules::Now() - reshuffleStart;
     if (d >= reshuffleDuration) {
         FinishReshuffle();
         return;
@@ -245,7 +241,7 @@ void Board::RemoveRandomBlocks(int32_t count)
     DrawTargets(*this, wave, count, [this](uint32_t x, uint32_t y) { return !groupMask.columns[x][y]; });
     waves.push_back(wave);
     if (!preview)
-        core::Singleton<PowerupSet>::Instance()->Restart(kRemoveRandomBlocks, Now());
+        core::Singleton<PowerupSet>::Instance()->Restart(kRemoveRandomBlocks, rules::Now());
 }
 
 void Board::InsertRandomBombs(int32_t count)
@@ -258,7 +254,7 @@ void Board::InsertRandomBombs(int32_t count)
     });
     waves.push_back(wave);
     if (!preview)
-        core::Singleton<PowerupSet>::Instance()->Restart(kInsertRandomBombs, Now());
+        core::Singleton<PowerupSet>::Instance()->Restart(kInsertRandomBombs, rules::Now());
 }
 
 void Board::OnRemoveRandomBlocks()

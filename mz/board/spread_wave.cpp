@@ -1,12 +1,13 @@
 #include "mz/board/spread_wave.h"
 
 #include "mz/board/board.h"
+#include "mz/board/board_rules.h"
 
 namespace mz {
 namespace {
 
-constexpr uint32_t kTokenKind = 1000;
-constexpr uint32_t kGhostKind = 9999;
+using rules::kGhostKind;
+using rules::kTokenKind;
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "oru/core/singleton.h"
+
 namespace core {
 
 // The system millisecond timer: a monotonic clock in milliseconds, truncated
@@ -43,5 +45,11 @@ private:
     uint32_t frames_;    // updates since lastTick_
     uint32_t step_;      // estimated milliseconds per frame, at least 1
 };
+
+// The game clock's time: the frame time that every animation reads.
+inline uint32_t GameTime()
+{
+    return Singleton<Clock>::Instance()->GetTime();
+}
 
 } // namespace core

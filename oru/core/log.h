@@ -82,4 +82,10 @@ private:
     std::unique_ptr<Writer> writer_;
 };
 
+// The process-wide log, for files that write many lines.
+inline Log& GetLog()
+{
+    return *Singleton<Log>::Instance();
+}
+
 } // namespace core

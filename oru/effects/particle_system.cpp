@@ -25,17 +25,12 @@ render::IRender* Renderer()
     return core::Singleton<render::Render>::Instance()->GetImplementation();
 }
 
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
 }  // namespace
 
-ParticleSystem::ParticleSystem() : lastUpdate(Now()) {}
+ParticleSystem::ParticleSystem() : lastUpdate(core::GameTime()) {}
 
 ParticleSystem::ParticleSystem(const TiXmlElement* element)
-    : Effect(element), render::Tile(element), math::Rect(element), lastUpdate(Now()), growthStep(1)
+    : Effect(element), render::Tile(element), math::Rect(element), lastUpdate(core::GameTime()), growthStep(1)
 {
     if (const char* text = element->Attribute("start_color"))
         startColor = math::Color::FromHex(text);

@@ -17,11 +17,6 @@ namespace game {
 
 namespace {
 
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
 // The effect of the first child element of that name, started at once.
 core::ptr<effects::Effect> LoadStartedEffect(const TiXmlElement* element, const char* name)
 {
@@ -90,7 +85,7 @@ void Sprite::Animation::DrawEffect(const core::ptr<effects::Effect>& effect, con
     if (!effect || effectsDisabled)
         return;
     effect->SetPosition(centre);
-    effect->UpdateAt(Now());
+    effect->UpdateAt(core::GameTime());
     effect->Draw();
 }
 
@@ -190,7 +185,7 @@ void Sprite::LoadAt(const TiXmlElement* element, int depth)
             children.push_back(core::ptr<Sprite>(new Sprite(child, depth + 1)));
         }
     }
-    start = Now();
+    start = core::GameTime();
     if (const char* text = element->Attribute("max_shift")) {
         max_shift = int32_t(core::ToUInt(text));
         if (max_shift != 0)
@@ -217,7 +212,7 @@ core::ptr<Sprite> Sprite::Clone() const
         copy->current = current->Clone();
     if (defaultAnimation && !copy->defaultAnimation)
         copy->defaultAnimation = current == defaultAnimation ? copy->current : defaultAnimation->Clone();
-    copy->start = Now();
+    copy->start = core::GameTime();
     copy->shift = max_shift != 0 ? core::Singleton<core::Random>::Instance()->RangeInt(0, max_shift) : shift;
     for (const core::ptr<Sprite>& child : children)
         copy->children.push_back(child->Clone());
@@ -232,7 +227,7 @@ void Sprite::SetAnimation(const std::string& animationName)
     current = it->second;
     for (const core::ptr<Sprite>& child : children)
         child->SetAnimation(animationName);
-    start = Now();
+    start = core::GameTime();
 }
 
 void Sprite::SetPosition(float x, float y)
@@ -275,14 +270,14 @@ bool Sprite::RunOut() const
         return true;
     if (current->IsLooping())
         return false;
-    return Now() - start > current->GetLength();
+    return core::GameTime() - start > current->GetLength();
 }
 
 void Sprite::Update(uint32_t time)
 {
     if (defaultAnimation && RunOut()) {
         current = defaultAnimation;
-        start = Now();
+        start = core::GameTime();
     }
     for (const core::ptr<Sprite>& child : children)
         child->Update(time);
@@ -290,12 +285,12 @@ void Sprite::Update(uint32_t time)
 
 void Sprite::Update()
 {
-    Update(Now());
+    Update(core::GameTime());
 }
 
 void Sprite::Draw()
 {
-    DrawAt(Now() + uint32_t(shift));
+    DrawAt(core::GameTime() + uint32_t(shift));
 }
 
 void Sprite::Draw(uint32_t time)

@@ -30,11 +30,6 @@ render::IRender* Renderer()
     return core::Singleton<render::Render>::Instance()->GetImplementation();
 }
 
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
 } // namespace
 
 Window::Window(const TiXmlElement* element)
@@ -218,12 +213,12 @@ bool Window::BeginDraw()
     render::IRender* r = Renderer();
     if (create_animation) {
         if (!create_animation_started) {
-            create_animation_start = Now();
+            create_animation_start = core::GameTime();
             create_animation_started = true;
         }
         math::Matrix m = math::Matrix::Identity;
         math::Color c(1.0f, 1.0f, 1.0f, 1.0f);
-        create_animation->Evaluate(Now() - create_animation_start, m, c);
+        create_animation->Evaluate(core::GameTime() - create_animation_start, m, c);
         if (r != nullptr) {
             const float cx = (rect.left + rect.right) * 0.5f;
             const float cy = (rect.top + rect.bottom) * 0.5f;

@@ -26,11 +26,6 @@ namespace render {
 
 namespace {
 
-core::Log& Log()
-{
-    return *core::Singleton<core::Log>::Instance();
-}
-
 // A code attribute that names a glyph; codes of 256 and more name none.
 std::optional<uint8_t> Code(const TiXmlElement* element, const char* attribute)
 {
@@ -78,7 +73,7 @@ FontBMF::FontBMF(const core::ptr<io::IStream>& stream)
 void FontBMF::Load(const core::ptr<io::IStream>& stream)
 {
     if (!stream) {
-        Log().Printf("Error: definition is empty");
+        core::GetLog().Printf("Error: definition is empty");
         return;
     }
     const uint32_t start = core::GetRealTime();
@@ -87,20 +82,20 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
     const std::string text = io::ReadAll(stream).value_or(std::string());
     TiXmlDocument document("font");
     if (!core::ParseXml(document, text)) {
-        Log().Print(std::string("Error loading font: ") + document.Value() + " : " + document.ErrorDesc());
+        core::GetLog().Print(std::string("Error loading font: ") + document.Value() + " : " + document.ErrorDesc());
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("font");
     const char* fileName = root != nullptr ? root->Attribute("filename") : nullptr;
     if (fileName == nullptr) {
-        Log().Printf("Error: font %s names no picture", stream->GetName().c_str());
+        core::GetLog().Printf("Error: font %s names no picture", stream->GetName().c_str());
         return;
     }
     const std::string path = FolderOf(stream->GetName()) + fileName;
-    Log().Printf("Loading font bitmap from: %s", path.c_str());
+    core::GetLog().Printf("Loading font bitmap from: %s", path.c_str());
     texture = core::Singleton<TextureManager>::Instance()->Get(path);
     if (!texture)
-        Log().Printf("Error: font texture is not properly loaded");
+        core::GetLog().Printf("Error: font texture is not properly loaded");
 
     if (const char* value = root->Attribute("size"))
         SetSize(value, "size", size);
@@ -110,14 +105,14 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
         row.fill(defaultKerning);
 
     ReadElements(root);
-    Log().Printf("Font loaded in %d ms", static_cast<int>(core::GetRealTime() - start));
+    core::GetLog().Printf("Font loaded in %d ms", static_cast<int>(core::GetRealTime() - start));
 }
 
 bool FontBMF::SetSize(const char* text, const char* attribute, float& target)
 {
     const float value = core::ToFloat(text);
     if (value == 0.0f || !std::isfinite(value)) {
-        Log().Printf("Error: font %s \"%s\" is not usable, keeping %g", attribute, text,
+        core::GetLog().Printf("Error: font %s \"%s\" is not usable, keeping %g", attribute, text,
                      static_cast<double>(target));
         return false;
     }

@@ -20,11 +20,6 @@ namespace render {
 
 namespace {
 
-core::Log& Log()
-{
-    return *core::Singleton<core::Log>::Instance();
-}
-
 // Display formats by preference; ranks 1 to 3 are the 16-bit ones.
 int FormatRank(D3DFORMAT format)
 {
@@ -84,7 +79,7 @@ bool RenderD3D8::CreateRectBuffer()
         || FAILED(device_->CreateVertexBuffer(96, 0, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_MANAGED,
                                               &rectBuffer_))) {
         rectBuffer_ = nullptr;
-        Log().Printf("Error: failed to create rect vertex buffer");
+        core::GetLog().Printf("Error: failed to create rect vertex buffer");
         return false;
     }
     return true;
@@ -105,29 +100,29 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
     // 2.
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (d3d_ == nullptr) {
-        Log().Printf("Can't create D3D interface");
+        core::GetLog().Printf("Can't create D3D interface");
         return false;
     }
     // 3.
     D3DADAPTER_IDENTIFIER8 id{};
     d3d_->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id);
-    Log().Printf("D3D Driver: %s", id.Driver);
-    Log().Printf("Description: %s", id.Description);
+    core::GetLog().Printf("D3D Driver: %s", id.Driver);
+    core::GetLog().Printf("Description: %s", id.Description);
     const DWORD high = DWORD(id.DriverVersion.HighPart), low = id.DriverVersion.LowPart;
-    Log().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
+    core::GetLog().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
     // 4.
     HWND window = PlatformWindow();
     // 5. Without a desktop mode full screen still goes on, in the video size
     // and the usual 32-bit format.
     D3DDISPLAYMODE desktop{};
     if (FAILED(d3d_->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
-        Log().Printf("Can't determine desktop video mode");
+        core::GetLog().Printf("Can't determine desktop video mode");
         if (!fullscreen)
             return false;
         desktop = {UINT(width), UINT(height), 0, D3DFMT_X8R8G8B8};
     }
     // 6.
-    Log().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
+    core::GetLog().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
     // 7.
     windowed_ = D3DPRESENT_PARAMETERS{};
     windowed_.BackBufferWidth = UINT(videoWidth_);
@@ -163,7 +158,7 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
     }
     // 9.
     if (kept == D3DFMT_UNKNOWN) {
-        Log().Printf("Can't find appropriate full screen video mode");
+        core::GetLog().Printf("Can't find appropriate full screen video mode");
         if (fullscreen)
             return false;
     }
@@ -202,29 +197,29 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
                 && SUCCEEDED(
                     d3d_->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, desktopFormat, desktopFormat, c.format))) {
                 windowed_.AutoDepthStencilFormat = fullscreen_.AutoDepthStencilFormat = c.format;
-                Log().Printf("%s", c.message);
+                core::GetLog().Printf("%s", c.message);
                 accepted = true;
                 break;
             }
         }
         if (!accepted) {
             windowed_.EnableAutoDepthStencil = fullscreen_.EnableAutoDepthStencil = FALSE;
-            Log().Printf("Info: Disable ZB");
+            core::GetLog().Printf("Info: Disable ZB");
         }
     }
     // 13.
     if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, current_,
                                   &device_))) {
         device_ = nullptr;
-        Log().Printf("Can't create D3D device");
+        core::GetLog().Printf("Can't create D3D device");
         return false;
     }
     // 14.
     D3DCAPS8 caps{};
     if (FAILED(device_->GetDeviceCaps(&caps)))
-        Log().Printf("Error: Can't get device caps");
+        core::GetLog().Printf("Error: Can't get device caps");
     // 15.
-    Log().Printf("Mode: %d x %d x %s\n", videoWidth_, videoHeight_, FormatName(current_->BackBufferFormat));
+    core::GetLog().Printf("Mode: %d x %d x %s\n", videoWidth_, videoHeight_, FormatName(current_->BackBufferFormat));
     // 16.
     CreateRectBuffer();
     // 17.
@@ -246,10 +241,10 @@ void RenderD3D8::Restore()
     if (d3d_ == nullptr || device_ == nullptr || current_ == nullptr)
         return;
     if (device_->TestCooperativeLevel() == D3DERR_DEVICELOST)
-        Log().Printf("D3D device lost");
-    Log().Printf("Resetting D3D device");
+        core::GetLog().Printf("D3D device lost");
+    core::GetLog().Printf("Resetting D3D device");
     if (FAILED(device_->Reset(current_)))
-        Log().Printf("Can't reset D3D device");
+        core::GetLog().Printf("Can't reset D3D device");
     if (virtualSizeSet_)
         SetVirtualSize(virtualWidth_, virtualHeight_);
 }
@@ -258,7 +253,7 @@ void RenderD3D8::Reset()
 {
     if (device_ == nullptr || current_ == nullptr)
         return;
-    Log().Printf("Restting D3D device");
+    core::GetLog().Printf("Restting D3D device");
     device_->Reset(current_);
     if (virtualSizeSet_)
         SetVirtualSize(virtualWidth_, virtualHeight_);
@@ -281,7 +276,7 @@ void RenderD3D8::BeginFrame()
         }
         if (virtualSizeSet_)
             SetVirtualSize(virtualWidth_, virtualHeight_);
-        Log().Printf("device->Reset done from within BeginScene");
+        core::GetLog().Printf("device->Reset done from within BeginScene");
     }
     // 3.
     device_->BeginScene();
@@ -368,10 +363,10 @@ ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
     Image picture;
     picture.Load(stream);
     if (!picture.valid) {
-        Log().Printf("not texture file");
+        core::GetLog().Printf("not texture file");
         return nullptr;
     }
-    Log().Printf("seems like texture file");
+    core::GetLog().Printf("seems like texture file");
     return CreateTexture(picture);
 }
 
@@ -397,7 +392,7 @@ TextureD3D8* RenderD3D8::CreateBlankTexture(int width, int height)
         || FAILED(device_->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                          texture->D3DTextureSlot()))) {
         texture->SetD3DTexture(nullptr);
-        Log().Printf("Can't create texture");
+        core::GetLog().Printf("Can't create texture");
     }
     texture->SetSize(width, height);
     return texture;
@@ -422,7 +417,7 @@ TextureD3D8* RenderD3D8::CreateTextureFromMemory(const core::ptr<io::IStream>& s
                                                       D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
                                                       D3DX_DEFAULT, 0, &first->ImageInfo(), nullptr,
                                                       first->D3DTextureSlot()))) {
-        Log().Printf("Error: D3DXCreateTextureFromFileInMemoryEx");
+        core::GetLog().Printf("Error: D3DXCreateTextureFromFileInMemoryEx");
         return nullptr;
     }
     // 5.
@@ -433,20 +428,20 @@ TextureD3D8* RenderD3D8::CreateTextureFromMemory(const core::ptr<io::IStream>& s
     if (w == side && h == side)
         return first.release();
     // 7. Square and a power of two: the picture goes to the top left.
-    Log().Printf("Converting texture to powerof2");
+    core::GetLog().Printf("Converting texture to powerof2");
     auto second = std::make_unique<TextureD3D8>();
     second->SetBytesPerPixel(textureDepth_);
     if (FAILED(device_->CreateTexture(UINT(side), UINT(side), 1, 0, format, D3DPOOL_MANAGED,
                                       second->D3DTextureSlot()))) {
         second->SetD3DTexture(nullptr);
-        Log().Printf("Can't create texture");
+        core::GetLog().Printf("Can't create texture");
         return first.release();
     }
     second->SetSize(side, side);
     // Without a readable source there is nothing to copy: the first stays.
     D3DLOCKED_RECT source{};
     if (FAILED(first->GetD3DTexture()->LockRect(0, &source, nullptr, D3DLOCK_READONLY))) {
-        Log().Printf("Can't lock texture surface");
+        core::GetLog().Printf("Can't lock texture surface");
         return first.release();
     }
     second->Lock(false);

@@ -22,11 +22,6 @@ constexpr DWORD kRectFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr DWORD kColorFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD kDualFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
 
-core::Log& Log()
-{
-    return *core::Singleton<core::Log>::Instance();
-}
-
 // Direct3D keeps matrices transposed: row vectors, translation in the
 // fourth row.
 math::Matrix FromDevice(const D3DMATRIX& d)
@@ -223,9 +218,9 @@ void RenderD3D8::SetFiltering(int mode)
     if (mode >= 0 && mode <= 3)
         mag = minification = filters[mode];
     if (FAILED(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, mag)))
-        Log().Printf("Error: setting MAGFILTER failed");
+        core::GetLog().Printf("Error: setting MAGFILTER failed");
     if (FAILED(device_->SetTextureStageState(0, D3DTSS_MINFILTER, minification)))
-        Log().Printf("Error: setting MINFILTER failed");
+        core::GetLog().Printf("Error: setting MINFILTER failed");
 }
 
 // ---- Clipping: four planes around the clip rectangle
@@ -391,7 +386,7 @@ bool RenderD3D8::WriteRectBuffer()
 {
     BYTE* data = nullptr;
     if (rectBuffer_ == nullptr || FAILED(rectBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD)) || data == nullptr) {
-        Log().Printf("Can't lock rect vertex buffer");
+        core::GetLog().Printf("Can't lock rect vertex buffer");
         return false;
     }
     std::copy(std::begin(rectVertices_), std::end(rectVertices_), reinterpret_cast<RectVertex*>(data));
@@ -578,7 +573,7 @@ IVertexBuffer* RenderD3D8::CreateVertexBuffer(uint32_t vertexCount)
     if (device_ == nullptr || count > UINT_MAX / VertexBufferD3D8::kStride
         || FAILED(device_->CreateVertexBuffer(count * VertexBufferD3D8::kStride, 0, VertexBufferD3D8::kFormat,
                                               D3DPOOL_MANAGED, &d3d))) {
-        Log().Printf("Error: failed to create vertex buffer of size %i", int(count));
+        core::GetLog().Printf("Error: failed to create vertex buffer of size %i", int(count));
         d3d = nullptr;
     }
     buffer->Attach(d3d, count);
@@ -603,7 +598,7 @@ IIndexBuffer* RenderD3D8::CreateIndexBuffer(uint32_t indexCount)
         }
     }
     if (d3d == nullptr)
-        Log().Printf("Error: failed to create index buffer");
+        core::GetLog().Printf("Error: failed to create index buffer");
     buffer->Attach(d3d, size, indexCount);
     return buffer;
 }

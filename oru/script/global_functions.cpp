@@ -36,11 +36,6 @@ using ruby::Guarded;
 using ruby::Nil;
 using ruby::TextArgument;
 
-core::Log* Logger()
-{
-    return core::Singleton<core::Log>::Instance();
-}
-
 Users* Profiles()
 {
     return core::Singleton<Users>::Instance();
@@ -57,7 +52,7 @@ VALUE ScriptLog(VALUE, VALUE message)
     if (!ruby::IsString(message))
         return Qnil;
     return Guarded([&] {
-        Logger()->Print(ruby::StringBytes(message));
+        core::GetLog().Print(ruby::StringBytes(message));
         return Nil();
     });
 }
@@ -73,10 +68,10 @@ VALUE ScriptRequire(VALUE, VALUE name)
     bool loaded = false;
     ruby::Guarded([&] {
         const std::string fileName = ruby::StringBytes(name);
-        Logger()->Printf("require: loading %s", fileName.c_str());
+        core::GetLog().Printf("require: loading %s", fileName.c_str());
         const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(fileName);
         if (!stream) {
-            Logger()->Printf("require: Error: Can't load %s", fileName.c_str());
+            core::GetLog().Printf("require: Error: Can't load %s", fileName.c_str());
             return ruby::Nil();
         }
         std::string text;
@@ -103,7 +98,7 @@ VALUE ScriptCallFunctor(VALUE, VALUE expression)
         const std::string parsed(text);
         const core::ptr<core::Functor> functor = core::Singleton<core::FunctorRegistry>::Instance()->Parse(parsed);
         if (!functor)
-            Logger()->Printf("Error: no functor '%s'", parsed.c_str());
+            core::GetLog().Printf("Error: no functor '%s'", parsed.c_str());
         else
             (*functor)();
         return Nil();
@@ -202,7 +197,7 @@ VALUE ScriptSeluserSetOption(VALUE, VALUE key, VALUE value)
         Users* users = Profiles();
         const core::ptr<User> player = users->GetSelected();
         if (!player) {
-            Logger()->Printf("seluser_set_option: no player selected for %s", std::string(name).c_str());
+            core::GetLog().Printf("seluser_set_option: no player selected for %s", std::string(name).c_str());
             return Nil();
         }
         player->Set(std::string(name), Value(std::string(text)));

@@ -182,11 +182,6 @@ VALUE WindowSetHandler(VALUE self, VALUE event, VALUE code)
     });
 }
 
-core::Log* Logger()
-{
-    return core::Singleton<core::Log>::Instance();
-}
-
 } // namespace
 
 ruby::Value WrapWindow(const core::ptr<gui::Window>& window)
@@ -218,7 +213,7 @@ void ReleaseCollectedWindows()
         std::vector<core::ptr<gui::Window>> batch;
         batch.swap(queue);
         for (core::ptr<gui::Window>& window : batch) {
-            Logger()->Printf("Window rb_free #%s", window->id.c_str());
+            core::GetLog().Printf("Window rb_free #%s", window->id.c_str());
             window.reset();
         }
     }
@@ -232,7 +227,7 @@ std::size_t CollectedWindowCount()
 
 void DefineWindowClasses()
 {
-    Logger()->Print("Window::InitRuby start");
+    core::GetLog().Print("Window::InitRuby start");
     ruby::Protect([] {
         const VALUE klass = ruby::DefineClass("Window", false);
         if (NIL_P(g_windowClass)) {
@@ -252,10 +247,10 @@ void DefineWindowClasses()
         ruby::DefineMethodRaw(klass, "set_state", reinterpret_cast<ruby::MethodBody>(&WindowSetState), -1);
         ruby::DefineMethod(klass, "set_handler", &WindowSetHandler);
     });
-    Logger()->Print("Window::InitRuby Window class creation ok");
+    core::GetLog().Print("Window::InitRuby Window class creation ok");
     ruby::Protect([] { DefineRootWindowClass(g_windowClass); });
-    Logger()->Print("Window::InitRuby RootWindow class creation ok");
-    Logger()->Print("Window::InitRuby done");
+    core::GetLog().Print("Window::InitRuby RootWindow class creation ok");
+    core::GetLog().Print("Window::InitRuby done");
 }
 
 } // namespace script

@@ -27,11 +27,6 @@ core::ptr<render::Tile> TextureTile(const TiXmlElement* element, const char* att
     return core::ptr<render::Tile>(new render::Tile(core::Singleton<render::TextureManager>::Instance()->Get(name)));
 }
 
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
 } // namespace
 
 Button::Button(const TiXmlElement* element) : ClickableWindow(element)
@@ -137,7 +132,7 @@ void Button::ApplyStyle()
 void Button::OnStateChange()
 {
     previous_state = state;
-    change_time = Now();
+    change_time = core::GameTime();
 }
 
 void Button::Update()
@@ -187,7 +182,7 @@ void Button::Draw()
     // 6, 7.
     bool faded = false;
     if (state != previous_state) {
-        const float ratio = FadeRatio(Now());
+        const float ratio = FadeRatio(core::GameTime());
         if (ratio >= 1.0f) {
             previous_state = state;
         } else if (r != nullptr) {

@@ -12,23 +12,10 @@
 #include "oru/math/vector2.h"
 #include "oru/render/i_render.h"
 #include "oru/render/tile.h"
+#include "oru/gui/widgets/fraction.h"
 
 namespace gui {
 namespace {
-
-uint32_t Now()
-{
-    return core::Singleton<core::Clock>::Instance()->GetTime();
-}
-
-// The bound value as a fraction to draw; NaN counts as 0.
-float Fraction(const Value& value)
-{
-    const float v = value.AsFloat();
-    if (std::isnan(v) || v < 0)
-        return 0;
-    return v > 1 ? 1 : v;
-}
 
 core::ptr<render::Tile> ChildTile(const TiXmlElement* element, const char* name)
 {
@@ -98,13 +85,13 @@ void Progress::OnValueChanged()
 {
     // 2.1
     Refresh();
-    const float value = Fraction(GetValue());
+    const float value = DrawnFraction(GetValue());
     // 2.2
     if (animation_time > 2) {
         if (std::fabs(value - to) > 0.01f) {
             from = shown;
             to = value;
-            start_time = Now();
+            start_time = core::GameTime();
             animating = true;
         }
         return;
@@ -130,7 +117,7 @@ void Progress::Update()
 {
     // 3.1
     if (animating) {
-        const uint32_t elapsed = Now() - start_time;
+        const uint32_t elapsed = core::GameTime() - start_time;
         float t = float(double(elapsed) / double(animation_time));
         if (!(t < 1))
             t = 1;

@@ -9,17 +9,10 @@
 #include "oru/gui/window_factory.h"
 #include "oru/render/i_render.h"
 #include "oru/render/tile.h"
+#include "oru/gui/widgets/fraction.h"
 
 namespace gui {
 namespace {
-
-float Fraction(const Value& value)
-{
-    const float v = value.AsFloat();
-    if (std::isnan(v) || v < 0)
-        return 0;
-    return v > 1 ? 1 : v;
-}
 
 // The rectangle attributes of a child element, read as a window's are.
 math::Rect PlacementOf(const TiXmlElement* child)
@@ -99,7 +92,7 @@ void Slider::OnValueChanged()
 {
     // 2.1
     Refresh();
-    const float v = Fraction(GetValue());
+    const float v = DrawnFraction(GetValue());
     const float w = rect.right - rect.left;
     const float h = rect.bottom - rect.top;
     if (!has_key) {
