@@ -10,8 +10,7 @@
 //
 // The game clock advances 16 ms a frame through its time source, so every
 // run plays the same scene; each frame ends by waiting for the GL to finish.
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include "bench/bench_support.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,10 +207,7 @@ int Run(render::RenderD3D8* renderer)
 int main()
 {
     // The headless set-up the tests run in.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+    bench::UseHeadlessDrivers();
 
     // The data files live in a folder of their own for the run.
     std::string folder = (std::filesystem::temp_directory_path() / "board_scene_XXXXXX").string();

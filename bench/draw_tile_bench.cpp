@@ -6,9 +6,7 @@
 //   draw_tile_1000: engine X ms, raw batch Y ms, ratio Z
 //
 // Each frame clears, draws, presents and waits for the GL to finish.
-#define GL_GLEXT_PROTOTYPES
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,12 +51,6 @@ math::Rect Place(int i)
     return math::Rect(x, y, x + kSide, y + kSide);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The same quads as one client-array draw: the page's pixels in a texture of
 // its own, the rectangles with the renderer's half-pixel placement.
 class RawBatch
@@ -99,50 +91,14 @@ public:
 
     void Frame(SDL_Window* window)
     {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, 800, 600);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_CULL_FACE);
-        for (int i = 0; i < 6; ++i)
-            glDisable(GLenum(GL_CLIP_PLANE0 + i));
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 800, 600, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glActiveTexture(GL_TEXTURE1);
-        glDisable(GL_TEXTURE_2D);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        bench::BeginRawFrame(texture_);
         glColor4f(1, 1, 1, 1);
-        glClientActiveTexture(GL_TEXTURE0);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, 0, positions_.data());
         glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
         glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        SDL_GL_SwapWindow(window);
-        glFinish();
+        bench::EndRawFrame(window);
     }
 
 private:
@@ -195,7 +151,7 @@ int Run(render::RenderD3D8* renderer)
             rawTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         }
     }
-    const double engine = Median(engineTimes), batch = Median(rawTimes);
+    const double engine = bench::Median(engineTimes), batch = bench::Median(rawTimes);
     std::printf("draw_tile_1000: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
 
     return 0;
@@ -206,10 +162,7 @@ int Run(render::RenderD3D8* renderer)
 int main()
 {
     // The headless set-up the tests run in.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+    bench::UseHeadlessDrivers();
 
     auto* platform = new platform::PlatformWin32;
     core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);

@@ -7,9 +7,7 @@
 //   particles_1500: engine X ms, raw batch Y ms, ratio Z
 //
 // Each frame clears, draws, presents and waits for the GL to finish.
-#define GL_GLEXT_PROTOTYPES
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include "bench/bench_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,12 +53,6 @@ render::Image Spot()
             image.pixels[size_t(y + 1) * (kSide + 2) + x + 1] = alpha << 24 | 0xFFE0A0u;
         }
     return image;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Particle i of system s: spread over the screen, slow, long-lived, turning.
@@ -125,36 +117,7 @@ public:
 
     void Frame(SDL_Window* window)
     {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, 800, 600);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_CULL_FACE);
-        for (int i = 0; i < 6; ++i)
-            glDisable(GLenum(GL_CLIP_PLANE0 + i));
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 800, 600, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glActiveTexture(GL_TEXTURE1);
-        glDisable(GL_TEXTURE_2D);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glClientActiveTexture(GL_TEXTURE0);
+        bench::BeginRawFrame(texture_);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -162,14 +125,7 @@ public:
         glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
         glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopClientAttrib();
-        glPopAttrib();
-        SDL_GL_SwapWindow(window);
-        glFinish();
+        bench::EndRawFrame(window);
     }
 
 private:
@@ -255,7 +211,7 @@ int Run(render::RenderD3D8* renderer)
         std::fprintf(stderr, "particles_bench: %zu particles left of %d\n", live, kSystems * kPerSystem);
         return 1;
     }
-    const double engine = Median(engineTimes), batch = Median(rawTimes);
+    const double engine = bench::Median(engineTimes), batch = bench::Median(rawTimes);
     std::printf("particles_1500: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
     return 0;
 }
@@ -265,10 +221,7 @@ int Run(render::RenderD3D8* renderer)
 int main()
 {
     // The headless set-up the tests run in.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+    bench::UseHeadlessDrivers();
 
     auto* platform = new platform::PlatformWin32;
     core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
