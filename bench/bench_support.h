@@ -8,8 +8,16 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include "oru/core/singleton.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/render.h"
+#include "oru/render/render_d3d8.h"
 
 namespace bench {
 
@@ -75,6 +83,30 @@ inline void EndRawFrame(SDL_Window* window)
     glPopAttrib();
     SDL_GL_SwapWindow(window);
     glFinish();
+}
+
+// Opens the game's window headless with the Direct3D renderer on it, runs
+// the measurement and takes both down again; the answer is the exit status.
+inline int RunWithRenderer(const char* name, int (*run)(render::RenderD3D8*))
+{
+    UseHeadlessDrivers();
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    auto renderer = std::make_unique<render::RenderD3D8>();
+    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
+    platform->Init(800, 600, 32, false, name);
+    if (renderer->GetDevice() == nullptr) {
+        std::fprintf(stderr, "%s: no Direct3D device\n", name);
+        return 1;
+    }
+    renderer->SetVirtualSize(800, 600);
+
+    const int status = run(renderer.get());
+
+    core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
+    renderer.reset();
+    core::Singleton<platform::Platform>::Destroy();
+    return status;
 }
 
 } // namespace bench

@@ -161,24 +161,5 @@ int Run(render::RenderD3D8* renderer)
 
 int main()
 {
-    // The headless set-up the tests run in.
-    bench::UseHeadlessDrivers();
-
-    auto* platform = new platform::PlatformWin32;
-    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-    auto renderer = std::make_unique<render::RenderD3D8>();
-    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
-    platform->Init(800, 600, 32, false, "draw_tile_bench");
-    if (renderer->GetDevice() == nullptr) {
-        std::fprintf(stderr, "draw_tile_bench: no Direct3D device\n");
-        return 1;
-    }
-    renderer->SetVirtualSize(800, 600);
-
-    const int status = Run(renderer.get());
-
-    core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
-    renderer.reset();
-    core::Singleton<platform::Platform>::Destroy();
-    return status;
+    return bench::RunWithRenderer("draw_tile_bench", Run);
 }
