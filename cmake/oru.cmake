@@ -15,12 +15,21 @@ if(ORU_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# oru_library(name folder DEPS ...): a static library of every .cpp in the
-# folder (not its subfolders); a folder without sources yields an interface
-# library so that dependents can name it before it has code.
+# oru_library(name folder [ALSO folder...] [HEADERS_ONLY] DEPS ...): a static
+# library of every .cpp in the folder (not its subfolders) and in the ALSO
+# folders; a folder without sources, or one marked HEADERS_ONLY (its sources
+# compile into another library through ALSO), yields an interface library so
+# that dependents can name it. Every such library joins the project's library
+# graph, which the library_graph test checks for loops.
 function(oru_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "HEADERS_ONLY" "" "ALSO;DEPS" ${ARGN})
+  set(sources)
+  if(NOT ARG_HEADERS_ONLY)
+    foreach(dir ${folder} ${ARG_ALSO})
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     # Each folder compiles as one unit: the suite's build is dominated by
@@ -34,6 +43,33 @@ function(oru_library name folder)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY ORU_LIBRARIES ${name})
+endfunction()
+
+# Writes the project's library graph as the build holds it once every
+# directory is configured: each library made by oru_library with the targets
+# it links (back edges added later by target_link_libraries included).
+function(oru_write_library_graph file)
+  get_property(libraries GLOBAL PROPERTY ORU_LIBRARIES)
+  set(text "set(ORU_LIBRARIES \"${libraries}\")\n")
+  foreach(library ${libraries})
+    get_target_property(type ${library} TYPE)
+    set(deps)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${library} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND deps ${direct})
+      endif()
+    endif()
+    get_target_property(public ${library} INTERFACE_LINK_LIBRARIES)
+    if(public)
+      list(APPEND deps ${public})
+    endif()
+    list(REMOVE_DUPLICATES deps)
+    string(REPLACE "\"" "\\\"" deps "${deps}")
+    string(APPEND text "set(ORU_DEPS_${library} \"${deps}\")\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 set(ORU_TEST_ENV

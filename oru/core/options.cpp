@@ -5,11 +5,8 @@
 #include <tinyxml.h>
 
 #include "oru/core/text.h"
-#include "oru/io/i_stream.h"
-#include "oru/io/stream_io.h"
 
 namespace core {
-
 
 Options::Options(const TiXmlElement* element)
 {
@@ -40,34 +37,6 @@ void Options::Read(const TiXmlElement* element)
         if (name == nullptr || value == nullptr)
             continue;
         values_.emplace(name, Value(std::string(value)));
-    }
-}
-
-bool Options::ReadBinary(const core::ptr<io::IStream>& stream)
-{
-    values_.clear();
-    bool ok = true;
-    const std::int32_t count = io::ReadInt(stream, &ok);
-    if (!ok || count < 0)
-        return false;
-    // Every entry costs at least eight bytes, so a damaged count ends at the
-    // first failed read instead of looping on empty texts.
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::string name = io::ReadString(stream, &ok);
-        std::string text = io::ReadString(stream, &ok);
-        if (!ok)
-            return false;
-        values_[std::move(name)] = Value(text);
-    }
-    return true;
-}
-
-void Options::WriteBinary(const core::ptr<io::IStream>& stream) const
-{
-    io::WriteInt(stream, static_cast<std::int32_t>(values_.size()));
-    for (const auto& [name, value] : values_) {
-        io::WriteString(stream, name);
-        io::WriteString(stream, value.ToString());
     }
 }
 

@@ -35,6 +35,9 @@ public:
     // so the first occurrence in a block wins.
     void Read(const TiXmlElement* element);
 
+    // The stream form lives with the streams (oru/io/options_stream.cpp):
+    // callers of these two link the io library.
+    //
     // Replaces the whole map from a count and that many name and value
     // texts. A damaged stream (a negative count, a truncated or impossible
     // record) keeps the entries read before the damage and answers false.

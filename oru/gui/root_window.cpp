@@ -11,7 +11,6 @@
 #include "oru/render/render.h"
 #include "oru/render/texture_manager.h"
 #include "oru/script/engine.h"
-#include "oru/script/window_classes.h"
 #include "oru/xml/xml_cache.h"
 
 namespace gui {
@@ -172,7 +171,7 @@ void RootWindow::Update()
     // Windows whose script objects were collected are let go here, before
     // the tree runs (nothing while a script is running).
     if (!nested)
-        script::ReleaseCollectedWindows();
+        core::Singleton<script::Engine>::Instance()->ReleaseCollected();
     // A frame run from inside a handler (a screen preloaded while the outer
     // frame dispatches) leaves the input to the outer frame: one key press
     // is one event.

@@ -1,6 +1,7 @@
 // The one table from a gui file's element name (the tag) to the function
-// that builds that kind of window. Empty until gui::RegisterWidgets runs at
-// start-up; the application then adds its own game windows.
+// that builds that kind of window. Empty until gui::RegisterWidgets (in the
+// widget library) runs at start-up; the application then adds its own game
+// windows.
 //
 //   core::ptr<gui::Window> w = core::Singleton<gui::WindowFactory>::Instance()->Create(element);
 #pragma once
@@ -33,9 +34,5 @@ public:
 private:
     std::map<std::string, Creator> creators_;
 };
-
-// Registers every widget kind of the framework, in a fixed order; called
-// once by the application's initialisation.
-void RegisterWidgets();
 
 } // namespace gui

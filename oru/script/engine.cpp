@@ -44,6 +44,12 @@ void Engine::Reset()
         implementation_->Reset();
 }
 
+void Engine::ReleaseCollected()
+{
+    if (implementation_ != nullptr)
+        implementation_->ReleaseCollected();
+}
+
 void Engine::SetGlobal(const std::string& name, const std::string& text)
 {
     if (implementation_ != nullptr)

@@ -31,6 +31,7 @@ public:
     core::ptr<IValue> Eval(const std::string& code) override;
     core::ptr<IValue> Call(const std::string& function, const core::ptr<IValue>& argument) override;
     void Reset() override;
+    void ReleaseCollected() override;
 
     // Script globals from engine values.
     void SetGlobal(const std::string& name, const std::string& text);

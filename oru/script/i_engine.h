@@ -36,6 +36,10 @@ public:
     virtual core::ptr<IValue> Call(const std::string& function, const core::ptr<IValue>& argument) = 0;
     // The screen was cleared.
     virtual void Reset() = 0;
+    // Lets go of what the script side dropped (objects its collector freed
+    // while they still held engine objects). Called at the root window's
+    // safe point once per frame; an engine that holds nothing does nothing.
+    virtual void ReleaseCollected() {}
 };
 
 } // namespace script

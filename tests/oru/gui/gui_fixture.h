@@ -17,6 +17,7 @@
 #include "oru/gui/container.h"
 #include "oru/gui/root_services.h"
 #include "oru/gui/window.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/script/engine.h"
 #include "oru/xml/xml_parse.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "oru/gui/container.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "tests/oru/gui/gui_fixture.h"
 #include "tests/support/log_capture.h"

@@ -14,6 +14,7 @@
 #include "oru/effects/effect.h"
 #include "oru/effects/effect_layer.h"
 #include "oru/gui/style_cache.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/render/font_manager.h"
 #include "oru/render/texture_manager.h"

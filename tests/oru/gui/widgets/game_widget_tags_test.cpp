@@ -1,6 +1,6 @@
 // Every tag of the game's controls builds its kind through the window
 // factory once the widgets are registered.
-#include "oru/gui/other_widgets.h"
+#include "oru/gui/widgets/other_widgets.h"
 #include "tests/oru/gui/widgets/game_widget_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "oru/gui/widgets/link.h"
 #include "oru/gui/widgets/list_box.h"
 #include "oru/gui/widgets/progress.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/render/font_manager.h"
 #include "oru/render/texture_manager.h"

@@ -11,6 +11,7 @@
 #include "oru/core/context.h"
 #include "oru/core/singleton.h"
 #include "oru/gui/root_window.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "settings/users.h"
 #include "tests/oru/gui/gui_fixture.h"

@@ -1,4 +1,4 @@
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 
 #include <signal.h>
 
@@ -13,7 +13,7 @@
 #include "compat/win32/test_switches.h"
 #include "compat/win32/windows.h"
 #include "oru/io/loader.h"
-#include "oru/script/ruby_glue.h"
+#include "oru/script/ruby/ruby_glue.h"
 #include "tests/oru/script/ruby/ruby_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"

@@ -1,4 +1,4 @@
-#include "oru/script/global_functions.h"
+#include "oru/script/ruby/global_functions.h"
 
 #include <algorithm>
 #include <cstdint>

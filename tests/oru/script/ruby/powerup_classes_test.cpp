@@ -1,4 +1,4 @@
-#include "oru/script/powerup_classes.h"
+#include "oru/script/ruby/powerup_classes.h"
 
 #include <string>
 

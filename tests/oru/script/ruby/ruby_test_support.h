@@ -8,7 +8,7 @@
 
 #include "oru/core/singleton.h"
 #include "oru/script/engine.h"
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 
 namespace ruby_test {
 

@@ -1,4 +1,4 @@
-#include "oru/script/screen_functions.h"
+#include "oru/script/ruby/screen_functions.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "oru/input/i_mouse.h"
 #include "oru/input/keyboard.h"
 #include "oru/input/mouse.h"
-#include "oru/script/window_classes.h"
+#include "oru/script/ruby/window_classes.h"
 #include "oru/xml/xml_cache.h"
 #include "tests/oru/script/ruby/ruby_test_support.h"
 #include "tests/support/log_capture.h"

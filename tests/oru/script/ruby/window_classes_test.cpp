@@ -1,4 +1,4 @@
-#include "oru/script/window_classes.h"
+#include "oru/script/ruby/window_classes.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "oru/gui/container.h"
 #include "oru/gui/window.h"
 #include "oru/gui/window_factory.h"
-#include "oru/script/value_ruby.h"
+#include "oru/script/ruby/value_ruby.h"
 #include "tests/oru/script/ruby/ruby_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"

@@ -1,4 +1,4 @@
-#include "oru/script/global_functions.h"
+#include "oru/script/ruby/global_functions.h"
 
 #include <ctime>
 #include <string>
@@ -15,8 +15,8 @@
 #include "oru/io/loader.h"
 #include "oru/platform/platform.h"
 #include "oru/script/engine.h"
-#include "oru/script/ruby_glue.h"
-#include "oru/script/screen_functions.h"
+#include "oru/script/ruby/ruby_glue.h"
+#include "oru/script/ruby/screen_functions.h"
 #include "oru/xml/localization.h"
 #include "settings/config.h"
 #include "settings/level_set.h"

@@ -1,8 +1,9 @@
 // The fixed order in which the framework's widget kinds join the window
 // factory. Each kind's line joins when its window is built.
+#include "oru/gui/widgets/register_widgets.h"
+
 #include "oru/gui/clickable_window.h"
 #include "oru/gui/container.h"
-#include "oru/gui/other_widgets.h"
 #include "oru/gui/text.h"
 #include "oru/gui/widgets/button.h"
 #include "oru/gui/widgets/checkbox.h"
@@ -10,6 +11,7 @@
 #include "oru/gui/widgets/image.h"
 #include "oru/gui/widgets/link.h"
 #include "oru/gui/widgets/list_box.h"
+#include "oru/gui/widgets/other_widgets.h"
 #include "oru/gui/widgets/progress.h"
 #include "oru/gui/widgets/slider.h"
 #include "oru/gui/widgets/uni_button.h"

@@ -1,4 +1,4 @@
-#include "oru/script/powerup_classes.h"
+#include "oru/script/ruby/powerup_classes.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,7 +7,7 @@
 #include <ruby.h>
 
 #include "oru/core/singleton.h"
-#include "oru/script/ruby_glue.h"
+#include "oru/script/ruby/ruby_glue.h"
 #include "settings/powerup_set.h"
 #include "settings/powerup_table.h"
 

@@ -49,6 +49,9 @@ public:
     core::ptr<IValue> Call(const std::string& function, const core::ptr<IValue>& argument) override;
     // Scripts keep their state across screens: nothing to do.
     void Reset() override {}
+    // Releases the windows whose Window objects were collected (nothing
+    // while an evaluation or call runs).
+    void ReleaseCollected() override;
 };
 
 } // namespace script

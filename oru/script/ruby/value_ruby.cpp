@@ -1,4 +1,4 @@
-#include "oru/script/value_ruby.h"
+#include "oru/script/ruby/value_ruby.h"
 
 #include <cmath>
 #include <cstring>

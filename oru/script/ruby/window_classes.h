@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "oru/core/ptr.h"
-#include "oru/script/ruby_glue.h"
+#include "oru/script/ruby/ruby_glue.h"
 
 namespace gui {
 class Window;

@@ -1,4 +1,4 @@
-#include "oru/script/ruby_glue.h"
+#include "oru/script/ruby/ruby_glue.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "oru/script/screen_functions.h"
+#include "oru/script/ruby/screen_functions.h"
 
 #include <cstdint>
 #include <limits>
@@ -8,8 +8,8 @@
 
 #include "oru/core/log.h"
 #include "oru/gui/root_window.h"
-#include "oru/script/ruby_glue.h"
-#include "oru/script/window_classes.h"
+#include "oru/script/ruby/ruby_glue.h"
+#include "oru/script/ruby/window_classes.h"
 
 // Every function converts its arguments first (a wrong type raises
 // TypeError into the script before any C++ object is built), then works

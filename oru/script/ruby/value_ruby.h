@@ -6,7 +6,7 @@
 
 #include "oru/core/ptr.h"
 #include "oru/script/i_engine.h"
-#include "oru/script/ruby_glue.h"
+#include "oru/script/ruby/ruby_glue.h"
 
 namespace script {
 

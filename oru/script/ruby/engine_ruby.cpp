@@ -1,13 +1,13 @@
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 
 #include <ruby.h>
 
 #include "oru/script/engine.h"
-#include "oru/script/global_functions.h"
-#include "oru/script/powerup_classes.h"
-#include "oru/script/ruby_glue.h"
-#include "oru/script/value_ruby.h"
-#include "oru/script/window_classes.h"
+#include "oru/script/ruby/global_functions.h"
+#include "oru/script/ruby/powerup_classes.h"
+#include "oru/script/ruby/ruby_glue.h"
+#include "oru/script/ruby/value_ruby.h"
+#include "oru/script/ruby/window_classes.h"
 #include "settings/powerup_table.h"
 
 namespace script {
@@ -126,6 +126,11 @@ core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<
     RB_GC_GUARD(passed);
     LeaveScript();
     return value;
+}
+
+void EngineRuby::ReleaseCollected()
+{
+    ReleaseCollectedWindows();
 }
 
 } // namespace script

@@ -1,4 +1,4 @@
-#include "oru/script/window_classes.h"
+#include "oru/script/ruby/window_classes.h"
 
 #include <cstdint>
 #include <limits>
