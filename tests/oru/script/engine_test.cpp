@@ -43,6 +43,8 @@ public:
         return MakeValue(function);
     }
     void Reset() override {}
+    int releases = 0;
+    void ReleaseCollected() override { ++releases; }
 };
 
 class EngineFacadeTest : public ::testing::Test
@@ -64,6 +66,7 @@ TEST_F(EngineFacadeTest, WithoutAnEngineEveryAnswerIsEmpty)
     Facade()->SetGlobal("$a", 3);
     Facade()->SetGlobal("$a", core::ptr<script::IValue>());
     Facade()->Reset();
+    Facade()->ReleaseCollected();
 }
 
 TEST_F(EngineFacadeTest, ConveniencesMakeValuesThroughTheEngineWhichOutlivesTheFacade)
@@ -77,6 +80,8 @@ TEST_F(EngineFacadeTest, ConveniencesMakeValuesThroughTheEngineWhichOutlivesTheF
     EXPECT_EQ(engine.globals["$count"], "3");
     EXPECT_EQ(Facade()->GetGlobal("$ratio")->ToFloat(), 0.5f);
     EXPECT_EQ(Facade()->Call("on_win", Facade()->MakeValue(1))->ToString(), "on_win");
+    Facade()->ReleaseCollected();
+    EXPECT_EQ(engine.releases, 1);
     core::Singleton<script::Engine>::Destroy();  // must not delete the engine
     EXPECT_EQ(engine.globals.size(), 3u);
 }
