@@ -1,0 +1,345 @@
+// The shipped pictures, fonts, sprites, effects, tile map and atlas, each
+// loaded through the game's own loader from the repository's data folder:
+// every file loads, every name a file gives resolves, and nothing logs an
+// error.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "mz/board/board.h"
+#include "mz/board/board_resources.h"
+#include "oru/core/clock.h"
+#include "oru/core/singleton.h"
+#include "oru/effects/effect.h"
+#include "oru/effects/factory.h"
+#include "oru/game/sprite.h"
+#include "oru/io/loader.h"
+#include "oru/io/memory_stream.h"
+#include "oru/render/atlas.h"
+#include "oru/render/font_bmf.h"
+#include "oru/render/font_manager.h"
+#include "oru/render/i_texture.h"
+#include "oru/render/image.h"
+#include "oru/render/texture_manager.h"
+#include "oru/render/tile_map.h"
+#include "oru/xml/localization.h"
+#include "oru/xml/xml_cache.h"
+#include "tests/oru/render/render_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The font table of the translation file, so that effects can name their
+// fonts by key as the screens do.
+const char* const kFontTable = "<localization><fonts>"
+                               "<font key=\"title\" name=\"title.xml\"/><font key=\"ui\" name=\"ui.xml\"/>"
+                               "<font key=\"small\" name=\"small.xml\"/><font key=\"number\" name=\"number.xml\"/>"
+                               "<font key=\"pop\" name=\"pop.xml\"/></fonts></localization>";
+
+class FontTableSource : public io::Loader::Source {
+public:
+    core::ptr<io::IStream> Open(const std::string& name) override
+    {
+        if (name != "test/fonts.xml")
+            return {};
+        auto* stream = new io::MemoryStream(kFontTable);
+        stream->SetName(name);
+        return core::ptr<io::IStream>(stream);
+    }
+};
+
+void SetTime(uint32_t now)
+{
+    core::SetRealTimeSource([now] { return now; });
+    core::Singleton<core::Clock>::Destroy();
+    core::Singleton<core::Clock>::Instance();
+}
+
+// The files under a data folder with the given ending, sorted.
+std::vector<std::string> Files(const std::string& folder, const std::string& ending)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().generic_string();
+        if (entry.is_regular_file() && name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every value of the attribute anywhere in the document.
+void CollectAttribute(const TiXmlElement* element, const char* attribute, std::set<std::string>& into)
+{
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        if (const char* value = element->Attribute(attribute))
+            into.insert(value);
+        CollectAttribute(element->FirstChildElement(), attribute, into);
+    }
+}
+
+std::set<std::string> Attributes(const std::string& file, const char* attribute)
+{
+    std::set<std::string> values;
+    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
+    EXPECT_TRUE(document && !document->Error()) << file;
+    if (document)
+        CollectAttribute(document->FirstChildElement(), attribute, values);
+    return values;
+}
+
+bool LoggedError(const test_support::LogCapture& log)
+{
+    return std::any_of(log.Lines().begin(), log.Lines().end(), [](const std::string& line) {
+        return line.find("Error") != std::string::npos || line.find("not texture file") != std::string::npos ||
+               line.find("refused") != std::string::npos;
+    });
+}
+
+class DataFilesTest : public render_test::RenderTest {
+protected:
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        fs::current_path(ORU_SOURCE_DIR);
+        RenderTest::SetUp();
+        SetTime(1000);
+        effects::RegisterEffects();
+        core::Singleton<io::Loader>::Instance()->AddSource(core::ptr<io::Loader::Source>(new FontTableSource()));
+        core::Singleton<gui::Localization>::Instance()->Load("test/fonts.xml");
+        core::Singleton<render::FontManager>::Instance()->SetPath("data/fonts/");
+    }
+
+    void TearDown() override
+    {
+        core::Singleton<render::FontManager>::Destroy();
+        core::Singleton<render::TextureManager>::Destroy();
+        core::Singleton<core::XmlCache>::Destroy();
+        core::Singleton<gui::Localization>::Destroy();
+        core::Singleton<io::Loader>::Destroy();
+        core::SetRealTimeSource({});
+        core::Singleton<core::Clock>::Destroy();
+        RenderTest::TearDown();
+        fs::current_path(previous);
+    }
+
+    static core::ptr<render::ITexture> Texture(const std::string& name)
+    {
+        return core::Singleton<render::TextureManager>::Instance()->Get(name);
+    }
+
+    fs::path previous;
+};
+
+TEST_F(DataFilesTest, EveryPictureDecodesAndBecomesATexture)
+{
+    test_support::LogCapture log;
+    std::vector<std::string> pictures = Files("data/gfx", ".png");
+    for (const std::string& name : Files("data/gfx", ".jpg"))
+        pictures.push_back(name);
+    ASSERT_GT(pictures.size(), 100u);
+    for (const std::string& name : pictures)
+        EXPECT_TRUE(Texture(name)) << name;
+    EXPECT_FALSE(LoggedError(log));
+}
+
+TEST_F(DataFilesTest, PicturesHaveTheSizesTheirUsersDrawThemAt)
+{
+    struct Want {
+        std::string folder;
+        std::string ending;
+        uint32_t width, height;
+    };
+    const Want wants[] = {
+        {"data/gfx/backgrounds", ".jpg", 800, 600},   {"data/gfx/backgrounds/minibacks", ".png", 330, 240},
+        {"data/gfx/backgrounds/walps/", ".jpg", 1000, 750}, {"data/gfx/board/inside", ".png", 30, 30},
+        {"data/gfx/board/outside", ".png", 30, 30},   {"data/gfx/board/t_0", ".png", 30, 30},
+        {"data/gfx/board/board_0", ".png", 660, 480}, {"data/gfx/ui/pu/", ".png", 56, 56},
+        {"data/gfx/mouse/", ".png", 32, 32},
+    };
+    auto size = [](const std::string& name) {
+        render::Image picture;
+        picture.Load(core::Singleton<io::Loader>::Instance()->Open(name));
+        // Decoding adds a one-pixel transparent border all round.
+        return std::make_pair(picture.width - 2, picture.height - 2);
+    };
+    std::vector<std::string> all = Files("data/gfx", ".png");
+    for (const std::string& name : Files("data/gfx", ".jpg"))
+        all.push_back(name);
+    std::map<std::string, int> counts;
+    for (const Want& want : wants)
+        for (const std::string& name : all) {
+            // Only the folder's own files, not those of its subfolders.
+            if (name.rfind(want.folder, 0) != 0 || name.find('/', want.folder.size() + 1) != std::string::npos ||
+                name.compare(name.size() - want.ending.size(), want.ending.size(), want.ending) != 0)
+                continue;
+            ++counts[want.folder];
+            EXPECT_EQ(size(name), std::make_pair(want.width, want.height)) << name;
+        }
+    EXPECT_EQ(counts["data/gfx/backgrounds"], 12);
+    EXPECT_EQ(counts["data/gfx/backgrounds/walps/"], 10);
+    EXPECT_EQ(counts["data/gfx/board/inside"] + counts["data/gfx/board/outside"], 17);
+    EXPECT_EQ(counts["data/gfx/ui/pu/"], 16);
+}
+
+TEST_F(DataFilesTest, FontsCoverEveryByteTheGameTypes)
+{
+    test_support::LogCapture log;
+    for (const char* key : {"title", "ui", "small", "number", "pop"}) {
+        const core::ptr<render::IFont> font = core::Singleton<render::FontManager>::Instance()->Get(key);
+        auto* bitmap = dynamic_cast<render::FontBMF*>(font.get());
+        ASSERT_NE(bitmap, nullptr) << key;
+        EXPECT_NE(bitmap->GetTexture(), nullptr) << key;
+        for (int code = 32; code < 256; ++code) {
+            // The five bytes that Windows-1252 leaves undefined, and the
+            // two controls before the Latin-1 letters.
+            if (code == 127 || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D)
+                continue;
+            EXPECT_GT(bitmap->GetAdvance(uint8_t(code)), 0.0f) << key << " " << code;
+            if (code != 32 && code != 160) {
+                EXPECT_GT(bitmap->GetQuad(uint8_t(code)).right, 0.0f) << key << " " << code;
+            }
+        }
+        // Faces of at least 14 px: capitals of 10 px and more, outline
+        // included.
+        EXPECT_GE(bitmap->GetQuad('H').bottom, 10.0f) << key;
+    }
+    EXPECT_FALSE(LoggedError(log));
+}
+
+TEST_F(DataFilesTest, SpritesLoadWithTheAnimationsTheBoardPlays)
+{
+    test_support::LogCapture log;
+    const std::vector<std::string> sprites = Files("data/sprites", ".xml");
+    ASSERT_GE(sprites.size(), 27u);
+    for (const std::string& name : sprites) {
+        game::Sprite sprite(name);
+        EXPECT_FALSE(sprite.GetAnimations().empty()) << name;
+        for (const std::string& texture : Attributes(name, "texture"))
+            EXPECT_TRUE(Texture(texture)) << name << ": " << texture;
+    }
+    const char* const played[] = {"default", "over", "mouse_over", "lightwave", "random", "inserting"};
+    std::vector<std::string> balls = {"token", "token5", "token10", "badball", "remove_row", "remove_col",
+                                      "remove_cross", "remove_block", "remove_diag_left", "remove_diag_right",
+                                      "remove_diag_cross", "addtime", "replater", "makebadballs"};
+    for (int i = 0; i < 8; ++i)
+        balls.push_back("ball" + std::to_string(i));
+    for (const std::string& ball : balls) {
+        game::Sprite sprite("data/sprites/" + ball + ".xml");
+        for (const char* animation : played)
+            EXPECT_TRUE(sprite.HasAnimation(animation)) << ball << " " << animation;
+    }
+    game::Sprite remover("data/sprites/remove_color.xml");
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_TRUE(remover.HasAnimation("default_" + std::to_string(k))) << k;
+        EXPECT_TRUE(remover.HasAnimation("over_" + std::to_string(k))) << k;
+    }
+    for (const char* hint : {"highlight", "highlight2", "fish", "hourglass"})
+        EXPECT_TRUE(game::Sprite(std::string("data/sprites/") + hint + ".xml").HasAnimation("default")) << hint;
+    EXPECT_FALSE(LoggedError(log));
+}
+
+TEST_F(DataFilesTest, TileMapAndAtlasNameLoadedPictures)
+{
+    test_support::LogCapture log;
+    render::TileMap tiles("data/tilemaps/board.xml");
+    for (const char* name : {"board", "emitter", "lock", "plate1", "plate2", "plate3", "plate4", "plate5"})
+        EXPECT_TRUE(tiles.GetTile(name).texture) << name;
+    render::Atlas atlas("data/gfx/ui/icons.atlas.xml");
+    ASSERT_EQ(atlas.GetSizeX(), 4u);
+    ASSERT_EQ(atlas.GetSizeY(), 2u);
+    for (uint32_t x = 0; x < 4; ++x)
+        for (uint32_t y = 0; y < 2; ++y) {
+            const core::ptr<render::Tile> cell = atlas.GetCell(x, y);
+            ASSERT_TRUE(cell) << x << "," << y;
+            EXPECT_TRUE(cell->texture) << x << "," << y;
+        }
+    EXPECT_FALSE(LoggedError(log));
+}
+
+// Every effect builds children, names pictures, sprites and fonts that load,
+// and, played at a board cell, ends by itself within ten seconds; only the
+// screens' ambient effects run for ever.
+TEST_F(DataFilesTest, EffectsLoadAndEveryPlayedCopyEnds)
+{
+    test_support::LogCapture log;
+    const std::vector<std::string> files = Files("data/effects", ".xml");
+    ASSERT_GE(files.size(), 79u);
+    const std::set<std::string> endless = {"data/effects/ui/bubbles_ambient.xml", "data/effects/ui/fish_school.xml"};
+    const bool samplesShipped = fs::is_directory("data/sfx");
+    std::set<std::string> kinds;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        effects::Effect prototype(name);
+        ASSERT_FALSE(prototype.GetChildren().empty());
+        for (const std::string& texture : Attributes(name, "texture"))
+            EXPECT_TRUE(Texture(texture)) << texture;
+        for (const std::string& sprite : Attributes(name, "filename"))
+            EXPECT_FALSE(game::Sprite(sprite).GetAnimations().empty()) << sprite;
+        for (const std::string& font : Attributes(name, "font"))
+            EXPECT_TRUE(core::Singleton<render::FontManager>::Instance()->Get(font)) << font;
+        if (samplesShipped) {
+            for (const std::string& sample : Attributes(name, "sample"))
+                EXPECT_TRUE(fs::is_regular_file("data/sfx/" + sample)) << sample;
+        }
+        const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(name);
+        std::function<void(const TiXmlElement*)> walk = [&](const TiXmlElement* e) {
+            for (; e != nullptr; e = e->NextSiblingElement()) {
+                kinds.insert(e->ValueStr());
+                walk(e->FirstChildElement());
+            }
+        };
+        walk(document->FirstChildElement());
+
+        uint32_t now = 1000;
+        SetTime(now);
+        core::ptr<effects::Effect> played(prototype.Clone());
+        played->SetPosition(math::Vector2(345.0f, 255.0f));
+        played->Start(false);
+        while (played->IsAlive() && now < 11000) {
+            now += 40;
+            SetTime(now);
+            played->UpdateAt(now);
+            played->Draw();
+        }
+        EXPECT_EQ(played->IsAlive(), endless.count(name) == 1) << "still alive after " << now - 1000 << " ms";
+    }
+    for (const char* kind : {"effect", "sound", "particle_system", "particle_emitter", "emitter", "affine", "image",
+                             "random_runner", "text", "random_effect", "fly", "sprite", "boids"})
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+    EXPECT_FALSE(LoggedError(log));
+}
+
+// The board's own loader finds every tile, sprite and effect it asks for.
+// No renderer here: the board's resources live to the end of the process,
+// past any renderer a fixture could tear down.
+TEST(BoardData, TheBoardFindsAllItsResources)
+{
+    const fs::path previous = fs::current_path();
+    fs::current_path(ORU_SOURCE_DIR);
+    effects::RegisterEffects();
+    test_support::LogCapture log;
+    mz::Board::Preload();
+    EXPECT_FALSE(log.ContainsText("Board resource missing"));
+    const mz::BoardResources& r = mz::Board::Resources();
+    EXPECT_TRUE(r.highlightSprite && r.highlight2Sprite);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(r.removeBallEffects.at(i) && !r.removeBallEffects.at(i)->GetChildren().empty()) << i;
+        EXPECT_TRUE(r.groupRemoveEffects.at(i) && !r.groupRemoveEffects.at(i)->GetChildren().empty()) << i;
+    }
+    for (const auto* effect : {&r.scoreTextEffect, &r.bonusScoreTextEffect, &r.wow3Effect, &r.addTimeEffect,
+                               &r.reshuffle3Effect, &r.removeBlockChain2Sound, &r.restorePlateEffect})
+        EXPECT_TRUE(*effect && !(*effect)->GetChildren().empty());
+    EXPECT_FALSE(LoggedError(log));
+    fs::current_path(previous);
+}
+
+} // namespace
