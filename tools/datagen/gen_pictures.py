@@ -1043,21 +1043,36 @@ def ui_kit():
 
 
 def trident(n):
-    """A trident pointing to the upper left, its tip at the top-left pixel."""
-    big = Image.new("RGBA", (n * 8, n * 8), (0, 0, 0, 0))
-    d = ImageDraw.Draw(big)
-    N = n * 8
+    """A trident pointing to the upper left, its middle tip at the top-left
+    pixel, where the pointer's hot spot is."""
+    S = 16  # drawn pointing up on a tall canvas, then turned
+    W, H = 20 * S, 44 * S
+    up = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(up)
+    cx = W / 2
 
     def shape(fill, grow):
-        d.line((N * 0.2, N * 0.2, N * 0.95, N * 0.95), fill=fill, width=int(N * 0.08) + grow)
-        for a, b in (((N * 0.02, N * 0.02), (N * 0.3, N * 0.3)), ((N * 0.03, N * 0.4), (N * 0.2, N * 0.2)),
-                     ((N * 0.4, N * 0.03), (N * 0.2, N * 0.2))):
-            d.line((a[0], a[1], b[0], b[1]), fill=fill, width=int(N * 0.07) + grow)
-        d.line((N * 0.03, N * 0.4, N * 0.4, N * 0.03), fill=fill, width=int(N * 0.07) + grow)
+        g = grow * S
+        d.rectangle((cx - 1.3 * S - g, 12 * S, cx + 1.3 * S + g, H - 1 * S + g), fill=fill)  # shaft
+        d.rounded_rectangle((cx - 8.5 * S - g, 12 * S - g, cx + 8.5 * S + g, 15 * S + g), S, fill=fill)  # bar
+        for px in (-7, 0, 7):
+            x = cx + px * S
+            top = 2.0 * S if px == 0 else 5.0 * S
+            d.rectangle((x - 1.2 * S - g, top + 2 * S, x + 1.2 * S + g, 14 * S), fill=fill)
+            d.polygon([(x, top - 2 * S - g * 1.5), (x - 2.6 * S - g, top + 3.2 * S + g),
+                       (x + 2.6 * S + g, top + 3.2 * S + g)], fill=fill)
 
-    shape((6, 18, 32, 255), int(N * 0.06))
-    shape((250, 220, 120, 255), 0)
-    return dg.downsample(big, 8)
+    shape((6, 18, 32, 255), 1.2)
+    shape((250, 214, 110, 255), 0)
+    d.rectangle((cx - 0.4 * S, 16 * S, cx + 0.4 * S, H - 3 * S), fill=(255, 245, 200, 255))
+    turned = up.rotate(45, resample=Image.BICUBIC, expand=True)
+    # Crop so the middle tip (the topmost-left opaque point) lands at (1, 1).
+    box = turned.getchannel("A").point(lambda v: 255 if v > 40 else 0).getbbox()
+    side = int(n * 8 * 1.0)
+    canvas = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    canvas.alpha_composite(turned.crop((box[0] - 8, box[1] - 8, box[0] - 8 + side * 2, box[1] - 8 + side * 2))
+                           .resize((side, side), Image.LANCZOS))
+    return dg.downsample(canvas, 8)
 
 
 def icon_and_cursor():
