@@ -247,6 +247,42 @@ TEST_F(DataFilesTest, SpritesLoadWithTheAnimationsTheBoardPlays)
     EXPECT_FALSE(LoggedError(log));
 }
 
+// The balls drawn as the board draws them, one cell each: every colour's
+// frame shows its own colour, nearer to it than to any other ball's.
+TEST_F(DataFilesTest, BallsDrawInTheirOwnColours)
+{
+    const int palette[8][3] = {{226, 48, 58}, {250, 140, 28}, {246, 220, 40}, {60, 196, 84},
+                               {30, 206, 226}, {46, 92, 232}, {150, 70, 222}, {244, 104, 184}};
+    std::vector<std::unique_ptr<game::Sprite>> balls;
+    renderer->BeginFrame();
+    renderer->FillRect(math::Rect(0, 0, 800, 600), math::Color(0, 0, 0, 1));
+    for (int i = 0; i < 8; ++i) {
+        balls.push_back(std::make_unique<game::Sprite>("data/sprites/ball" + std::to_string(i) + ".xml"));
+        balls.back()->SetPosition(100.0f + 30.0f * float(i), 100.0f);
+        balls.back()->SetSize(math::Vector2(30.0f, 30.0f));
+        balls.back()->Draw(0);
+    }
+    const std::vector<DWORD> pixels = ReadBack();
+    renderer->EndFrame();
+    for (int i = 0; i < 8; ++i) {
+        // Low on the left of the body, away from the mark and the shine.
+        const DWORD p = At(pixels, 100 + 30 * i + 7, 100 + 20);
+        const int rgb[3] = {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+        int nearest = -1;
+        long best = 0;
+        for (int k = 0; k < 8; ++k) {
+            long d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += long(rgb[c] - palette[k][c]) * long(rgb[c] - palette[k][c]);
+            if (nearest < 0 || d < best) {
+                nearest = k;
+                best = d;
+            }
+        }
+        EXPECT_EQ(nearest, i) << std::hex << p;
+    }
+}
+
 TEST_F(DataFilesTest, TileMapAndAtlasNameLoadedPictures)
 {
     test_support::LogCapture log;
