@@ -105,7 +105,7 @@ GOLDEN = (255, 214, 100)
 def board_effects():
     for i, (name, colour, mark) in enumerate(dg.BALLS):
         light = dg.lighten(colour, 0.3)
-        body = burst("shard", light, 7, 9, (70, 150), (0.45, 0.7), 220, "particle_emitter", (-6, 6))
+        body = burst("shard", light, 9, 13, (70, 150), (0.45, 0.7), 220, "particle_emitter", (-6, 6))
         body += particles("bubble", 8, hexc(WHITE, 220), hexc(WHITE, 0), 0.6, 1.2,
                           emitter(3, (0.8, 1.2), (30, 60), -90, 60, 6))
         write("remove_ball%d.xml" % i, body, "a %s ball breaks into glass shards" % name)
@@ -227,7 +227,7 @@ def board_effects():
                                             ("Amazing!", (255, 170, 220))), start=1):
         keys = [key(0, (0.3, 0.3), colour=hexc(WHITE, 0)), key(200, (1.15, 1.15)), key(350, (1, 1)),
                 key(1100, (1, 1), (0, -10)), key(1500, (1.1, 1.1), (0, -20), hexc(WHITE, 0))]
-        body = affine(keys, image(FX + "burst.png", 240, 120, hexc(colour, 200)) + text(word, "title", hexc(colour)))
+        body = affine(keys, image(FX + "burst.png", 240, 161, hexc(colour, 200)) + text(word, "title", hexc(colour)))
         body += burst("star", colour, 6 + 4 * level, 12, (80, 180), (0.6, 0.9))
         body += sound("wow%d" % level)
         write("wow%d.xml" % level, body, "praise for a big group, step %d" % level)
@@ -242,8 +242,8 @@ def screen_effects():
     # The playing field's win: a banner and a rise of bubbles; 2.5 s.
     keys = [key(0, (0.2, 0.2), colour=hexc(WHITE, 0)), key(300, (1.1, 1.1)), key(450, (1, 1)),
             key(2100, (1, 1)), key(2500, (1, 1), (0, -30), hexc(WHITE, 0))]
-    body = affine(keys, image(FX + "banner.png", 480, 120) + text("Level clear!", "title", "ffffffff"))
-    bubbles = particles("bubble", 14, hexc(WHITE, 230), hexc(GLASS, 0), 0.6, 1.3,
+    body = affine(keys, image(FX + "banner.png", 480, 170) + text("Level clear!", "title", "ffffffff"))
+    bubbles = particles("bubble", 22, hexc(WHITE, 230), hexc(GLASS, 0), 0.6, 1.3,
                         emitter(6, (1.2, 1.8), (60, 140), -90, 50, (-300, 100, 600, 80), period=120))
     body += affine([key(0, (1, 1)), key(2500, (1, 1))], bubbles)
     body += sound("win")
@@ -267,7 +267,7 @@ def screen_effects():
           "a piece that is home cannot be picked")
     keys = [key(0, (0.2, 0.2), colour=hexc(WHITE, 0)), key(300, (1.1, 1.1)), key(450, (1, 1)),
             key(2600, (1, 1)), key(3000, (1, 1), (0, -20), hexc(WHITE, 0))]
-    body = affine(keys, image(FX + "banner.png", 480, 120) + text("Picture complete!", "title", "ffffffff"))
+    body = affine(keys, image(FX + "banner.png", 480, 170) + text("Picture complete!", "title", "ffffffff"))
     confetti = particles("star", 16, hexc(GOLDEN), hexc((255, 160, 220), 0), 1.0, 0.4,
                          emitter(8, (1.0, 1.6), (120, 220), -90, 120, 20, (0, 160, 0, 60), (-5, 5), period=150))
     body += affine([key(0, (1, 1)), key(2400, (1, 1))], confetti)

@@ -797,20 +797,24 @@ def fx_pictures():
     save("wave", dg.downsample(img, 4).filter(ImageFilter.GaussianBlur(1)))
     save("coin", token_big(1).resize((32, 32), Image.LANCZOS))
     # The wow burst, the win banner and the hourglass of the time bonus.
+    # The burst's middle sits 44 px below the picture's, where a title's
+    # middle is (texts hang from the effect's position).
     m = 256
-    img = Image.new("RGBA", (m * 2, m), (0, 0, 0, 0))
+    cy = m / 2 + 88
+    img = Image.new("RGBA", (m * 2, m + 88), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     for i in range(16):
         a = i * math.pi / 8
-        d.polygon([(m, m / 2), (m + math.cos(a - 0.08) * m, m / 2 + math.sin(a - 0.08) * m / 2),
-                   (m + math.cos(a + 0.08) * m, m / 2 + math.sin(a + 0.08) * m / 2)], fill=(255, 240, 190, 90))
+        d.polygon([(m, cy), (m + math.cos(a - 0.08) * m, cy + math.sin(a - 0.08) * m / 2),
+                   (m + math.cos(a + 0.08) * m, cy + math.sin(a + 0.08) * m / 2)], fill=(255, 240, 190, 90))
     img = img.filter(ImageFilter.GaussianBlur(6))
-    img.alpha_composite(dg.glow((m, m // 2), (255, 250, 220), 0.1, 1.3), (m // 2, m // 4))
+    img.alpha_composite(dg.glow((m, m // 2), (255, 250, 220), 0.1, 1.3), (m // 2, int(cy - m / 4)))
     save("burst", img)
-    banner = Image.new("RGBA", (480 * 2, 120 * 2), (0, 0, 0, 0))
-    d = ImageDraw.Draw(banner)
-    d.rounded_rectangle((10, 30, 950, 210), 60, fill=(20, 90, 110, 230), outline=(190, 250, 240, 255), width=10)
-    d.rounded_rectangle((30, 48, 930, 110), 40, fill=(255, 255, 255, 40))
+    # The banner's band sits low in the picture: texts hang from the
+    # effect's position, so the band's middle is where a title's middle is.
+    band = glass_panel((480, 110), (24, 110, 130), 235, 40, (200, 255, 245), 4)
+    banner = Image.new("RGBA", (480 * 2, 170 * 2), (0, 0, 0, 0))
+    banner.alpha_composite(band.resize((960, 220), Image.LANCZOS), (0, 110))
     save("banner", dg.downsample(banner, 2))
     save("hourglass", dg.downsample(special_big("addtime", (120, 230, 140)), 4))
     # The flock's fish, facing right, two tail positions side by side.
