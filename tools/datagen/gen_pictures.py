@@ -67,9 +67,8 @@ def caustics(size, r):
     return ImageChops.multiply(n, fade).filter(ImageFilter.GaussianBlur(1))
 
 
-def floor_profile(w, h, r, base, rough):
+def floor_profile(w, h, r, base, rough, n=24):
     pts = []
-    n = 24
     ys = [r.uniform(-rough, rough) for _ in range(n + 1)]
     for i in range(0, w + 8, 8):
         t = i / w * n
@@ -103,10 +102,17 @@ def draw_kelp(d, x, h, top, colour, r, width):
         pts.append((x + math.sin(phase + y / 55) * amp, y))
         y -= 6
     d.line(pts, fill=colour, width=width, joint="curve")
-    for i in range(4, len(pts) - 2, 5):
+    side = 1 if r.random() < 0.5 else -1
+    for i in range(3, len(pts) - 1, 4):
         px, py = pts[i]
-        side = 1 if i % 10 else -1
-        d.ellipse((px, py - 5, px + side * 28, py + 6) if side > 0 else (px - 28, py - 5, px, py + 6), fill=colour)
+        side = -side
+        length = r.uniform(18, 34) * width / 8
+        lift = r.uniform(0.35, 0.8)
+        tip = (px + side * length, py - length * lift)
+        mid = (px + side * length * 0.5, py - length * lift * 0.5)
+        across = (length * 0.16 * lift, length * 0.16 * side)
+        d.polygon([(px, py), (mid[0] + across[0], mid[1] - abs(across[1])), tip,
+                   (mid[0] - across[0], mid[1] + abs(across[1]))], fill=colour)
 
 
 def draw_fish(d, x, y, s, colour, flip=False):
@@ -170,11 +176,11 @@ def water_scene(name, size, props_override=None, extra=0):
     far = Image.new("RGBA", size, (0, 0, 0, 0))
     d = ImageDraw.Draw(far)
     far_col = dg.rgba(dg.mix(bottom, top, 0.35), 150)
-    d.polygon(floor_profile(w, h, r, h * 0.74, h * 0.06), fill=far_col)
+    d.polygon(floor_profile(w, h, r, h * 0.76, h * 0.05, 7), fill=far_col)
     for _ in range(int(6 * w / 800)):
         draw_fish(d, r.uniform(0, w), r.uniform(h * 0.15, h * 0.6), r.uniform(6, 12) * w / 800, far_col,
                   r.random() < 0.5)
-    img.alpha_composite(far.filter(ImageFilter.GaussianBlur(w / 250)))
+    img.alpha_composite(far.filter(ImageFilter.GaussianBlur(w / 120)))
 
     # Near layer: the floor and its props.
     near = Image.new("RGBA", size, (0, 0, 0, 0))
@@ -212,7 +218,18 @@ def water_scene(name, size, props_override=None, extra=0):
                 edge = w * (0.12 + 0.08 * math.sin(i / 90.0 + side * 2)) + r.uniform(-8, 8)
                 pts.append((edge if side == 0 else w - edge, i))
             pts.append((0 if side == 0 else w, h))
-            d.polygon(pts, fill=dg.rgba(dg.mix(bottom, (0, 0, 0), 0.2)))
+            wall = Image.new("L", size, 0)
+            ImageDraw.Draw(wall).polygon(pts, fill=255)
+            rock = dg.vertical_gradient(size, [(0, dg.mix(top, bottom, 0.7)), (1, dg.darken(bottom, 0.3))])
+            grain = dg.smooth_noise(size, 50, r).filter(ImageFilter.GaussianBlur(w / 200))
+            rock = ImageChops.add(rock, Image.merge("RGB", [grain.point(lambda v: v // 10)] * 3))
+            # A lit rim along the wall's edge.
+            rim = wall.filter(ImageFilter.FIND_EDGES).filter(ImageFilter.MaxFilter(5))
+            near.paste(rock.convert("RGBA"), (0, 0), wall)
+            rim_layer = Image.new("RGBA", size, dg.rgba(dg.lighten(top, 0.2), 0))
+            rim_layer.putalpha(ImageChops.multiply(rim, wall).point(lambda v: v // 3))
+            near.alpha_composite(rim_layer)
+            d = ImageDraw.Draw(near)
     img.alpha_composite(near)
 
     if props == "trench":
