@@ -283,6 +283,14 @@ TEST_F(DataFilesTest, BallsDrawInTheirOwnColours)
     }
 }
 
+// The window icon, through the loader the platform gives the window.
+TEST_F(DataFilesTest, TheWindowIconLoads)
+{
+    HANDLE icon = LoadImageA(nullptr, "bm.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
+    ASSERT_NE(icon, nullptr);
+    DestroyIcon(static_cast<HICON>(icon));
+}
+
 TEST_F(DataFilesTest, TileMapAndAtlasNameLoadedPictures)
 {
     test_support::LogCapture log;

@@ -1102,7 +1102,31 @@ def icon_and_cursor():
     big.alpha_composite(sphere(256, (30, 180, 200)))
     d = ImageDraw.Draw(big)
     mark(d, "wave", 128, 70, (255, 255, 255, 230), 20)
-    big.save("bm.ico", format="ICO", sizes=[(16, 16), (32, 32), (48, 48)])
+    write_ico("bm.ico", [big.resize((n, n), Image.LANCZOS) for n in (16, 32, 48)])
+
+
+def write_ico(path, images):
+    """An icon file of 32-bit BMP entries: the window's picture loader reads
+    those and not the PNG entries Pillow would write."""
+    import struct
+    entries = []
+    for img in images:
+        w, h = img.size
+        header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+        px = img.convert("RGBA").load()
+        rows = []
+        for y in range(h - 1, -1, -1):
+            rows.append(b"".join(struct.pack("BBBB", px[x, y][2], px[x, y][1], px[x, y][0], px[x, y][3])
+                                 for x in range(w)))
+        mask_row = ((w + 31) // 32) * 4
+        entries.append(header + b"".join(rows) + b"\0" * (mask_row * h))
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for img, data in zip(images, entries):
+        out += struct.pack("<BBBBHHII", img.width % 256, img.height % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    with open(path, "wb") as f:
+        f.write(out + b"".join(entries))
 
 
 def main():
