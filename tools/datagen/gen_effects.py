@@ -279,10 +279,14 @@ def screen_effects():
     # drops finite bubble columns now and then.
     entries = []
     for x, y in ((-360, 260), (-340, 200), (360, 260), (345, 150), (-300, 280), (320, 290)):
-        column = particles("bubble", 10, hexc(WHITE, 200), hexc(GLASS, 0), 0.5, 1.2,
-                           emitter(1, (2.5, 3.5), (60, 110), -90, 16, (x - 8, y - 8, 16, 16), (-20, 0, 40, 0),
-                                   period=260))
-        entries += affine([key(0, (1, 1)), key(3000, (1, 1))], column)
+        # Single bubbles let go one after another, each gone before the
+        # column's time is up, so none vanishes in mid-rise.
+        puffs = []
+        for delay in range(0, 1500, 250):
+            puffs += emitter(1, (1.8, 2.2), (70, 110), -90, 16, (x - 8, y - 8, 16, 16), (-20, 0, 40, 0),
+                             delay=delay + 1)
+        column = particles("bubble", 10, hexc(WHITE, 200), hexc(GLASS, 0), 0.5, 1.2, puffs)
+        entries += affine([key(0, (1, 1)), key(3400, (1, 1))], column)
     body = ['<random_effect period="1400" count="1" cycles_count="1" loop="true" no_move="false">',
             "  <running_effects>"] + indent(entries, 4) + ["  </running_effects>", "</random_effect>"]
     write("ui/bubbles_ambient.xml", body, "bubbles rising at the screen's edges, for ever (screens only)")
