@@ -879,7 +879,7 @@ def ui_kit():
 
     states = {
         "normal": ((36, 128, 146), (190, 250, 240)),
-        "active": ((52, 168, 180), (255, 255, 230)),
+        "active": ((66, 190, 196), (255, 248, 200)),
         "pressed": ((22, 90, 108), (150, 220, 215)),
         "disabled": ((70, 88, 96), (130, 150, 155)),
     }
@@ -887,9 +887,11 @@ def ui_kit():
         for state, (col, rim) in states.items():
             img = glass_panel(size, col, 235 if state != "disabled" else 170, radius, rim, 3)
             if state == "active":
-                halo = Image.new("RGBA", size, (0, 0, 0, 0))
-                halo.alpha_composite(img)
-                img = halo
+                # Hover: light pooling along the lower rim.
+                w, h = size
+                pool = dg.glow((w, h * 2), (220, 255, 240), 0.0, 1.4, 0.35).crop((0, h // 2, w, h // 2 + h))
+                pool.putalpha(ImageChops.multiply(pool.getchannel("A"), img.getchannel("A")))
+                img.alpha_composite(pool)
             save("btn_%s_%s" % (kind, state), img)
     # Check box and sound toggle.
     for on in (False, True):
