@@ -9,7 +9,7 @@ FUZZ_JOBS ?= 4
 FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: test deps build asan fuzz play clean
+.PHONY: test deps build asan fuzz play clean data
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
@@ -34,6 +34,12 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DORU_FUZZ=ON -DORU_WERROR=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	bash tools/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# Remakes data/ and the root files from tools/datagen/ (the outputs are
+# committed; nothing else needs this), then checks them.
+data:
+	@bash tools/install_deps.sh data
+	/usr/bin/python3 tools/datagen/all.py
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

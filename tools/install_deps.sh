@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
-# that are missing, so a second run costs next to nothing.
+# that are missing, so a second run costs next to nothing. With "data" it
+# installs instead what the data generators of `make data` need.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,9 +10,15 @@ PACKAGES=(
   ruby3.1-dev libtinyxml-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  xvfb xauth
+  xvfb xauth python3
   clang-14 libclang-rt-14-dev
 )
+# Pillow for pictures and fonts, the DejaVu fonts, and oggenc for sounds.
+DATA_PACKAGES=(python3 python3-pil fonts-dejavu-core vorbis-tools)
+
+if [ "${1:-}" = "data" ]; then
+  PACKAGES=("${DATA_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
