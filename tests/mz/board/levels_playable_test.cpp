@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "mz/board/board.h"
 #include "mz/board/board_rules.h"
@@ -71,8 +72,11 @@ protected:
     // What a click at the cell would clear: plate levels under the balls it
     // removes, a little for unlocking, and the group's size to break ties.
     // Read through the board's own hover marking, which acts for nothing.
-    static double ClickValue(mz::Board& board, int x, int y)
+    // The cells of a plain ball's group are noted in seen: any of them
+    // would mark the same group.
+    static double ClickValue(mz::Board& board, int x, int y, std::vector<bool>& seen)
     {
+        const bool plain = board.balls.columns[x][y]->kind >= 1 && board.balls.columns[x][y]->kind <= 8;
         const uint32_t oldMin = board.minGroupSize;
         board.previewMode = true;
         const math::Vector2 point = CellCentre(x, y);
@@ -80,10 +84,14 @@ protected:
         board.pointerY = point.y;
         const bool valid = board.ProcessPointer(point, true) && board.groupCount >= board.minGroupSize;
         double value = 0.0;
-        if (valid) {
+        if (valid || plain) {
             for (unsigned cx = 0; cx < board.balls.width; ++cx)
                 for (unsigned cy = 0; cy < board.balls.height; ++cy) {
                     if (!board.groupMask.columns[cx][cy])
+                        continue;
+                    if (plain)
+                        seen[cx * board.balls.height + cy] = true;
+                    if (!valid)
                         continue;
                     const core::ptr<mz::Ball>& ball = board.balls.columns[cx][cy];
                     if (ball && ball->locked)
@@ -113,12 +121,14 @@ protected:
             }
         double best = 0.0;
         int bx = -1, by = -1;
+        std::vector<bool> seen(size_t(board.balls.width) * board.balls.height, false);
         for (int x = 0; x < int(board.balls.width); ++x)
             for (int y = 0; y < int(board.balls.height); ++y) {
                 const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
-                if (!ball || ball->kind == mz::rules::kGhostKind || ball->kind == mz::rules::kTokenKind)
+                if (!ball || ball->kind == mz::rules::kGhostKind || ball->kind == mz::rules::kTokenKind ||
+                    seen[size_t(x) * board.balls.height + size_t(y)])
                     continue;
-                const double value = ClickValue(board, x, y);
+                const double value = ClickValue(board, x, y, seen);
                 if (value > best) {
                     best = value;
                     bx = x;
