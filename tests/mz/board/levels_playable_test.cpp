@@ -168,9 +168,12 @@ TEST_F(ShippedLevels, TheTutorialIsWonByItsThreeClicksWhateverTheFill)
     }
 }
 
-TEST_F(ShippedLevels, AGreedyBotClearsMostPlatesOfEveryLevelInTime)
+// One episode of ten levels per test, so that the episodes run side by side.
+class ShippedEpisode : public ShippedLevels, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ShippedEpisode, AGreedyBotClearsMostPlatesOfEveryLevelInTime)
 {
-    for (uint32_t id = 0; id < set.GetCount(); ++id) {
+    for (uint32_t id = GetParam() * 10; id < GetParam() * 10 + 10; ++id) {
         now_ = 1000;
         SetNow(now_);
         mz::Board& board = StartLevel(id, 1234 + id);
@@ -191,5 +194,7 @@ TEST_F(ShippedLevels, AGreedyBotClearsMostPlatesOfEveryLevelInTime)
         EXPECT_GE(cleared, 0.6) << "level " << id << " \"" << set.GetLevel(id)->GetName() << "\"";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Episodes, ShippedEpisode, ::testing::Values(0u, 1u, 2u));
 
 } // namespace
