@@ -242,9 +242,8 @@ TEST(ConfigDefaults, TheShippedDefaultsHoldEveryKeyTheProgramReads)
             EXPECT_EQ(value.ToString(), e.value);
         }
     }
-    // Unset on purpose: no translation table unless a player or the user
-    // file names one.
-    EXPECT_EQ(config.Get("language").GetType(), Value::UNSET);
+    // The game ships its English translation table and loads it by default.
+    EXPECT_EQ(config.Get("language").ToString(), "en");
 }
 
 } // namespace
