@@ -107,6 +107,23 @@ protected:
         return value;
     }
 
+    // A plain ball with no neighbour of its kind is no group: the common
+    // case, answered without asking the board.
+    static bool Alone(const mz::Board& board, int x, int y)
+    {
+        const uint32_t kind = board.balls.columns[x][y]->kind;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || ny < 0 || nx >= int(board.balls.width) || ny >= int(board.balls.height))
+                continue;
+            const core::ptr<mz::Ball>& other = board.balls.columns[nx][ny];
+            if (other && other->kind == kind)
+                return false;
+        }
+        return true;
+    }
+
     // Clicks a token, as a player picks them up at once, or else the best
     // cell on the board; false when nothing is worth a click.
     static bool GreedyClick(mz::Board& board)
@@ -127,6 +144,8 @@ protected:
                 const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
                 if (!ball || ball->kind == mz::rules::kGhostKind || ball->kind == mz::rules::kTokenKind ||
                     seen[size_t(x) * board.balls.height + size_t(y)])
+                    continue;
+                if (ball->kind >= 1 && ball->kind <= 8 && Alone(board, x, y))
                     continue;
                 const double value = ClickValue(board, x, y, seen);
                 if (value > best) {
