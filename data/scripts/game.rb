@@ -1,0 +1,167 @@
+# The game screen: the playing field's events drive the hint strip and the
+# win, lose and pause panels. The field's end events are answered once per
+# round ($game_over), whatever the field raises afterwards.
+
+def game_load
+  screen_loaded("game")
+  $game_over = false
+  $game_paused = false
+  $game_ticks = 0
+  level = context_get("level_id").to_i
+  level = [seluser_get_option("max_level").to_i, 29].min + 1 if level < 1
+  context_set("level_id", level.to_s)
+  context_set("level_name", localize("level.#{level}.name"))
+  music_play("data/music/#{game_theme(level)}.ogg")
+end
+
+def game_level
+  context_get("level_id").to_i
+end
+
+def game_theme(level)
+  %w[reef kelp trench][[(level - 1) / 10, 2].min]
+end
+
+def game_first_frame
+  log("level_id #{game_level}")
+  game_hint("tut.first_frame") if game_level == 1
+end
+
+def game_hint(key)
+  return if seluser_get_option("hints") == "0"
+  strip = RootWindow.get_child("hint")
+  line = RootWindow.get_child("hint/text")
+  return if strip.nil? || line.nil?
+  text = localize(key)
+  return if strip.visible? && line.get("text") == text
+  line.set("text", text)
+  window_show("hint")
+  strip.set_state("shown", 300)
+  log("hint #{key}")
+end
+
+def game_hint_close
+  strip = RootWindow.get_child("hint")
+  strip.set_state("default", 300) unless strip.nil?
+end
+
+def game_panel_show(name)
+  panel = RootWindow.get_child(name)
+  return if panel.nil?
+  stop_mouse_effect
+  game_hint_close
+  window_show(name)
+  panel.set_state("shown", 400)
+end
+
+def game_panel_hide(name)
+  panel = RootWindow.get_child(name)
+  panel.set_state("default", 300) unless panel.nil?
+end
+
+def game_powerups_tutorial
+  ready = PowerupDefinition.names.select { |kind| (PowerupSet.filling(kind) || 0) >= 1.0 }
+  log("powerups #{PowerupSet.dump} ready #{ready.size}")
+  game_hint("tut.powerups")
+end
+
+def game_powerup(kind)
+  sound_play("click.ogg")
+  PowerupSet.select(kind)
+end
+
+# Raised every frame while time is short: a tick and a blink about twice a
+# second, one hint.
+def game_timeout
+  $game_ticks += 1
+  return unless $game_ticks % 30 == 1
+  sound_play("tick.ogg")
+  bar = RootWindow.get_child("timebar")
+  bar.set_state($game_ticks % 60 == 1 ? "flash" : "default", 200) unless bar.nil?
+  game_hint("tut.timeout") if $game_ticks == 1
+end
+
+def game_win
+  return if $game_over
+  $game_over = true
+  log("on_win #{context_get('game_score')} #{context_get('total_tokens_count')}")
+  sound_play("win.ogg")
+  game_panel_show("win")
+end
+
+def game_win_continue
+  call_functor("game_stop_effect")
+end
+
+# One picture for every three levels of an episode (the tenth shares the
+# third's).
+def game_picture(level)
+  episode = [(level - 1) / 10, 2].min + 1
+  part = [((level - 1) % 10) / 3, 2].min + 1
+  "data/gfx/backgrounds/walps/e#{episode}_#{part}.jpg"
+end
+
+def game_after_win
+  level = game_level
+  return game_after_last_level if level >= 30
+  context_set("jigsaw_image", game_picture(level))
+  call_functor("preload_jigsaw")
+end
+
+def game_after_last_level
+  $credits_pushed = false
+  gui_load("data/gui/credits.xml")
+end
+
+def game_lose
+  return if $game_over
+  $game_over = true
+  log("on_lose #{context_get('game_score')}")
+  sound_play("lose.ogg")
+  game_panel_show("lose")
+end
+
+def game_retry
+  game_panel_hide("lose")
+  $game_over = false
+  $game_ticks = 0
+  call_functor("game_reset")
+end
+
+def game_to_map
+  call_functor("preload_map")
+end
+
+def game_to_main
+  call_functor("preload_main")
+end
+
+# The pause button resumes while the game is paused.
+def game_pause_click
+  return if $game_over || $game_paused
+  $game_paused = true
+  call_functor("game_pause")
+  game_panel_show("pause")
+  window_set_handler_code("pausebtn", "on_click", "game_resume_click")
+end
+
+def game_resume_click
+  return unless $game_paused
+  $game_paused = false
+  game_panel_hide("pause")
+  call_functor("game_resume")
+  window_set_handler_code("pausebtn", "on_click", "game_pause_click")
+end
+
+def game_escape
+  if $game_paused then game_resume_click else game_pause_click end
+end
+
+# Losing the focus holds the board; the player's own pause stays.
+def game_deactivate
+  call_functor("game_pause") unless $game_paused || $game_over
+end
+
+def game_activate
+  call_functor("game_resume") unless $game_paused || $game_over
+end

@@ -1,0 +1,91 @@
+# The story path (map2) and the replay of won levels (map). The playing
+# field plays the player's "max_level" in a story game and "last_level" in
+# a custom one; "level_id" (counted from 1) is for the game screen's texts.
+
+def map_level_count
+  30
+end
+
+def map_max_level
+  [seluser_get_option("max_level").to_i, map_level_count - 1].min
+end
+
+def map_story_load
+  screen_loaded("map2")
+  music_play("data/music/menu.ogg")
+  max = map_max_level
+  map_level_count.times do |i|
+    context_set("lvl_#{i}", i < max ? "done" : (i == max ? "open" : "locked"))
+  end
+  map_select(max)
+end
+
+def map_show(index)
+  preview = RootWindow.get_child("preview")
+  preview.set("level_id", index.to_s) unless preview.nil?
+  context_set("sel_level_name", localize("level.#{index + 1}.name"))
+end
+
+def map_select(index)
+  $map_level = index
+  map_show(index)
+  log("map level #{index + 1}")
+end
+
+def map_pick(index)
+  if index > map_max_level
+    sound_play("noresult.ogg")
+    return
+  end
+  sound_play("click.ogg")
+  map_select(index)
+end
+
+def map_play
+  max = map_max_level
+  index = $map_level.nil? ? max : $map_level
+  if index >= max
+    context_set("custom_play", "0")
+  else
+    context_set("custom_play", "1")
+    seluser_set_option("last_level", index.to_s)
+  end
+  context_set("level_id", (index + 1).to_s)
+  call_functor("preload_game")
+end
+
+# Won levels are 1 .. max_level; the spin box counts from 1.
+def map_replay_load
+  screen_loaded("map")
+  music_play("data/music/menu.ogg")
+  won = seluser_get_option("max_level").to_i
+  if won < 1
+    context_set("replay_level", "0")
+    context_set("sel_level_name", localize("replay.none"))
+    window_disable("replay")
+    return
+  end
+  shown = context_get("replay_level").to_i
+  shown = won if shown < 1 || shown > won
+  map_replay_show(shown)
+end
+
+def map_replay_change(value)
+  won = seluser_get_option("max_level").to_i
+  return if won < 1
+  map_replay_show(value.to_i.clamp(1, [won, map_level_count].min))
+end
+
+def map_replay_show(number)
+  context_set("replay_level", number.to_s)
+  map_show(number - 1)
+end
+
+def map_replay_play
+  number = context_get("replay_level").to_i
+  return if number < 1
+  seluser_set_option("last_level", (number - 1).to_s)
+  context_set("custom_play", "1")
+  context_set("level_id", number.to_s)
+  call_functor("preload_game")
+end

@@ -1,0 +1,48 @@
+# Players: add (the edit box's Enter or the Add button), choose in the list,
+# delete, and OK back to where the screen was opened from.
+
+def profiles_load
+  screen_loaded("profiles")
+  context_set("$", "")
+  context_set("profile_name", "")
+  RootWindow.set_focus("name")
+  profiles_refresh(userlist_empty ? "profiles.msg.enter" : "profiles.msg.choose")
+end
+
+def profiles_msg(key)
+  context_set("profile_msg", localize(key))
+end
+
+def profiles_refresh(key = nil)
+  profiles_msg(key) unless key.nil?
+  if userlist_size == 0 then window_disable("delete") else window_enable("delete") end
+  if userlist_selected.nil? then window_disable("ok") else window_enable("ok") end
+end
+
+def profiles_add
+  name = context_get("$").strip
+  return profiles_msg("profiles.msg.empty") if name.empty?
+  return profiles_msg("profiles.msg.exists") if user_exists?(name)
+  user_add(name)
+  user_select(name)
+  # A new player can try the shop at once.
+  seluser_set_option("tokens", "20")
+  context_set("$", "")
+  context_set("profile_name", "")
+  log("profile added #{name}")
+  profiles_refresh("profiles.msg.added")
+end
+
+def profiles_delete
+  name = userlist_selected
+  return profiles_msg("profiles.msg.choose") if name.nil?
+  user_delete(name)
+  log("profile deleted #{name}")
+  profiles_refresh("profiles.msg.deleted")
+end
+
+def profiles_ok
+  return profiles_msg("profiles.msg.choose") if userlist_selected.nil?
+  PowerupSet.reload!
+  gui_pop2
+end
