@@ -1,0 +1,139 @@
+// Every shipped screen loads through the real root window with the real
+// Ruby engine: its script is found, its "on_load" runs without a script
+// error, and every handler it names is a method its scripts define.
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "oru/core/singleton.h"
+#include "oru/effects/factory.h"
+#include "oru/gui/root_window.h"
+#include "oru/gui/window.h"
+#include "oru/gui/window_factory.h"
+#include "oru/io/file_system_source.h"
+#include "oru/io/loader.h"
+#include "oru/xml/xml_cache.h"
+#include "settings/powerup_set.h"
+#include "settings/powerup_table.h"
+#include "settings/users.h"
+#include "tests/oru/script/ruby/ruby_test_support.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+const std::string kRoot = DATA_ROOT "/";
+
+// The screens with the name each logs when it loads.
+const std::vector<std::pair<std::string, std::string>> kScreens = {
+    {"splash/splash1", "splash1"}, {"logo", "logo"}, {"logo_not_loaded", "logo_not_loaded"},
+    {"logo_loaded", "logo_loaded"}, {"load", "load"}, {"load_nl", "load_nl"}, {"main", "main"},
+    {"map2", "map2"}, {"map", "map"}, {"game", "game"}, {"jigsaw", "jigsaw"}, {"gallery", "gallery"},
+    {"garden", "garden"}, {"garden2", "garden2"}, {"garden3", "garden3"}, {"shop", "shop"},
+    {"profiles", "profiles"}, {"options", "options"}, {"credits", "credits"}, {"help", "help"}};
+
+std::vector<std::string> ScriptErrors(const test_support::LogCapture& log)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("EngineRuby:", 0) == 0 || line.find("Error loading gui") != std::string::npos ||
+            line.find("require: Error") != std::string::npos || line.find("no functor") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+class Screens : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ruby_test::Engine();
+        io::Loader* loader = core::Singleton<io::Loader>::Instance();
+        loader->Clear();
+        loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(kRoot)));
+        gui::RegisterWidgets();
+        effects::RegisterEffects();
+        core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
+        gui::Window::InitRuby();
+        PowerupSet::InitRuby();
+    }
+
+    void SetUp() override
+    {
+        // Player files go to a scratch folder; data comes from the tree.
+        Users::SetFileName((folder_.Path() / "users.dat").string());
+    }
+
+    test_support::ScratchFolder folder_;
+};
+
+TEST_F(Screens, EachLoadsAndRunsItsScriptWithoutErrors)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    for (const auto& [file, name] : kScreens) {
+        SCOPED_TRACE(file);
+        test_support::LogCapture log;
+        root->LoadGui("data/gui/" + file + ".xml", true);
+        EXPECT_TRUE(log.Contains("screen " + name));
+        EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    }
+    root->Clear();
+}
+
+// Without a player the menu opens the players' screen over itself; a new
+// player starts with 20 tokens and OK goes back to the menu.
+TEST_F(Screens, FirstStartAddsAPlayerAndReturnsToTheMenu)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    root->LoadGui("data/gui/main.xml", true);
+    EXPECT_TRUE(log.Contains("screen profiles"));
+    ruby_test::Engine()->Eval("context_set('$', 'Tess'); profiles_add");
+    EXPECT_TRUE(log.Contains("profile added Tess"));
+    EXPECT_EQ(ruby_test::EvalText("seluser_get_option('tokens')"), "20");
+    ruby_test::Engine()->Eval("profiles_ok");
+    EXPECT_TRUE(root->FindChild("play") != nullptr);
+    EXPECT_EQ(ruby_test::EvalText("context_get('player_name')"), "Tess");
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Tess')");
+    root->Clear();
+}
+
+// The first word of every handler's code is a method of the scripts or a
+// script function.
+TEST_F(Screens, EveryHandlerNamesADefinedMethod)
+{
+    for (const char* script : {"main", "profiles", "options", "map", "game", "jigsaw", "shop", "garden"})
+        ruby_test::Engine()->Eval(std::string("require 'data/scripts/") + script + ".rb'");
+    const std::regex first_word("^\\s*([a-z_][a-z_0-9]*[?!]?)");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot + "data/gui")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
+        std::vector<const TiXmlElement*> stack{document.RootElement()};
+        while (!stack.empty()) {
+            const TiXmlElement* element = stack.back();
+            stack.pop_back();
+            for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+                stack.push_back(child);
+            if (element->ValueStr() != "handler" || element->GetText() == nullptr)
+                continue;
+            std::smatch match;
+            const std::string code = element->GetText();
+            if (std::regex_search(code, match, first_word) && match[1] != "require")
+                names.insert(match[1]);
+        }
+    }
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        EXPECT_EQ(ruby_test::EvalText("respond_to?(:" + name + ", true).to_s"), "true") << name;
+}
+
+} // namespace
