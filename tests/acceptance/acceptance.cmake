@@ -1,0 +1,12 @@
+# The play-through of the real program under X (tests/acceptance/drive.py),
+# once the program exists. It starts its own X server with a screen large
+# enough for the window; screenshots stay in build/acceptance.
+add_executable(read_player_files ${CMAKE_SOURCE_DIR}/tests/acceptance/read_player_files.cpp)
+target_link_libraries(read_player_files PRIVATE settings oru_io oru_core)
+target_include_directories(read_player_files PRIVATE ${CMAKE_SOURCE_DIR})
+if(TARGET saltglass AND NOT ORU_SANITIZE)
+  add_test(NAME acceptance_play
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/acceptance/drive.py $<TARGET_FILE:saltglass>
+                   $<TARGET_FILE:read_player_files> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/acceptance)
+  set_tests_properties(acceptance_play PROPERTIES LABELS "x11;acceptance" TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,424 @@
+#!/usr/bin/python3
+"""Plays the real game under X as a person would, from outside.
+
+  drive.py <saltglass> <read_player_files> <repo> <work folder>
+
+Starts the program in a staged folder with a fresh per-user folder, drives
+it with xdotool (pointer, clicks, typed keys through XTEST) and shoots the
+window with ImageMagick's import. Every step waits for a condition with a
+timeout: a log line or a change on screen, never a fixed time. Two
+sessions: a won first level with its jigsaw and a purchase, and a level
+lost by time through a level set with a 5 s limit. Afterwards the player
+files are read with the game's own readers. Screenshots stay in the work
+folder. Exit status 0 when every check passed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import xml.etree.ElementTree as ET
+
+from PIL import Image, ImageChops, ImageStat
+
+STEP_TIMEOUT = 20.0
+ALLOWED_ERRORS = (
+    "Error: no functor 'jigsaw_pause'", "Error: no functor 'jigsaw_resume'",
+)
+
+
+class Failed(Exception):
+    pass
+
+
+class Game:
+    def __init__(self, binary, stage, home, shots, tag):
+        self.stage, self.home, self.shots, self.tag = stage, home, shots, tag
+        env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy")
+        log = os.path.join(stage, "log.txt")
+        if os.path.exists(log):
+            os.remove(log)
+        self.log_path = log
+        self.position = 0
+        self.process = subprocess.Popen([binary], cwd=stage, env=env)
+        self.window = None
+        self.wait_for(lambda: os.path.exists(log), "log.txt")
+        out = self.run(["xdotool", "search", "--sync", "--limit", "1", "--name", "Saltglass"], timeout=STEP_TIMEOUT)
+        self.window = out.split()[0]
+        self.run(["xdotool", "windowfocus", "--sync", self.window])
+        self.run(["xdotool", "windowraise", self.window])
+
+    @staticmethod
+    def run(args, timeout=10):
+        return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
+
+    def wait_for(self, condition, what, timeout=STEP_TIMEOUT):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.process.poll() is not None and self.window is not None and what != "exit":
+                raise Failed(f"{self.tag}: the game ended while waiting for {what}")
+            result = condition()
+            if result:
+                return result
+            time.sleep(0.05)  # polling interval, not a wait for the game
+        raise Failed(f"{self.tag}: timed out waiting for {what}")
+
+    def lines(self):
+        with open(self.log_path, "rb") as handle:
+            return handle.read().decode("windows-1252", "replace").splitlines()
+
+    def wait_line(self, pattern, what=None):
+        regex = re.compile(pattern)
+
+        def found():
+            lines = self.lines()
+            for index in range(self.position, len(lines)):
+                match = regex.search(lines[index])
+                if match:
+                    self.position = index + 1
+                    return match
+            return None
+        return self.wait_for(found, what or pattern)
+
+    def move(self, x, y):
+        self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.run(["xdotool", "click", "1"])
+
+    def drag(self, x0, y0, x1, y1):
+        self.move(x0, y0)
+        self.run(["xdotool", "mousedown", "1"])
+        for step in range(1, 6):
+            self.move(x0 + (x1 - x0) * step // 5, y0 + (y1 - y0) * step // 5)
+        self.run(["xdotool", "mouseup", "1"])
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "40", text])
+
+    def key(self, name):
+        self.run(["xdotool", "key", name])
+
+    def grab(self):
+        path = os.path.join(self.shots, f"{self.tag}_grab.png")
+        self.run(["import", "-window", self.window, path])
+        return Image.open(path).convert("RGB")
+
+    def shot(self, name):
+        image = self.grab()
+        path = os.path.join(self.shots, f"{self.tag}_{name}.png")
+        image.save(path)
+        return image
+
+    def wait_exit(self):
+        self.wait_for(lambda: self.process.poll() is not None, "exit")
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def differs(a, b, box):
+    return ImageChops.difference(a.crop(box), b.crop(box)).getbbox() is not None
+
+
+def settled_grab(game, box, what):
+    """A screenshot taken once the box looks the same in two shots in a row."""
+    state = {"last": None}
+
+    def still():
+        image = game.grab()
+        last, state["last"] = state["last"], image
+        return image if last is not None and not differs(last, image, box) else None
+    return game.wait_for(still, what)
+
+
+def tutorial_clicks(repo):
+    """Cell centres of one ball in each preplaced group of the first level."""
+    levels = ET.parse(os.path.join(repo, "data/levels.xml")).getroot()
+    level = next(levels.iter("level"))
+    text = None
+    for option in level.iter():
+        if option.get("name") == "map" or option.tag == "map":
+            text = option.get("value") or option.text
+    if text is None:
+        text = level.get("map")
+    fields = text.split(";")
+    balls = fields[3]
+    cells = {(i % 22, i // 22): c for i, c in enumerate(balls) if c not in "0 ."}
+    seen, clicks = set(), []
+    for start in sorted(cells, key=lambda p: (p[1], p[0])):
+        if start in seen:
+            continue
+        group, todo = [], [start]
+        while todo:
+            cell = todo.pop()
+            if cell in seen or cells.get(cell) != cells[start]:
+                continue
+            seen.add(cell)
+            group.append(cell)
+            x, y = cell
+            todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+        if len(group) >= 2:
+            x, y = group[0]
+            clicks.append((70 + 30 * x + 15, 60 + 30 * y + 15))
+    return clicks
+
+
+def thumb(image, box):
+    return list(image.crop(box).resize((6, 6)).getdata())
+
+
+def distance(a, b):
+    return sum((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 + (p[2] - q[2]) ** 2 for p, q in zip(a, b))
+
+
+def solve_jigsaw(game, repo, picture):
+    """Matches each cell of the board to the picture's cells and swaps every
+    piece home, watching the screen for each swap to land."""
+    left, top, cw, ch = 100, 100, 100, 90
+    inset = 16
+    source = Image.open(os.path.join(repo, picture)).convert("RGB").resize((600, 450))
+    homes = {(c, r): thumb(source, (c * cw + inset, r * ch + inset, (c + 1) * cw - inset, (r + 1) * ch - inset))
+             for c in range(6) for r in range(5)}
+
+    def cell_thumb(image, c, r):
+        return thumb(image, (left + c * cw + inset, top + r * ch + inset,
+                             left + (c + 1) * cw - inset, top + (r + 1) * ch - inset))
+
+    image = settled_grab(game, (left, top, left + 600, top + 450), "a still jigsaw")
+    pairs = sorted((distance(cell_thumb(image, c, r), homes[h]), (c, r), h)
+                   for c in range(6) for r in range(5) for h in homes)
+    where, used = {}, set()
+    for _, cell, home in pairs:
+        if cell not in where and home not in used:
+            where[cell] = home
+            used.add(home)
+    swaps = 0
+    for cell in sorted(where):
+        while where[cell] != cell:
+            home = where[cell]
+            game.click(left + cell[0] * cw + cw // 2, top + cell[1] * ch + ch // 2)
+            game.click(left + home[0] * cw + cw // 2, top + home[1] * ch + ch // 2)
+            target = homes[home]
+            game.wait_for(lambda: distance(cell_thumb(game.grab(), *home), target) < 6 * 6 * 3 * 30 ** 2,
+                          f"piece {home} home")
+            where[cell], where[home] = where[home], home
+            swaps += 1
+    return swaps
+
+
+def stage_folder(repo, work, overlay=None):
+    stage = os.path.join(work, "stage")
+    os.makedirs(stage, exist_ok=True)
+    link = os.path.join(stage, "data")
+    if not os.path.lexists(link):
+        os.symlink(os.path.join(repo, "data"), link)
+    for name in ("play.url", "website.url", "bm.ico"):
+        if os.path.exists(os.path.join(repo, name)):
+            shutil.copy(os.path.join(repo, name), stage)
+    return stage
+
+
+def check_log(game, faults):
+    for line in game.lines():
+        if "Error" in line and not any(allowed in line for allowed in ALLOWED_ERRORS):
+            faults.append(f"{game.tag}: log: {line}")
+
+
+def check_shots(shots, faults):
+    for name in sorted(os.listdir(shots)):
+        if not name.endswith(".png") or name.endswith("_grab.png"):
+            continue
+        stat = ImageStat.Stat(Image.open(os.path.join(shots, name)).convert("RGB"))
+        if max(stat.extrema[i][1] - stat.extrema[i][0] for i in range(3)) == 0:
+            faults.append(f"screenshot {name} is uniform")
+        if max(stat.extrema[i][1] for i in range(3)) < 16:
+            faults.append(f"screenshot {name} is black")
+
+
+def profile_to_main(game, name):
+    game.wait_line(r"screen splash1")
+    game.shot("splash")
+    game.click(400, 300)
+    game.wait_line(r"screen logo_loaded")
+    game.click(400, 463)
+    game.wait_line(r"screen profiles")
+    game.type(name)
+    game.key("Return")
+    game.wait_line(rf"profile added {name}")
+    game.click(400, 499)
+    game.wait_line(r"screen main|on_pop", "the menu")
+
+
+def win_session(binary, reader, repo, work, faults):
+    stage = stage_folder(repo, work)
+    home = os.path.join(work, "home_win")
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    shots = work
+    game = Game(binary, stage, home, shots, "win")
+    try:
+        profile_to_main(game, "Tess")
+        game.shot("main")
+        # Options: the sound slider to the middle, full screen on and off.
+        game.click(640, 299)
+        game.wait_line(r"screen options")
+        game.drag(628, 194, 520, 194)
+        volume = float(game.wait_line(r"sfx_volume ([0-9.]+)$").group(1))
+        game.click(416, 348)
+        game.wait_line(r"fullscreen 1")
+        game.click(416, 348)
+        game.wait_line(r"fullscreen 0")
+        game.wait_for(lambda: "800x600" in game.run(["xdotool", "getwindowgeometry", game.window]), "800x600 again")
+        game.click(400, 469)
+        game.wait_line(r"on_pop|screen main", "the menu")
+        # The story path, the first level.
+        game.click(640, 83)
+        game.wait_line(r"screen map2")
+        game.wait_line(r"map level 1")
+        game.click(630, 433)
+        game.wait_line(r"screen game")
+        game.wait_line(r"level_id 1")
+        before = settled_grab(game, (0, 0, 250, 54), "a still score")
+        before.save(os.path.join(shots, "win_level.png"))
+        clicks = tutorial_clicks(repo)
+        if not clicks:
+            raise Failed("no preplaced groups in the first level")
+        game.click(*clicks[0])
+        after = game.wait_for(lambda: (lambda i: i if differs(before, i, (60, 0, 250, 54)) else None)(game.grab()),
+                              "the score to change")
+        after.save(os.path.join(shots, "win_first_click.png"))
+        for x, y in clicks[1:]:
+            game.click(x, y)
+        won = game.wait_line(r"on_win (\d+) (\d+)")
+        score, total = int(won.group(1)), int(won.group(2))
+        game.wait_for(lambda: (lambda i: i if differs(after, i, (180, 130, 620, 450)) else None)(game.grab()),
+                      "the win panel").save(os.path.join(shots, "win_panel.png"))
+        # The jigsaw.
+        picture = game.wait_line(r"jigsaw (\S+) 6 5").group(1)
+        game.shot("jigsaw")
+        solve_jigsaw(game, repo, picture)
+        game.wait_line(r"^solved$", "solved")
+        game.shot("jigsaw_solved")
+        game.click(400, 300)
+        game.wait_line(r"screen map2")
+        game.click(80, 565)
+        game.wait_line(r"screen main")
+        # The shop: buy a row sweep.
+        game.click(640, 191)
+        game.wait_line(r"screen shop")
+        tokens = int(game.wait_line(r"^tokens (\d+)").group(1))
+        if tokens != total:
+            faults.append(f"shop shows {tokens} tokens, the win reported {total}")
+        game.click(570, 134)
+        game.wait_line(r"bought remove_row")
+        left = int(game.wait_line(r"^tokens (\d+)").group(1))
+        game.wait_line(r"pu_remove_row_lvl 1")
+        game.shot("shop")
+        game.click(400, 557)
+        game.wait_line(r"screen main")
+        game.click(640, 515)
+        code = game.wait_exit()
+        if code != 0:
+            faults.append(f"exit status {code}")
+        check_log(game, faults)
+    finally:
+        game.kill()
+    if score < 1:
+        faults.append(f"score {score} after the win")
+    # The player files, read with the game's own readers.
+    folder = os.path.join(home, "Brinemark")
+    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True).stdout
+    users = re.findall(r"^user (.*) selected=(\d)$", out, re.M)
+    if users != [("Tess", "1")]:
+        faults.append(f"profiles: {users}")
+    options = dict(re.findall(r"^option Tess (\w+)=(.*)$", out, re.M))
+    if options.get("max_level") != "1":
+        faults.append(f"max_level {options.get('max_level')}")
+    if options.get("tokens") != str(left) or left >= total:
+        faults.append(f"tokens {options.get('tokens')}, shop left {left} of {total}")
+    if "remove_row" not in options.get("powerups", ""):
+        faults.append(f"powerups {options.get('powerups')}")
+    stored = re.search(r"^config sfx_volume=(.*)$", out, re.M).group(1)
+    if abs(float(stored or -1) - volume) > 0.011:
+        faults.append(f"config.cfg sfx_volume {stored}, set {volume}")
+    rows = open(os.path.join(folder, "playing_stat.csv")).read().splitlines()
+    if len(rows) != 1 or not rows[0].startswith("Tess"):
+        faults.append(f"playing_stat.csv: {rows}")
+
+
+def lose_session(binary, repo, work, faults):
+    # A level set whose first level lasts 5 s, reached through a map script
+    # in a localized data folder that switches to it.
+    overlay = os.path.join(work, "overlay")
+    os.makedirs(os.path.join(overlay, "data", "scripts"), exist_ok=True)
+    levels = open(os.path.join(repo, "data/levels.xml"), encoding="windows-1252").read()
+    levels = re.sub(r'(name="time_limit"\s+value=")\d+', r"\g<1>5", levels)
+    levels = re.sub(r'time_limit="\d+"', 'time_limit="5"', levels)
+    with open(os.path.join(overlay, "quick_levels.xml"), "w", encoding="windows-1252") as handle:
+        handle.write(levels)
+    script = open(os.path.join(repo, "data/scripts/map.rb"), encoding="windows-1252").read()
+    with open(os.path.join(overlay, "data/scripts/map.rb"), "w", encoding="windows-1252") as handle:
+        handle.write(script + '\nchange_levelset("quick_levels.xml")\n')
+    stage = stage_folder(repo, work)
+    home = os.path.join(work, "home_lose")
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(os.path.join(home, "Brinemark"))
+    with open(os.path.join(home, "Brinemark", "config.cfg"), "w") as handle:
+        handle.write(f"localized_data = {overlay}/\n")
+    game = Game(binary, stage, home, work, "lose")
+    try:
+        profile_to_main(game, "Lia")
+        game.click(640, 83)
+        game.wait_line(r"screen map2")
+        game.click(630, 433)
+        game.wait_line(r"level_id 1")
+        game.wait_line(r"on_lose")
+        settled_grab(game, (180, 130, 620, 450), "the lose panel").save(os.path.join(work, "lose_panel.png"))
+        game.click(640, 399)  # to the map
+        game.wait_line(r"screen map2")
+        game.click(80, 565)
+        game.wait_line(r"screen main")
+        game.click(640, 515)
+        if game.wait_exit() != 0:
+            faults.append("lose session: exit status")
+        check_log(game, faults)
+    finally:
+        game.kill()
+    rows = open(os.path.join(home, "Brinemark", "playing_stat.csv")).read().splitlines()
+    if len(rows) != 1 or not rows[0].startswith("Lia"):
+        faults.append(f"lose session playing_stat.csv: {rows}")
+
+
+def main(argv):
+    binary, reader, repo, work = (os.path.abspath(a) for a in argv[1:5])
+    if os.environ.get("SALTGLASS_SCREEN") != "1":
+        # Our own X server, big enough for the 800 by 600 window.
+        env = dict(os.environ, SALTGLASS_SCREEN="1")
+        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable] + argv,
+                              env=env).returncode
+    os.makedirs(work, exist_ok=True)
+    for name in os.listdir(work):
+        if name.endswith(".png"):
+            os.remove(os.path.join(work, name))
+    faults = []
+    started = time.monotonic()
+    try:
+        win_session(binary, reader, repo, work, faults)
+        lose_session(binary, repo, work, faults)
+    except Failed as failure:
+        faults.append(str(failure))
+    check_shots(work, faults)
+    for fault in faults:
+        print("FAIL " + fault)
+    print(f"play-through: {time.monotonic() - started:.1f} s, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
