@@ -40,6 +40,7 @@ end
 def main_refresh
   name = userlist_selected
   context_set("player_name", name.nil? ? "" : name)
+  log("menu #{name}")
   main_sound_mark
 end
 

@@ -68,7 +68,7 @@ class Game:
         with open(self.log_path, "rb") as handle:
             return handle.read().decode("windows-1252", "replace").splitlines()
 
-    def wait_line(self, pattern, what=None):
+    def wait_line(self, pattern, what=None, timeout=STEP_TIMEOUT):
         regex = re.compile(pattern)
 
         def found():
@@ -79,7 +79,7 @@ class Game:
                     self.position = index + 1
                     return match
             return None
-        return self.wait_for(found, what or pattern)
+        return self.wait_for(found, what or pattern, timeout)
 
     def move(self, x, y):
         self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
@@ -135,6 +135,20 @@ def settled_grab(game, box, what):
         last, state["last"] = state["last"], image
         return image if last is not None and not differs(last, image, box) else None
     return game.wait_for(still, what)
+
+
+def click_until(game, point, pattern, shot):
+    """Clicks a button of a sliding panel until the line it leads to appears;
+    the screenshot of the last try is kept."""
+    end = time.monotonic() + STEP_TIMEOUT
+    while time.monotonic() < end:
+        game.shot(shot)
+        game.click(*point)
+        try:
+            return game.wait_line(pattern, timeout=1.0)
+        except Failed:
+            continue
+    raise Failed(f"{game.tag}: {pattern} never followed a click at {point}")
 
 
 def tutorial_clicks(repo):
@@ -252,7 +266,7 @@ def profile_to_main(game, name):
     game.key("Return")
     game.wait_line(rf"profile added {name}")
     game.click(400, 499)
-    game.wait_line(r"screen main|on_pop", "the menu")
+    game.wait_line(rf"^menu {name}$")
 
 
 def win_session(binary, reader, repo, work, faults):
@@ -268,15 +282,17 @@ def win_session(binary, reader, repo, work, faults):
         # Options: the sound slider to the middle, full screen on and off.
         game.click(640, 299)
         game.wait_line(r"screen options")
+        # From the key at the right end to the middle of the track:
+        # (520 - 400 - 12) / 216 is one half.
         game.drag(628, 194, 520, 194)
-        volume = float(game.wait_line(r"sfx_volume ([0-9.]+)$").group(1))
+        volume = float(game.wait_line(r"sfx_volume (0\.(?:4[6-9]|5[0-4]))$").group(1))
         game.click(416, 348)
         game.wait_line(r"fullscreen 1")
         game.click(416, 348)
         game.wait_line(r"fullscreen 0")
         game.wait_for(lambda: "800x600" in game.run(["xdotool", "getwindowgeometry", game.window]), "800x600 again")
         game.click(400, 469)
-        game.wait_line(r"on_pop|screen main", "the menu")
+        game.wait_line(r"^menu Tess$")
         # The story path, the first level.
         game.click(640, 83)
         game.wait_line(r"screen map2")
@@ -379,9 +395,8 @@ def lose_session(binary, repo, work, faults):
         game.click(630, 433)
         game.wait_line(r"level_id 1")
         game.wait_line(r"on_lose")
-        settled_grab(game, (180, 130, 620, 450), "the lose panel").save(os.path.join(work, "lose_panel.png"))
-        game.click(640, 399)  # to the map
-        game.wait_line(r"screen map2")
+        # The panel slides in: its button answers once it is there.
+        click_until(game, (530, 399), r"screen map2", "lose_panel")
         game.click(80, 565)
         game.wait_line(r"screen main")
         game.click(640, 515)
