@@ -13,7 +13,9 @@ import xml.etree.ElementTree as ET
 FILE_ATTRIBUTES = ("texture", "filename", "atlas", "style")
 PICTURE_ATTRIBUTES = ("default", "active", "pressed", "disabled", "shadow", "checkmark")
 PICTURE_SUFFIXES = (".png", ".jpg", ".jpeg", ".bmp")
-LITERAL = re.compile(r'"([^"#\\]*)"|\'([^\'\\]*)\'')
+# Every string literal, so that quotes pair up; interpolated ones ("#{")
+# name nothing that can be checked and are skipped.
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"|\'((?:[^\'\\]|\\.)*)\'')
 REQUIRE = re.compile(r'require\s*\(?\s*["\']([^"\']+)["\']')
 
 
@@ -101,10 +103,14 @@ def scan_element_tree(element, refs, textures_table):
 
 def scan_code(code, refs):
     """Adds the names a piece of Ruby names in plain string literals."""
+    # Whole-line comments go first: an apostrophe in one would pair quotes wrongly.
+    code = "\n".join(line for line in code.splitlines() if not line.lstrip().startswith("#"))
     for match in REQUIRE.finditer(code):
         refs.scripts.add(match.group(1))
     for match in LITERAL.finditer(code):
         value = match.group(1) if match.group(1) is not None else match.group(2)
+        if "#{" in value or "\\" in value:
+            continue
         kind = _value_kind(value)
         if kind == "document":
             if value.startswith("data/gui/"):
