@@ -49,7 +49,14 @@ def profiles_open
   gui_load("data/gui/profiles.xml")
 end
 
+# The check boxes read their state when they are made, so the values go
+# out before the screen loads.
 def options_open
+  context_set("sfx_volume", sfx_get_volume.to_s)
+  context_set("music_volume", music_get_volume.to_s)
+  context_set("master_volume", snd_get_volume.to_s)
+  context_set("fs", %w[1 true yes].include?(config_get("fullscreen").strip.downcase) ? "1" : "0")
+  context_set("hints", seluser_get_option("hints") == "0" ? "0" : "1")
   gui_push2
   gui_load("data/gui/options.xml")
 end

@@ -3,15 +3,6 @@
 
 def options_load
   screen_loaded("options")
-  context_set("sfx_volume", sfx_get_volume.to_s)
-  context_set("music_volume", music_get_volume.to_s)
-  context_set("master_volume", snd_get_volume.to_s)
-  context_set("fs", options_truth(config_get("fullscreen")) ? "1" : "0")
-  context_set("hints", seluser_get_option("hints") == "0" ? "0" : "1")
-end
-
-def options_truth(text)
-  %w[1 true yes].include?(text.strip.downcase)
 end
 
 def options_volume_text(value)

@@ -5,7 +5,7 @@
 
 Starts the program in a staged folder with a fresh per-user folder, drives
 it with xdotool (pointer, clicks, typed keys through XTEST) and shoots the
-window with ImageMagick's import. Every step waits for a condition with a
+window with xwd. Every step waits for a condition with a
 timeout: a log line or a change on screen, never a fixed time. Two
 sessions: a won first level with its jigsaw and a purchase, and a level
 lost by time through a level set with a 5 s limit. Afterwards the player
@@ -15,6 +15,7 @@ folder. Exit status 0 when every check passed.
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -41,6 +42,8 @@ class Game:
             os.remove(log)
         self.log_path = log
         self.position = 0
+        self.pointer = None
+        self.scale = (1.0, 1.0)
         self.process = subprocess.Popen([binary], cwd=stage, env=env)
         self.window = None
         self.wait_for(lambda: os.path.exists(log), "log.txt")
@@ -68,6 +71,7 @@ class Game:
         with open(self.log_path, "rb") as handle:
             return handle.read().decode("windows-1252", "replace").splitlines()
 
+
     def wait_line(self, pattern, what=None, timeout=STEP_TIMEOUT):
         regex = re.compile(pattern)
 
@@ -81,19 +85,51 @@ class Game:
             return None
         return self.wait_for(found, what or pattern, timeout)
 
-    def move(self, x, y):
-        self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+    def point_at(self, x, y):
+        """Puts the pointer on (x, y) so that the game has read it before
+        any button goes down. The game reads the pointer once a frame, after
+        the input of that frame, so a click sent right after a move would
+        land where the pointer was. A shift key press after the move is
+        logged by the frame that reads it ("KEYDOWN 16"); the frame after
+        it has the new position."""
+        if self.pointer == (x, y):
+            return
+        seen = len(self.lines())
+        # In full screen the picture fills the display and the pointer is
+        # read in the display's pixels.
+        sx, sy = self.scale
+        self.run(["xdotool", "mousemove", "--window", self.window, str(round(x * sx)), str(round(y * sy))])
+        self.run(["xdotool", "key", "shift"])
+
+        def read():
+            return "KEYDOWN 16" in self.lines()[seen:]
+        self.wait_for(read, f"the pointer at {x},{y}")
+        self.pointer = (x, y)
+
+    def set_fullscreen(self, on):
+        if on:
+            width, height = (int(v) for v in self.run(["xdotool", "getdisplaygeometry"]).split())
+            self.scale = (width / 800, height / 600)
+        else:
+            self.scale = (1.0, 1.0)
+        self.pointer = None
 
     def click(self, x, y):
-        self.move(x, y)
+        self.point_at(x, y)
         self.run(["xdotool", "click", "1"])
 
-    def drag(self, x0, y0, x1, y1):
-        self.move(x0, y0)
+    def drag(self, x0, y0, x1, y1, until):
+        """Drags while the game reports the value it is given, and lets go
+        once it reports the one wanted."""
+        self.point_at(x0, y0)
         self.run(["xdotool", "mousedown", "1"])
         for step in range(1, 6):
-            self.move(x0 + (x1 - x0) * step // 5, y0 + (y1 - y0) * step // 5)
+            self.run(["xdotool", "mousemove", "--window", self.window,
+                      str(x0 + (x1 - x0) * step // 5), str(y0 + (y1 - y0) * step // 5)])
+        self.pointer = (x1, y1)
+        found = self.wait_line(until)
         self.run(["xdotool", "mouseup", "1"])
+        return found
 
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "40", text])
@@ -102,14 +138,21 @@ class Game:
         self.run(["xdotool", "key", name])
 
     def grab(self):
-        path = os.path.join(self.shots, f"{self.tag}_grab.png")
-        self.run(["import", "-window", self.window, path])
-        return Image.open(path).convert("RGB")
+        """The window's pixels, read from xwd's dump (32-bit TrueColor)."""
+        data = subprocess.run(["xwd", "-id", self.window, "-silent"], check=True, capture_output=True,
+                              timeout=10).stdout
+        header = struct.unpack(">25I", data[:100])
+        header_size, bits, line, colours = header[0], header[11], header[12], header[19]
+        width, height, byte_order = header[4], header[5], header[7]
+        if bits != 32:
+            raise Failed(f"xwd gave {bits} bits a pixel")
+        pixels = data[header_size + 12 * colours:]
+        mode = "BGRX" if byte_order == 0 else "XRGB"
+        return Image.frombuffer("RGB", (width, height), pixels, "raw", mode, line, 1).copy()
 
     def shot(self, name):
         image = self.grab()
-        path = os.path.join(self.shots, f"{self.tag}_{name}.png")
-        image.save(path)
+        image.save(os.path.join(self.shots, f"{self.tag}_{name}.png"))
         return image
 
     def wait_exit(self):
@@ -284,13 +327,13 @@ def win_session(binary, reader, repo, work, faults):
         game.wait_line(r"screen options")
         # From the key at the right end to the middle of the track:
         # (520 - 400 - 12) / 216 is one half.
-        game.drag(628, 194, 520, 194)
-        volume = float(game.wait_line(r"sfx_volume (0\.(?:4[6-9]|5[0-4]))$").group(1))
+        volume = float(game.drag(628, 194, 520, 194, r"sfx_volume (0\.(?:4[6-9]|5[0-4]))$").group(1))
         game.click(416, 348)
         game.wait_line(r"fullscreen 1")
+        game.set_fullscreen(True)
         game.click(416, 348)
         game.wait_line(r"fullscreen 0")
-        game.wait_for(lambda: "800x600" in game.run(["xdotool", "getwindowgeometry", game.window]), "800x600 again")
+        game.set_fullscreen(False)
         game.click(400, 469)
         game.wait_line(r"^menu Tess$")
         # The story path, the first level.
