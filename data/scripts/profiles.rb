@@ -13,10 +13,10 @@ def profiles_msg(key)
   context_set("profile_msg", localize(key))
 end
 
+# Delete only means something with players to delete.
 def profiles_refresh(key = nil)
   profiles_msg(key) unless key.nil?
-  if userlist_size == 0 then window_disable("delete") else window_enable("delete") end
-  if userlist_selected.nil? then window_disable("ok") else window_enable("ok") end
+  if userlist_size == 0 then window_hide("delete") else window_show("delete") end
 end
 
 def profiles_add

@@ -303,7 +303,7 @@ def profile_to_main(game, name):
     game.shot("splash")
     game.click(400, 300)
     game.wait_line(r"screen logo_loaded")
-    game.click(400, 463)
+    game.click(400, 423)
     game.wait_line(r"screen profiles")
     game.type(name)
     game.key("Return")
