@@ -24,7 +24,6 @@ end
 
 def game_first_frame
   log("level_id #{game_level}")
-  game_hint("tut.first_frame") if game_level == 1
 end
 
 def game_hint(key)

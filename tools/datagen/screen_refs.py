@@ -95,7 +95,8 @@ def scan_element_tree(element, refs, textures_table):
             refs.fonts.add(node.get("font"))
         if node.tag == "sound" and node.get("sample"):
             refs.samples.add(node.get("sample"))
-        if element.tag == "gui" and node.get("text"):
+        # A link shows its text as written, not by message key.
+        if element.tag == "gui" and node.get("text") and node.tag != "link":
             refs.messages.add(node.get("text"))
         if node.tag == "handler" and node.text:
             scan_code(node.text, refs)
