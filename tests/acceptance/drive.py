@@ -44,11 +44,15 @@ class Game:
         self.position = 0
         self.pointer = None
         self.scale = (1.0, 1.0)
-        self.process = subprocess.Popen([binary], cwd=stage, env=env)
+        self.output = open(os.path.join(shots, f"{tag}_output.txt"), "w")
+        self.process = subprocess.Popen([binary], cwd=stage, env=env, stdout=self.output, stderr=subprocess.STDOUT)
         self.window = None
         self.wait_for(lambda: os.path.exists(log), "log.txt")
-        out = self.run(["xdotool", "search", "--sync", "--limit", "1", "--name", "Saltglass"], timeout=STEP_TIMEOUT)
-        self.window = out.split()[0]
+
+        def find():
+            found = subprocess.run(["xdotool", "search", "--name", "^Saltglass$"], capture_output=True, text=True)
+            return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+        self.window = self.wait_for(find, "the game's window")
         self.run(["xdotool", "windowfocus", "--sync", self.window])
         self.run(["xdotool", "windowraise", self.window])
 
@@ -59,7 +63,7 @@ class Game:
     def wait_for(self, condition, what, timeout=STEP_TIMEOUT):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if self.process.poll() is not None and self.window is not None and what != "exit":
+            if self.process.poll() is not None and what != "exit":
                 raise Failed(f"{self.tag}: the game ended while waiting for {what}")
             result = condition()
             if result:
@@ -151,7 +155,9 @@ class Game:
         return Image.frombuffer("RGB", (width, height), pixels, "raw", mode, line, 1).copy()
 
     def shot(self, name):
-        image = self.grab()
+        # The first frames of a window may not be drawn yet.
+        image = self.wait_for(lambda: (lambda i: i if max(hi for _, hi in i.getextrema()) > 16 else None)(self.grab()),
+                              f"a drawn window for {name}")
         image.save(os.path.join(self.shots, f"{self.tag}_{name}.png"))
         return image
 
@@ -163,6 +169,7 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.output.close()
 
 
 def differs(a, b, box):
