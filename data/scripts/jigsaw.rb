@@ -24,7 +24,8 @@ def jigsaw_after_win
   window_show("solved")
 end
 
+# The picture's win effect only runs once it is solved.
 def jigsaw_leave
-  call_functor("jigsaw_stop_effect")
+  call_functor("jigsaw_stop_effect") if $jigsaw_done
   call_functor("preload_map")
 end

@@ -24,6 +24,8 @@ import xml.etree.ElementTree as ET
 from PIL import Image, ImageChops, ImageStat
 
 STEP_TIMEOUT = 20.0
+STARTED = time.monotonic()
+VERBOSE = os.environ.get("SALTGLASS_DRIVE_VERBOSE") == "1"
 ALLOWED_ERRORS = (
     "Error: no functor 'jigsaw_pause'", "Error: no functor 'jigsaw_resume'",
 )
@@ -77,6 +79,8 @@ class Game:
 
 
     def wait_line(self, pattern, what=None, timeout=STEP_TIMEOUT):
+        if VERBOSE:
+            print(f"{time.monotonic() - STARTED:6.1f} {self.tag}: {what or pattern}", flush=True)
         regex = re.compile(pattern)
 
         def found():
@@ -413,9 +417,17 @@ def win_session(binary, reader, repo, work, faults):
     stored = re.search(r"^config sfx_volume=(.*)$", out, re.M).group(1)
     if abs(float(stored or -1) - volume) > 0.011:
         faults.append(f"config.cfg sfx_volume {stored}, set {volume}")
-    rows = open(os.path.join(folder, "playing_stat.csv")).read().splitlines()
-    if len(rows) != 1 or not rows[0].startswith("Tess"):
+    rows = statistics_rows(folder)
+    if len(rows) != 1 or not rows[0].startswith("Tess;"):
         faults.append(f"playing_stat.csv: {rows}")
+
+
+def statistics_rows(folder):
+    """The rows of playing_stat.csv under its header line."""
+    path = os.path.join(folder, "playing_stat.csv")
+    if not os.path.exists(path):
+        return []
+    return [row for row in open(path).read().splitlines() if row and not row.startswith("username;")]
 
 
 def lose_session(binary, repo, work, faults):
@@ -455,8 +467,8 @@ def lose_session(binary, repo, work, faults):
         check_log(game, faults)
     finally:
         game.kill()
-    rows = open(os.path.join(home, "Brinemark", "playing_stat.csv")).read().splitlines()
-    if len(rows) != 1 or not rows[0].startswith("Lia"):
+    rows = statistics_rows(os.path.join(home, "Brinemark"))
+    if len(rows) != 1 or not rows[0].startswith("Lia;") or "false" not in rows[0]:
         faults.append(f"lose session playing_stat.csv: {rows}")
 
 
