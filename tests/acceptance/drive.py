@@ -158,8 +158,18 @@ class Game:
         mode = "BGRX" if byte_order == 0 else "XRGB"
         return Image.frombuffer("RGB", (width, height), pixels, "raw", mode, line, 1).copy()
 
+    def sync_frames(self):
+        """Returns once the game has drawn a whole frame after this call:
+        each shift press is logged by the frame that reads it, and the
+        second one's frame comes after the first one's was shown."""
+        for _ in range(2):
+            seen = len(self.lines())
+            self.run(["xdotool", "key", "shift"])
+            self.wait_for(lambda: "KEYDOWN 16" in self.lines()[seen:], "a frame")
+
     def shot(self, name):
-        # The first frames of a window may not be drawn yet.
+        # A screen that has just loaded shows from its first drawn frame.
+        self.sync_frames()
         image = self.wait_for(lambda: (lambda i: i if max(hi for _, hi in i.getextrema()) > 16 else None)(self.grab()),
                               f"a drawn window for {name}")
         image.save(os.path.join(self.shots, f"{self.tag}_{name}.png"))
