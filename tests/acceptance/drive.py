@@ -257,37 +257,69 @@ def distance(a, b):
 
 def solve_jigsaw(game, repo, picture):
     """Matches each cell of the board to the picture's cells and swaps every
-    piece home, watching the screen for each swap to land."""
+    piece home. Each swap must be seen to land (the home cell still across
+    two shots and like the picture's); when one does not, the board is
+    matched afresh. Returns the number of swaps."""
     left, top, cw, ch = 100, 100, 100, 90
     inset = 16
     source = Image.open(os.path.join(repo, picture)).convert("RGB").resize((600, 450))
     homes = {(c, r): thumb(source, (c * cw + inset, r * ch + inset, (c + 1) * cw - inset, (r + 1) * ch - inset))
              for c in range(6) for r in range(5)}
+    board = (left, top, left + 600, top + 450)
 
-    def cell_thumb(image, c, r):
-        return thumb(image, (left + c * cw + inset, top + r * ch + inset,
-                             left + (c + 1) * cw - inset, top + (r + 1) * ch - inset))
+    def cell_box(c, r):
+        return (left + c * cw + inset, top + r * ch + inset, left + (c + 1) * cw - inset, top + (r + 1) * ch - inset)
 
-    image = settled_grab(game, (left, top, left + 600, top + 450), "a still jigsaw")
-    pairs = sorted((distance(cell_thumb(image, c, r), homes[h]), (c, r), h)
-                   for c in range(6) for r in range(5) for h in homes)
-    where, used = {}, set()
-    for _, cell, home in pairs:
-        if cell not in where and home not in used:
-            where[cell] = home
-            used.add(home)
+    def match():
+        # The pointer off the board, so that neither it nor a hover frame
+        # covers a piece.
+        game.point_at(40, 590)
+        image = settled_grab(game, board, "a still jigsaw")
+        pairs = sorted((distance(thumb(image, cell_box(*cell)), homes[home]), cell, home)
+                       for cell in homes for home in homes)
+        where, used = {}, set()
+        for _, cell, home in pairs:
+            if cell not in where and home not in used:
+                where[cell] = home
+                used.add(home)
+        return where
+
+    def press(cell):
+        # Near the cell's lower right corner: the pointer's picture hangs
+        # down and to the right of its tip, off the middle of the piece.
+        game.click(left + cell[0] * cw + cw - 8, top + cell[1] * ch + ch - 8)
+
+    def landed(home):
+        state = {"last": None}
+
+        def still_and_home():
+            image = game.grab()
+            last, state["last"] = state["last"], image
+            return (last is not None and not differs(last, image, cell_box(*home))
+                    and distance(thumb(image, cell_box(*home)), homes[home]) < 6 * 6 * 3 * 30 ** 2)
+        try:
+            game.wait_for(still_and_home, f"piece {home} home", timeout=5.0)
+            return True
+        except Failed:
+            return False
+
     swaps = 0
-    for cell in sorted(where):
-        while where[cell] != cell:
-            home = where[cell]
-            game.click(left + cell[0] * cw + cw // 2, top + cell[1] * ch + ch // 2)
-            game.click(left + home[0] * cw + cw // 2, top + home[1] * ch + ch // 2)
-            target = homes[home]
-            game.wait_for(lambda: distance(cell_thumb(game.grab(), *home), target) < 6 * 6 * 3 * 30 ** 2,
-                          f"piece {home} home")
-            where[cell], where[home] = where[home], home
-            swaps += 1
-    return swaps
+    for _ in range(4):
+        where = match()
+        stuck = False
+        for cell in sorted(where):
+            while where[cell] != cell and not stuck:
+                home = where[cell]
+                press(cell)
+                press(home)
+                if not landed(home):
+                    stuck = True
+                    break
+                where[cell], where[home] = where[home], home
+                swaps += 1
+        if not stuck:
+            return swaps
+    raise Failed(f"{game.tag}: the jigsaw could not be matched to its picture")
 
 
 def stage_folder(repo, work, overlay=None):
