@@ -5,8 +5,10 @@ Every file a screen, style, script or preload list names must exist: the
 pictures, documents, samples and music, the fonts behind the font keys, the
 message keys in data/i18n/en.xml and the scripts that handlers require. The
 preload lists must use LF, have no empty last line and be what
-gen_preload.py writes. Prints one line per fault and exits 1 when there is
-any; exits 77 (a skip for ctest) while data/ holds no pictures yet.
+gen_preload.py writes. Names in a data folder that does not exist yet
+(made by a generator that has not run) are not checked. Prints one line per
+fault and exits 1 when there is any. check() takes the reporting functions,
+so the data checker (check.py) can run it as its screens check.
 """
 import os
 import re
@@ -17,7 +19,6 @@ import gen_preload  # noqa: E402
 import screen_refs  # noqa: E402
 
 ROOT = gen_preload.ROOT
-SKIP = 77
 
 
 def gui_files(root):
@@ -35,36 +36,33 @@ def script_files(root):
                 yield "data/scripts/" + name
 
 
-def check(root):
-    faults = []
+def check(root, need, error):
+    """Runs every check. need(where, path, what) reports a file that is not
+    there; error(where, text) any other fault."""
     messages, fonts, textures_table = screen_refs.localization(root)
     if not messages:
-        faults.append("data/i18n/en.xml: no messages")
-
-    def need(path, where):
-        if not os.path.isfile(os.path.join(root, path)):
-            faults.append(f"{where}: missing {path}")
+        error("data/i18n/en.xml", "no messages")
 
     for screen in gui_files(root):
         try:
             tree = screen_refs.read_xml(root, screen)
-        except Exception as error:  # a parse error is a fault like any other
-            faults.append(f"{screen}: {error}")
+        except Exception as problem:  # a parse error is a fault like any other
+            error(screen, str(problem))
             continue
         refs = screen_refs.Refs()
         screen_refs.scan_element_tree(tree, refs, textures_table)
         for texture in sorted(refs.textures):
-            need(textures_table.get(texture, texture), screen)
+            need(screen, textures_table.get(texture, texture), "picture")
         for document in sorted(refs.documents | refs.screens | refs.scripts):
-            need(document, screen)
+            need(screen, document, "file")
         for key in sorted(refs.fonts):
             if key not in fonts:
-                faults.append(f"{screen}: font key {key} not in data/i18n/en.xml")
+                error(screen, f"font key '{key}' is not in data/i18n/en.xml")
             else:
-                need("data/fonts/" + fonts[key], screen)
+                need(screen, "data/fonts/" + fonts[key], "font")
         for key in sorted(refs.messages):
             if key not in messages:
-                faults.append(f"{screen}: message key {key} not in data/i18n/en.xml")
+                error(screen, f"message key '{key}' is not in data/i18n/en.xml")
 
     for script in script_files(root):
         with open(os.path.join(root, script), encoding="windows-1252") as handle:
@@ -72,39 +70,50 @@ def check(root):
         refs = screen_refs.Refs()
         screen_refs.scan_code(code, refs)
         for path in sorted(refs.screens | refs.documents | refs.textures | refs.music | refs.scripts):
-            need(path, script)
+            need(script, path, "file")
         for sample in sorted(refs.samples):
-            need("data/sfx/" + sample, script)
+            need(script, "data/sfx/" + sample, "sample")
         for key in sorted(set(re.findall(r'localize\("([a-z_.0-9]+)"\)', code))):
             if key not in messages:
-                faults.append(f"{script}: message key {key} not in data/i18n/en.xml")
+                error(script, f"message key '{key}' is not in data/i18n/en.xml")
 
+    screens = dict(gen_preload.LISTS)
     for list_name, _ in gen_preload.LISTS:
         path = "data/preload_" + list_name
         full = os.path.join(root, path)
         if not os.path.isfile(full):
-            faults.append(f"missing {path}")
+            error(path, "missing")
             continue
         data = open(full, "rb").read()
         if b"\r" in data:
-            faults.append(f"{path}: carriage return")
+            error(path, "carriage return")
         if data.endswith(b"\n"):
-            faults.append(f"{path}: empty last line")
+            error(path, "empty last line")
         for entry in data.decode("windows-1252").split("\n"):
             if entry.endswith(".ogg"):
-                need("data/sfx/" + entry, path)
+                need(path, "data/sfx/" + entry, "sample")
             else:
-                need(textures_table.get(entry, entry), path)
-        if data.decode("windows-1252") != gen_preload.text_of(gen_preload.entries(root, list_name, dict(gen_preload.LISTS)[list_name])):
-            faults.append(f"{path}: differs from what tools/datagen/gen_preload.py writes")
-    return faults
+                need(path, textures_table.get(entry, entry), "file")
+        if data.decode("windows-1252") != gen_preload.text_of(gen_preload.entries(root, list_name, screens[list_name])):
+            error(path, "differs from what tools/datagen/gen_preload.py writes")
 
 
 def main():
-    if not os.path.isdir(os.path.join(ROOT, "data", "gfx")):
-        print("no pictures in data/ yet: screens not checked")
-        return SKIP
-    faults = check(ROOT)
+    faults, skipped = [], set()
+
+    def need(where, path, what):
+        parts = path.split("/")
+        # Names in a data folder that no generator has made yet are not
+        # checked (data/gfx before the pictures exist).
+        if len(parts) >= 3 and parts[0] == "data" and not os.path.isdir(os.path.join(ROOT, parts[0], parts[1])):
+            skipped.add(parts[0] + "/" + parts[1])
+            return
+        if not os.path.isfile(os.path.join(ROOT, path)):
+            faults.append(f"{where}: {what} '{path}' does not exist")
+
+    check(ROOT, need, lambda where, text: faults.append(f"{where}: {text}"))
+    for folder in sorted(skipped):
+        print(f"{folder} is absent: names in it are not checked")
     for fault in faults:
         print(fault)
     return 1 if faults else 0
