@@ -6,8 +6,8 @@ scripts it reaches) loads by name: pictures, documents and samples, the
 kinds the preloader knows. Only names with a file in data/ are listed, so
 run it again after the pictures or sounds change. The game list also holds
 the board's pictures and effects and the level backgrounds, the map lists
-the preview's pictures, the jigsaw list the jigsaw window's effects and
-frames. One name a
+the preview's pictures. (The jigsaw window loads its own effects and frames
+once, when the first one is made.) One name a
 line, LF, no empty last line. With --check it writes nothing and fails
 when a list differs from what it would write.
 """
@@ -57,13 +57,6 @@ def entries(root, list_name, screen):
         # The level preview draws a board over a small picture of its theme.
         refs.textures.update(files_under(root, "data/gfx/backgrounds/minibacks", (".png",)))
         refs.textures.update(files_under(root, "data/gfx/board", (".png",)))
-    if list_name == "jigsaw":
-        # The jigsaw window's own effects and frames.
-        for effect in files_under(root, "data/effects/jigsaw", (".xml",)):
-            screen_refs.scan_screen(root, effect, refs, textures_table)
-            refs.documents.add(effect)
-        refs.textures.update(files_under(root, "data/gfx", ("border_normal.png", "border_active.png",
-                                                            "border_start.png")))
     # Font pages are pictures too.
     for key in refs.fonts:
         page = "data/fonts/" + os.path.splitext(fonts.get(key, key + ".xml"))[0] + ".png"
