@@ -14,6 +14,7 @@
 #include "oru/effects/factory.h"
 #include "oru/gui/root_window.h"
 #include "oru/gui/window.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
