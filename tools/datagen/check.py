@@ -362,6 +362,14 @@ def check_atlases(c):
             c.follow_names(rel, root)
 
 
+@check("screens")
+def check_screens(c):
+    """Screens, styles, scripts and preload lists (check_screens.py)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import check_screens as screens
+    screens.check(c.root, c.need, c.error)
+
+
 @check("fonts")
 def check_fonts(c):
     for rel in c.files("data/fonts", ".xml"):
