@@ -1,0 +1,513 @@
+#include "mz/screens/game.h"
+
+#include <cmath>
+
+#include "mz/board/ball.h"
+#include "oru/core/context.h"
+#include "oru/core/functor.h"
+#include "oru/core/functor_registry.h"
+#include "oru/core/log.h"
+#include "oru/core/singleton.h"
+#include "oru/core/text.h"
+#include "oru/core/value.h"
+#include "oru/effects/effect.h"
+#include "oru/effects/effect_layer.h"
+#include "oru/effects/effect_list.h"
+#include "oru/gui/root_window.h"
+#include "oru/gui/window_factory.h"
+#include "oru/math/matrix.h"
+#include "oru/render/i_render.h"
+#include "oru/render/render.h"
+#include "settings/config.h"
+#include "settings/level.h"
+#include "settings/level_set.h"
+#include "settings/powerup_set.h"
+#include "settings/users.h"
+
+namespace mz {
+
+namespace {
+
+const char* const kCommandNames[4] = {"game_reset", "game_pause", "game_resume", "game_stop_effect"};
+const char* const kAllPowerups =
+    "remove_color:1;rnd_bombs:1;remove_rb:1;remove_col:1;remove_block:1;remove_row:1;recolor:1";
+// Levels up to this id end their win with "after_win", later ones with
+// "after_last_level".
+constexpr uint32_t kLastOrdinaryLevel = 202;
+constexpr uint32_t kTimerTutorialAfter = 9999;
+constexpr uint32_t kFirstRemoveChanges = 5;
+constexpr uint32_t kPointsPerBall = 10;
+
+// A command of the playing field that registered it; it does nothing once
+// that window is gone.
+class GameCommand : public core::Functor {
+public:
+    GameCommand(const core::ptr<Game::Link>& link, void (Game::*member)()) : link_(link), member_(member) {}
+    void operator()() override
+    {
+        if (link_->game != nullptr)
+            (link_->game->*member_)();
+    }
+
+private:
+    core::ptr<Game::Link> link_;
+    void (Game::*member_)();
+};
+
+// The win effect's template, one for the program; a service, so it goes
+// before the caches and the renderer it was loaded through.
+struct WinEffectTemplate {
+    core::ptr<effects::Effect> effect;
+};
+
+core::Log* Log()
+{
+    return core::Singleton<core::Log>::Instance();
+}
+
+core::Context* Data()
+{
+    return core::Singleton<core::Context>::Instance();
+}
+
+core::ptr<User> Player()
+{
+    return core::Singleton<Users>::Instance()->GetSelected();
+}
+
+uint32_t PlayerValue(const core::ptr<User>& player, const char* name)
+{
+    return player ? player->Get(name).AsUInt32() : 0;
+}
+
+bool CustomPlay()
+{
+    return Data()->Get("custom_play").AsBool();
+}
+
+} // namespace
+
+Game::Game(const TiXmlElement* element)
+    // 1. and 2.
+    : gui::ClickableWindow(element), board(22, 16), view(rect, &board, false), link(new Link())
+{
+    link->game = this;
+    // 3.
+    enabled = true;
+    board.cellWidth = (rect.right - rect.left) / 22.0f;
+    board.cellHeight = (rect.bottom - rect.top) * 0.0625f;
+    // 4. to 10.
+    ChooseLevel();
+    // 11.
+    Reset();
+}
+
+Game::~Game()
+{
+    Log()->Print("Game DELETE");
+    if (effects::EffectLayer::Exists())
+        effects::EffectLayer::Instance()->StopMouseEffect();
+    effects::StopEffect(winEffect);
+    winEffect.reset();
+    link->game = nullptr;
+    UnregisterCommands();
+    // The view goes before the board it shows, as the members are declared.
+}
+
+gui::Window* Game::Create(const TiXmlElement* element)
+{
+    return new Game(element);
+}
+
+void Game::RegisterType()
+{
+    core::Singleton<gui::WindowFactory>::Instance()->Register("sg_board", &Game::Create);
+}
+
+void Game::PreloadWinEffect()
+{
+    if (core::Singleton<WinEffectTemplate>::Exists())
+        return;
+    // Loaded before the holder is made, so that the caches it loads
+    // through are older and outlive it.
+    core::ptr<effects::Effect> loaded(new effects::Effect(std::string("data/effects/win.xml")));
+    core::Singleton<WinEffectTemplate>::Instance()->effect = loaded;
+}
+
+void Game::ChooseLevel()
+{
+    // 4.
+    LevelSet* levels = core::Singleton<LevelSet>::Instance();
+    const core::ptr<User> player = Player();
+    core::ptr<Level> level;
+    if (!player) {
+        level = levels->GetLevel(0);
+    } else {
+        level = levels->GetLevel(PlayerValue(player, CustomPlay() ? "last_level" : "max_level"));
+        if (!level)
+            level = levels->GetLevel(0);
+    }
+    // 5.
+    LoadBackground(level);
+    // 6.
+    RegisterCommands();
+    // 7.
+    PreloadWinEffect();
+    // 8.
+    winEffectPending = false;
+    // 9.
+    board.SetLevel(level);
+    // 10. An empty set has no level and so no id.
+    levelId = level ? uint32_t(level->GetId()) : 0xFFFFFFFFu;
+}
+
+void Game::LoadBackground(const core::ptr<Level>& level)
+{
+    const std::string name = level ? level->Get("background").ToString() : std::string();
+    const std::string path = "data/gui/backgrounds/" + name + ".xml";
+    Log()->Printf("Replacing BG with %s", path.c_str());
+    if (!gui::RootWindow::Exists())
+        return;
+    if (const core::ptr<gui::Window> back = gui::RootWindow::Instance()->FindChild("back"))
+        back->LoadFromFile(path);
+}
+
+void Game::RegisterCommands()
+{
+    void (Game::*const members[4])() = {&Game::Reset, &Game::Pause, &Game::Resume, &Game::StopWinEffect};
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        commands[i] = core::ptr<core::Functor>(new GameCommand(link, members[i]));
+        registry->Register(kCommandNames[i], commands[i]);
+    }
+}
+
+void Game::UnregisterCommands()
+{
+    // Only the names this window still owns are emptied: a playing field
+    // made later keeps its own, also when it was made while this one lived.
+    if (!core::Singleton<core::FunctorRegistry>::Exists())
+        return;
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (commands[i] && registry->ParseOne(kCommandNames[i]) == commands[i])
+            registry->Register(kCommandNames[i], core::ptr<core::Functor>());
+}
+
+void Game::ComputeProgressDivisor()
+{
+    uint32_t cells = 0;
+    for (uint32_t x = 0; x < board.cells.width; ++x)
+        for (uint32_t y = 0; y < board.cells.height; ++y) {
+            const BoardCell& cell = board.cells.columns[x][y];
+            cells += cell.active && !cell.emitter ? 1 : 0;
+        }
+    progressDivisor = board.level ? cells * kPointsPerBall : 0;
+}
+
+void Game::Reset()
+{
+    // 1.
+    frameCount = 0;
+    lastScore = 0;
+    scoreChangeCount = 0;
+    // 2.
+    board.Reset();
+    ComputeProgressDivisor();
+    endStepDone = false;
+    // 3.
+    Data()->Set("game_score", Value(board.score));
+    // 4.
+    frameCount = 0;
+    timerTutorialShown = false;
+    // 5.
+    effects::EffectLayer::Instance()->StopMouseEffect();
+    // 6.
+    powerupTutorialShown = false;
+}
+
+void Game::Pause()
+{
+    board.Pause();
+}
+
+void Game::Resume()
+{
+    board.Resume();
+}
+
+void Game::StopWinEffect()
+{
+    effects::StopEffect(winEffect);
+}
+
+void Game::HandleEvent(const gui::Event& event)
+{
+    if (board.levelOver)
+        return;
+    const math::Vector2 local(event.pos.x - rect.left, event.pos.y - rect.top);
+    switch (event.type) {
+    case gui::Event::MouseMove:
+        board.MouseMove(local);
+        break;
+    case gui::Event::MouseDown:
+        if (event.code == 0)
+            OnMouseDown(local, event);
+        break;
+    case gui::Event::MouseUp:
+        if (event.code == 0)
+            OnMouseUp(local);
+        else if (event.code == 1)
+            board.ForceSpawn();
+        break;
+    case gui::Event::KeyUp:
+        Log()->Printf("Game: KEY_DOWN: %i", event.code);
+        CheatKey(event.code);
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::OnMouseDown(const math::Vector2& local, const gui::Event& /*event*/)
+{
+    board.Click(local);
+}
+
+void Game::OnMouseUp(const math::Vector2& /*local*/) {}
+
+void Game::CheatKey(int32_t code)
+{
+    if (!core::Singleton<Config>::Instance()->Get("cheats_enabled").AsBool()) {
+        Log()->Print("cheats disabled");
+        return;
+    }
+    switch (code) {
+    case 119: // F8
+    case 121: // F10
+        board.ClearAllPlates();
+        Log()->Print("cleaning level");
+        break;
+    case 122: // F11
+        Log()->Print("get all powerups");
+        if (const core::ptr<User> player = Player()) {
+            player->Set("powerups", Value(std::string(kAllPowerups)));
+            core::Singleton<Users>::Instance()->Commit();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::Draw()
+{
+    // 1.
+    if (!BeginDraw())
+        return;
+    // 2.
+    render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
+    if (renderer != nullptr) {
+        renderer->PushWorld();
+        renderer->MultiplyWorld(math::Matrix::Translation(rect.left, rect.top, 0));
+        // 3.
+        view.Draw();
+        // 4.
+        renderer->PopWorld();
+    }
+    EndDraw();
+}
+
+// One frame of the playing field. A script handler that the step raises may
+// load another screen and so take the window out of the tree, which lets go
+// of it: the step holds the window while it runs and ends after the first
+// handler that took it out (or, for a window outside the tree, destroyed
+// it).
+class Game::Step {
+public:
+    explicit Step(Game& game) : game_(game), link_(game.link)
+    {
+        if (core::PtrRegistry::Contains(&game))
+            self_ = core::ptr<gui::Window>(static_cast<gui::Window*>(&game));
+        inTree_ = InTree();
+    }
+
+    // Raises the event on the window; false when the step must end.
+    bool Raise(const std::string& event)
+    {
+        game_.CallHandler(event);
+        return !Gone();
+    }
+
+    bool Gone() const { return link_->game == nullptr || (inTree_ && !InTree()); }
+
+    void Run();
+
+private:
+    bool InTree() const
+    {
+        return gui::RootWindow::Exists() && Holds(*gui::RootWindow::Instance(), &game_);
+    }
+    static bool Holds(const gui::Window& parent, const gui::Window* wanted)
+    {
+        for (const core::ptr<gui::Window>& child : parent.children.GetWindows())
+            if (child.get() == wanted || Holds(*child, wanted))
+                return true;
+        return false;
+    }
+
+    void Running();
+    void End();
+    void PublishTokens(uint32_t total);
+
+    Game& game_;
+    core::ptr<Game::Link> link_;
+    core::ptr<gui::Window> self_;
+    bool inTree_ = false;
+};
+
+void Game::Update()
+{
+    // The step's hold on the window is the last thing released, so
+    // nothing of the window is touched after it.
+    Step(*this).Run();
+}
+
+void Game::Step::Run()
+{
+    Game& g = game_;
+    Board& board = g.board;
+    // 1.
+    g.gui::ClickableWindow::Update();
+    if (Gone())
+        return;
+    // 2.
+    board.Update();
+    // 3.
+    g.view.alpha = g.current_state.alpha;
+    g.view.Update();
+    // 4.
+    if (g.frameCount == 0) {
+        if (g.levelId == 0 && !Raise("on_first_level_start"))
+            return;
+        if (!Raise("on_first_frame"))
+            return;
+    }
+    ++g.frameCount;
+    // 5.
+    const float fill = board.GetPlatedFraction();
+    Data()->Set("board_fill_rate", Value(std::isfinite(fill) ? fill : 0.0f));
+    Data()->Set("board_progress",
+                Value(g.progressDivisor == 0 ? 0.0f : float(board.score) / float(g.progressDivisor)));
+    // 6.
+    if (g.winEffectPending) {
+        if (!effects::IsEffectAlive(g.winEffect)) {
+            g.winEffectPending = false;
+            if (!Raise(g.levelId <= kLastOrdinaryLevel ? "after_win" : "after_last_level"))
+                return;
+        }
+        Data()->Set("game_score", Value(board.score));
+        return;
+    }
+    // Without a level there is nothing to win or lose.
+    if (!board.level)
+        return;
+    if (!board.levelOver)
+        Running();
+    else if (!g.endStepDone)
+        End();
+}
+
+void Game::Step::Running()
+{
+    Game& g = game_;
+    Board& board = g.board;
+    const core::ptr<User> player = Player();
+    // 1.
+    const uint32_t timeout = core::Singleton<Config>::Instance()->Get("timeout_time").AsUInt32();
+    if (board.timeLeft < timeout) {
+        if (!Raise("on_timeout"))
+            return;
+    } else if (!board.paused && !board.ballsFalling) {
+        // 2.
+        if (!core::Singleton<PowerupSet>::Instance()->IsEmpty() && !g.powerupTutorialShown) {
+            g.powerupTutorialShown = true;
+            if (!Raise("powerups_tutorial"))
+                return;
+        } else if (const core::ptr<Ball> ball = board.PopAnnouncedBall()) {
+            if (!Raise(ball->locked ? std::string("chain_appear") : ball->GetName() + "_appear"))
+                return;
+        }
+    }
+    // 3.
+    PublishTokens(PlayerValue(player, "tokens") + board.collectedValue);
+    // 4.
+    if (board.score != g.lastScore) {
+        ++g.scoreChangeCount;
+        Data()->Set("game_score", Value(board.score));
+        if (g.levelId == 0 && g.scoreChangeCount == kFirstRemoveChanges && !Raise("after_first_remove"))
+            return;
+        g.lastScore = board.score;
+    }
+    // 5.
+    if (!g.timerTutorialShown && board.elapsed > kTimerTutorialAfter) {
+        g.timerTutorialShown = true;
+        Raise("timer_tutorial");
+    }
+}
+
+void Game::Step::PublishTokens(uint32_t total)
+{
+    Data()->Set("collected_tokens_count", Value(game_.board.collectedValue));
+    Data()->Set("total_tokens_count", Value(total));
+}
+
+void Game::Step::End()
+{
+    Game& g = game_;
+    Board& board = g.board;
+    g.endStepDone = true;
+    // 1.
+    board.WriteStatistics();
+    // 2.
+    if (!board.won) {
+        Raise("on_lose");
+        return;
+    }
+    // 3.
+    const core::ptr<User> player = Player();
+    // 4. Without a player nothing is awarded and no progress is kept.
+    if (player && !CustomPlay()) {
+        LevelSet* levels = core::Singleton<LevelSet>::Instance();
+        const uint32_t reached = PlayerValue(player, "max_level");
+        core::ptr<Level> next = levels->GetNextLevel(reached);
+        player->Set("tokens", Value(PlayerValue(player, "tokens") + board.collectedValue));
+        if (!next)
+            next = levels->GetNextLevel(0);
+        if (next) {
+            const uint32_t nextId = uint32_t(next->GetId());
+            if (reached < nextId)
+                player->Set("max_level", Value(nextId));
+            player->Set("last_level", Value(nextId - 1));
+        }
+        // The award is stored also when the set has no level to go on to.
+        core::Singleton<Users>::Instance()->Commit();
+    }
+    // 5.
+    PublishTokens(PlayerValue(player, "tokens"));
+    Data()->Set("game_score", Value(board.score));
+    Data()->Set("play_time", Value(core::FormatTime(board.elapsed / 1000)));
+    // 6.
+    if (!Raise("on_win"))
+        return;
+    // 7.
+    g.winEffectPending = true;
+    const core::ptr<effects::Effect>& prototype = core::Singleton<WinEffectTemplate>::Instance()->effect;
+    if (prototype) {
+        core::ptr<effects::Effect> copy(prototype->Clone());
+        copy->SetPosition(math::Vector2(400, 300));
+        g.winEffect = effects::EffectLayer::Instance()->Add(copy);
+    }
+}
+
+} // namespace mz
