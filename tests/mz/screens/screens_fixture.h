@@ -68,6 +68,8 @@ public:
         Users::SetFileName("");
         Config::SetFileName("");
         folder_ = std::make_unique<test_support::ScratchFolder>();
+        // The board's statistics go to the per-user data folder.
+        setenv("XDG_DATA_HOME", folder_->Path().c_str(), 1);
         Put("data/defaults.cfg", "fall_delay = 300\nwow1 = 300\nwow2 = 600\nwow3 = 1000\n");
         core::Singleton<Config>::Instance()->LoadDefaults("data/defaults.cfg");
         effects::RegisterEffects();
