@@ -319,7 +319,14 @@ TEST_F(GameTest, FillRateAndProgressArePublishedEveryFrame)
 TEST_F(GameTest, AHandlerMayReplaceTheScreenFromEveryEventOfTheStep)
 {
     test_support::ScratchFolder::Put("other.xml", "<gui><container id=\"other\" x=\"0\" y=\"0\" w=\"8\" h=\"8\"/></gui>");
-    engine.hooks["leave"] = [] { gui::RootWindow::Instance()->LoadGui("other.xml", true); };
+    // The values the rest of a step would publish are marked: they stay
+    // marked when the step ends at the handler.
+    const char* const published[] = {"board_fill_rate", "collected_tokens_count", "game_score"};
+    engine.hooks["leave"] = [&published] {
+        gui::RootWindow::Instance()->LoadGui("other.xml", true);
+        for (const char* name : published)
+            Data()->Set(name, Value(std::string("left")));
+    };
     struct Case {
         std::string event;
         int level;
@@ -362,6 +369,8 @@ TEST_F(GameTest, AHandlerMayReplaceTheScreenFromEveryEventOfTheStep)
         }
         EXPECT_EQ(Field(), nullptr) << c.event;
         EXPECT_TRUE(gui::RootWindow::Instance()->FindChild("other")) << c.event;
+        for (const char* name : published)
+            EXPECT_EQ(Data()->Get(name).ToString(), "left") << c.event << " " << name;
         // Nothing of the old field is reached afterwards.
         Frame();
         for (const char* command : {"game_reset", "game_pause", "game_resume", "game_stop_effect"})
