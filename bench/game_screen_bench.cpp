@@ -1,8 +1,11 @@
 // The game screen played for 300 frames on the offscreen driver: the
 // playing field over a full level (its board view, balls and effects), a
 // background picture and a time bar bound to the board's time, all drawn
-// through the window tree; a group is clicked every 20th frame. The screen
-// file, the level and the pictures are written by the benchmark itself.
+// through the window tree; a group is clicked every 20th frame. Once the
+// game's screen file and level set are in the source tree's data/, it plays
+// the first level of the shipped set on the real game screen (its scripts
+// are not run: no script engine is installed); until then it writes its own
+// screen file, level and pictures.
 // Prints the median and 95th percentile frame times, the update and draw
 // shares, and the ratio of the median against a plain OpenGL frame that
 // draws as many textured quads as the engine did, in one batched call:
@@ -35,6 +38,7 @@
 #include "oru/effects/effect_layer.h"
 #include "oru/effects/factory.h"
 #include "oru/gui/root_window.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/io/memory_stream.h"
 #include "oru/render/i_vertex_buffer.h"
@@ -251,6 +255,20 @@ private:
     std::vector<float> uvs_;
 };
 
+// The first playing field in the tree.
+mz::Game* FindGame(const gui::Window& parent)
+{
+    for (const core::ptr<gui::Window>& child : parent.children.GetWindows()) {
+        if (auto* game = dynamic_cast<mz::Game*>(child.get()))
+            return game;
+        if (mz::Game* inner = FindGame(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+bool gRealData = false;
+
 int Run(render::RenderD3D8* renderer)
 {
     core::Singleton<core::Random>::Instance()->Seed(7);
@@ -258,11 +276,15 @@ int Run(render::RenderD3D8* renderer)
     gui::RegisterWidgets();
     effects::RegisterEffects();
     mz::Game::RegisterType();
-    core::Singleton<LevelSet>::Instance()->LoadFromStream(core::ptr<io::IStream>(new io::MemoryStream(LevelSetXml())));
+    if (gRealData)
+        core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
+    else
+        core::Singleton<LevelSet>::Instance()->LoadFromStream(
+            core::ptr<io::IStream>(new io::MemoryStream(LevelSetXml())));
 
     gui::RootWindow* root = gui::RootWindow::Instance();
     root->LoadGui("data/gui/game.xml", true);
-    auto* game = dynamic_cast<mz::Game*>(root->FindChild("board").get());
+    mz::Game* game = FindGame(*root);
     if (game == nullptr) {
         std::fprintf(stderr, "game_screen_bench: no playing field\n");
         return 1;
@@ -311,8 +333,9 @@ int Run(render::RenderD3D8* renderer)
     const char* threads = std::getenv("LP_NUM_THREADS");
     const double median = Percentile(frameTimes, 0.5), update = Percentile(updateTimes, 0.5),
                  draw = Percentile(drawTimes, 0.5), batch = bench::Median(rawTimes);
-    std::printf("game_screen: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", median,
-                Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default");
+    std::printf("game_screen: median %.3f ms, p95 %.3f ms (llvmpipe threads %s, %s)\n", median,
+                Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default",
+                gRealData ? "the shipped game screen" : "the benchmark's own screen");
     std::printf("game_screen: update median %.3f ms (%.0f%%), draw median %.3f ms (%.0f%%); score %u\n", update,
                 100.0 * update / (update + draw), draw, 100.0 * draw / (update + draw), game->GetBoard().score);
     std::printf("game_screen: engine %.3f ms, raw batch of %d quads %.3f ms, ratio %.2f\n", median, quads, batch,
@@ -332,8 +355,14 @@ int main()
         return 1;
     }
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    WriteData();
+    const std::filesystem::path source(ORU_SOURCE_DIR);
+    gRealData = std::filesystem::exists(source / "data/gui/game.xml") && std::filesystem::exists(source / "data/levels.xml");
+    if (gRealData) {
+        std::filesystem::current_path(source);
+    } else {
+        std::filesystem::current_path(folder);
+        WriteData();
+    }
     core::SetRealTimeSource([] { return gTime; });
     Config::SetFileName("");
     Users::SetFileName("");

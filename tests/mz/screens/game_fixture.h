@@ -13,6 +13,7 @@
 #include "oru/core/functor_registry.h"
 #include "oru/effects/effect_layer.h"
 #include "oru/gui/root_window.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/io/memory_stream.h"
 #include "settings/config.h"
