@@ -26,6 +26,9 @@ struct HWND__
     bool fullscreen = false;    // what was last applied to the SDL window
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+    // Another program's top-level window found on the X display (FindWindowA):
+    // never Live, reached only through ShowWindowAsync.
+    unsigned long xWindow = 0;
 };
 
 struct HINSTANCE__
@@ -70,6 +73,12 @@ struct State
     int desktopHeight = 0;
     std::function<void(DWORD)> sleepHook;
     std::function<void(const std::string&, const std::string&)> messageBoxHook;
+
+    // Records of other programs' windows that FindWindowA handed out; kept
+    // for the process's life, so a handle stays valid to compare and pass.
+    std::vector<std::unique_ptr<HWND__>> foreign;
+    // The program ShellExecuteA hands web addresses to; empty: "xdg-open".
+    std::string opener;
 };
 
 // Never destroyed: windows and classes may be touched from exit handlers.
@@ -109,5 +118,11 @@ void SetActive(HWND__& w, bool active);
 int VirtualKeyFromSDL(const SDL_Keysym& key);
 
 std::string ToHostPath(const char* path);
+
+// X11 side (x11_windows.cpp): the window class as the X window's WM_CLASS,
+// so that another copy can find it; nothing under other video drivers.
+void SetX11ClassHint(HWND__& w);
+// SW_* on another program's window; FALSE when it cannot be reached.
+BOOL ShowForeignWindow(HWND__& w, int command);
 
 } // namespace compat_win32

@@ -29,3 +29,7 @@ int compat_win32_TestCursorCount();
 // Pushes a close request for the window through SDL's event queue, as the
 // window manager's close button does.
 void compat_win32_TestRequestClose(HWND window);
+
+// The program ShellExecuteA starts with the web address (a name looked up
+// on PATH, or a path); an empty text goes back to "xdg-open".
+void compat_win32_TestSetOpener(const std::string& program);

@@ -244,6 +244,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
 
     HWND__* handle = w.get();
+    SetX11ClassHint(*handle);
     s.windows.push_back(std::move(w));
     if (handle->proc(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -313,7 +314,14 @@ BOOL WINAPI ShowWindow(HWND window, int command)
 
 BOOL WINAPI ShowWindowAsync(HWND window, int command)
 {
-    return Live(window) != nullptr ? (ShowWindow(window, command), TRUE) : FALSE;
+    if (Live(window) != nullptr) {
+        ShowWindow(window, command);
+        return TRUE;
+    }
+    for (auto& w : GetState().foreign)
+        if (w.get() == window)
+            return ShowForeignWindow(*w, command);
+    return FALSE;
 }
 
 BOOL WINAPI CloseWindow(HWND window)
@@ -552,6 +560,7 @@ void compat_win32_TestReset()
     s.desktopHeight = 0;
     s.sleepHook = nullptr;
     s.messageBoxHook = nullptr;
+    s.opener.clear();
 }
 
 void compat_win32_TestSetDesktopSize(int width, int height)

@@ -350,7 +350,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 BOOL WINAPI ShowWindow(HWND window, int command);
+// On another program's window (from FindWindowA) as well: SW_SHOWMINIMIZED
+// and SW_MINIMIZE iconify it, the showing commands restore and raise it.
 BOOL WINAPI ShowWindowAsync(HWND window, int command);
+// A top-level window of this class (and, when given, this title): first this
+// program's own, then any other program's on the X display, matched by its
+// WM_CLASS; null when none, and always null for other programs' windows
+// where SDL's video driver is not X11.
+HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
 BOOL WINAPI CloseWindow(HWND window);
 HWND WINAPI GetDesktopWindow();
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
@@ -391,3 +398,7 @@ void WINAPI Sleep(DWORD milliseconds);
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status);
 BOOL WINAPI CreateDirectoryA(LPCSTR path, void* securityAttributes);
+// The process's own arguments (program path first) joined into one text,
+// each quoted as Windows would where it needs it; the text stays valid for
+// the process's life.
+LPSTR WINAPI GetCommandLineA();

@@ -154,5 +154,19 @@ TEST_F(WindowTest, IconsLoadFromPictureFilesAndMissingFilesGiveNone)
     EXPECT_TRUE(DestroyIcon(icon));
 }
 
+TEST_F(WindowTest, FindWindowFindsOwnWindowsByClassAndNoOtherProgramsOffX11)
+{
+    EXPECT_EQ(FindWindowA("TestClass", nullptr), nullptr);
+    HWND hwnd = MakeWindow();
+    SetWindowTextA(hwnd, "Caption");
+    EXPECT_EQ(FindWindowA("TestClass", nullptr), hwnd);
+    EXPECT_EQ(FindWindowA("TestClass", "Caption"), hwnd);
+    EXPECT_EQ(FindWindowA("TestClass", "Other"), nullptr);
+    // The offscreen driver has no other programs' windows to look at.
+    EXPECT_EQ(FindWindowA("NoSuchClass", nullptr), nullptr);
+    EXPECT_EQ(FindWindowA(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(ShowWindowAsync(reinterpret_cast<HWND>(&hwnd), SW_RESTORE));
+}
+
 } // namespace
 } // namespace win32_test

@@ -1,0 +1,264 @@
+// Other programs' windows on the X display: FindWindowA looks through the
+// display's top-level windows by WM_CLASS, and ShowWindowAsync iconifies,
+// restores and raises them. Our own windows carry their window class as
+// WM_CLASS, so a second copy of the game finds the first. Xlib's macros
+// (None, Bool, Status) clash with other headers: this file is compiled on
+// its own, outside the folder's single unit.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compat/win32/state.h"
+#include "compat/win32/windows.h"
+
+namespace compat_win32 {
+namespace {
+
+// The X display our own windows are on, or null under another driver.
+Display* OwnDisplay(HWND__& w, ::Window* window)
+{
+    if (w.sdl == nullptr)
+        return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w.sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    *window = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+// Whether SDL's video would run (or runs) on X11 here.
+bool VideoIsX11()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver != nullptr && std::strcmp(driver, "x11") == 0;
+    }
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted != nullptr && wanted[0] != '\0' && std::strcmp(wanted, "x11") != 0)
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+// A connection of our own for looking at other programs' windows; opened
+// once and kept, null when the display cannot be reached.
+Display* LookupDisplay()
+{
+    static Display* display = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+
+bool HasClass(Display* display, ::Window window, const std::string& className)
+{
+    XClassHint hint = {};
+    if (XGetClassHint(display, window, &hint) == 0)
+        return false;
+    bool match = hint.res_class != nullptr && className == hint.res_class;
+    if (hint.res_name != nullptr)
+        XFree(hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree(hint.res_class);
+    return match;
+}
+
+bool HasTitle(Display* display, ::Window window, const char* title)
+{
+    if (title == nullptr)
+        return true;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr)
+        return title[0] == '\0';
+    bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    return match;
+}
+
+std::vector<::Window> Children(Display* display, ::Window parent)
+{
+    ::Window root = 0;
+    ::Window up = 0;
+    ::Window* list = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> out;
+    if (XQueryTree(display, parent, &root, &up, &list, &count) != 0 && list != nullptr) {
+        out.assign(list, list + count);
+        XFree(list);
+    }
+    return out;
+}
+
+// The client windows: the window manager's list when one keeps it, else
+// the root's children and, for frames a manager put around clients, their
+// children.
+std::vector<::Window> TopLevelWindows(Display* display)
+{
+    ::Window root = DefaultRootWindow(display);
+    Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
+    if (clientList != 0) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, clientList, 0, 65536, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            std::vector<::Window> out;
+            if (format == 32) {
+                auto* ids = reinterpret_cast<unsigned long*>(data);
+                out.assign(ids, ids + count);
+            }
+            XFree(data);
+            if (!out.empty())
+                return out;
+        }
+    }
+    std::vector<::Window> out;
+    for (::Window child : Children(display, root)) {
+        out.push_back(child);
+        for (::Window inner : Children(display, child))
+            out.push_back(inner);
+    }
+    return out;
+}
+
+// A window manager that follows the common conventions is running.
+bool ManagerRunning(Display* display)
+{
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   data != nullptr && count == 1;
+    if (data != nullptr)
+        XFree(data);
+    return running;
+}
+
+// Whether any X error came while the callback ran (a window that went away).
+int g_xErrors = 0;
+int CountError(Display*, XErrorEvent*)
+{
+    ++g_xErrors;
+    return 0;
+}
+
+} // namespace
+
+void SetX11ClassHint(HWND__& w)
+{
+    ::Window window = 0;
+    Display* display = OwnDisplay(w, &window);
+    if (display == nullptr)
+        return;
+    XClassHint hint;
+    std::string name = w.className;
+    hint.res_name = name.data();
+    hint.res_class = name.data();
+    XSetClassHint(display, window, &hint);
+    XFlush(display);
+}
+
+BOOL ShowForeignWindow(HWND__& w, int command)
+{
+    Display* display = LookupDisplay();
+    if (display == nullptr || w.xWindow == 0)
+        return FALSE;
+    g_xErrors = 0;
+    auto previous = XSetErrorHandler(&CountError);
+    ::Window window = w.xWindow;
+    switch (command) {
+    case SW_HIDE:
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        XIconifyWindow(display, window, DefaultScreen(display));
+        break;
+    default:
+        // Mapping brings an iconified window back; the activation request
+        // asks a window manager to raise and focus it as well.
+        XMapRaised(display, window);
+        if (ManagerRunning(display)) {
+            XEvent e = {};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 2;  // a request on the user's behalf
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+        break;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return g_xErrors == 0 ? TRUE : FALSE;
+}
+
+} // namespace compat_win32
+
+using namespace compat_win32;
+
+HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
+{
+    if (className == nullptr)
+        return nullptr;
+    State& s = GetState();
+    std::vector<::Window> own;
+    for (auto& w : s.windows) {
+        if (w->className == className && (windowName == nullptr || w->title == windowName))
+            return w.get();
+        ::Window window = 0;
+        if (OwnDisplay(*w, &window) != nullptr)
+            own.push_back(window);
+    }
+    if (!VideoIsX11())
+        return nullptr;
+    Display* display = LookupDisplay();
+    if (display == nullptr)
+        return nullptr;
+    g_xErrors = 0;
+    auto previous = XSetErrorHandler(&CountError);
+    ::Window found = 0;
+    for (::Window window : TopLevelWindows(display)) {
+        bool ours = false;
+        for (::Window mine : own)
+            ours = ours || mine == window;
+        if (!ours && HasClass(display, window, className) && HasTitle(display, window, windowName)) {
+            found = window;
+            break;
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (found == 0)
+        return nullptr;
+    for (auto& w : s.foreign)
+        if (w->xWindow == found)
+            return w.get();
+    auto record = std::make_unique<HWND__>();
+    record->className = className;
+    record->xWindow = found;
+    s.foreign.push_back(std::move(record));
+    return s.foreign.back().get();
+}
