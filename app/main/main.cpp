@@ -1,0 +1,9 @@
+// saltglass: the game.
+#include "app/program_entry.h"
+#include "oru/script/engine_ruby.h"
+
+int main(int argc, char** argv)
+{
+    script::EngineRuby::InitProcess(&argc, &argv);
+    return RunProgram();
+}

@@ -1,0 +1,415 @@
+#include "app/nx_app.h"
+
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compat/win32/shellapi.h"
+#include "mz/board/board.h"
+#include "oru/audio/device.h"
+#include "oru/audio/device_bass.h"
+#include "oru/audio/sample_manager.h"
+#include "oru/core/clock.h"
+#include "oru/core/context.h"
+#include "oru/core/functor.h"
+#include "oru/core/functor_registry.h"
+#include "oru/core/log.h"
+#include "oru/core/text.h"
+#include "oru/effects/effect_layer.h"
+#include "oru/effects/factory.h"
+#include "oru/gui/root_window.h"
+#include "oru/gui/window.h"
+#include "oru/gui/window_factory.h"
+#include "oru/input/keyboard.h"
+#include "oru/input/keyboard_win32.h"
+#include "oru/input/mouse.h"
+#include "oru/input/mouse_win32.h"
+#include "oru/io/file_system_source.h"
+#include "oru/io/loader.h"
+#include "oru/io/pak_file_source.h"
+#include "oru/io/stream_io.h"
+#include "oru/platform/platform.h"
+#include "oru/render/cursor.h"
+#include "oru/render/font_manager.h"
+#include "oru/render/texture_manager.h"
+#include "oru/script/engine_ruby.h"
+#include "oru/xml/localization.h"
+#include "oru/xml/xml_cache.h"
+#include "settings/config.h"
+#include "settings/level_set.h"
+#include "settings/powerup_set.h"
+#include "settings/powerup_table.h"
+#include "settings/users.h"
+
+namespace {
+
+constexpr const char* kTitle = "Saltglass";
+constexpr const char* kVersion = "1.0.16";
+constexpr const char* kUserFolder = "Brinemark";
+
+core::Log& Log() { return core::GetLog(); }
+Config* GetConfig() { return core::Singleton<Config>::Instance(); }
+platform::Platform* GetPlatform() { return core::Singleton<platform::Platform>::Instance(); }
+gui::RootWindow* Root() { return core::Singleton<gui::RootWindow>::Instance(); }
+
+// A start-up key counts as configured when it holds a value; an empty one
+// counts as not configured.
+bool Configured(const std::string& key, Value* value)
+{
+    *value = GetConfig()->Get(key);
+    return value->GetType() != Value::UNSET && !value->ToString().empty();
+}
+
+std::string UserFolder() { return GetPlatform()->GetDataFolder(0, kUserFolder); }
+
+void ReadConfiguration(const std::string& userFolder)
+{
+    GetConfig()->LoadDefaults("data/defaults.cfg");
+    Config::SetFileName(userFolder + "/config.cfg");
+    GetConfig()->LoadUserFile();
+}
+
+void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
+{
+    core::Singleton<core::FunctorRegistry>::Instance()->Register(
+        name, core::ptr<core::Functor>(new core::ObjectFunctor<NxApp>(app, member)));
+}
+
+} // namespace
+
+NxApp::NxApp() = default;
+
+// Never runs in the game: the application object lives until the process
+// ends.
+NxApp::~NxApp() = default;
+
+uint32_t NxApp::FramePeriod(uint32_t limit)
+{
+    if (limit == 0)
+        return 0;
+    return static_cast<uint32_t>(1000.0 / static_cast<double>(limit));
+}
+
+void NxApp::InstallScriptEngine() { script::EngineRuby::Install(); }
+
+void NxApp::Init()
+{
+    // 1. Configuration from the working directory alone.
+    const std::string userFolder = UserFolder();
+    ReadConfiguration(userFolder);
+
+    // 2. Data sources.
+    io::Loader* loader = core::Singleton<io::Loader>::Instance();
+    const std::string localized = GetConfig()->Get("localized_data").ToString();
+    if (!localized.empty()) {
+        Log().Printf("USING localized data %s", localized.c_str());
+        loader->Clear();
+        loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(localized)));
+        loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource()));
+    }
+    loader->AddSource(core::ptr<io::Loader::Source>(new io::PakFileSource("data.pak")));
+
+    // 3. Again, so that the defaults may come from the archive.
+    ReadConfiguration(userFolder);
+
+    // 4. Published settings.
+    core::Context* context = core::Singleton<core::Context>::Instance();
+    const bool fullscreen = GetConfig()->Get("fullscreen").AsBool();
+    context->Set("fs", Value(std::string(fullscreen ? "1" : "0")));
+    context->Set("sfx_volume", GetConfig()->Get("sfx_volume"));
+    context->Set("music_volume", GetConfig()->Get("music_volume"));
+
+    // 5. The window; the class keeps this title whatever the caption shows.
+    GetPlatform()->Init(800, 600, 32, fullscreen, kTitle);
+
+    // 6. Sound.
+    core::Singleton<audio::Device>::Instance()->SetImplementation(new audio::DeviceBASS);
+    core::Singleton<audio::SampleManager>::Instance()->SetPath("data/sfx/");
+    core::Singleton<render::FontManager>::Instance()->SetPath("data/fonts/");
+
+    // 7. Input.
+    core::Singleton<input::Mouse>::Instance()->SetImplementation(new input::MouseWin32);
+    core::Singleton<input::Keyboard>::Instance()->SetImplementation(new input::KeyboardWin32);
+
+    // 8. Renderer.
+    renderer_ = core::Singleton<render::Render>::Instance()->GetImplementation();
+    if (renderer_ != nullptr)
+        renderer_->SetVirtualSize(800.0f, 600.0f);
+
+    // 9. Factories, then the script engine.
+    gui::RegisterWidgets();
+    effects::RegisterEffects();
+    InstallScriptEngine();
+
+    // 10.
+    RegisterGameWindowTypes();
+
+    // 11.
+    core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
+
+    // 12. Frame-rate limits.
+    activeLimit_ = 100;
+    inactiveLimit_ = 15;
+    Value value;
+    if (Configured("fps_limit_active", &value))
+        activeLimit_ = value.AsUInt32();
+    if (Configured("fps_limit_inactive", &value))
+        inactiveLimit_ = value.AsUInt32();
+    fps_.period = FramePeriod(activeLimit_);
+
+    // 13. Title (the caption only).
+    GetPlatform()->SetTitle(Configured("game_name", &value) ? value.ToString() : std::string(kTitle));
+
+    // 14.
+    GetPlatform()->SetIcon("bm.ico");
+
+    // 15. Software cursor.
+    cursor_ = std::make_unique<render::Cursor>();
+    cursor_->SetTexture("data/gfx/mouse/cursor1.png");
+    GetPlatform()->ShowSystemCursor(false);
+
+    // 16. Level of detail.
+    if (Configured("lod", &value))
+        core::Singleton<render::Render>::Instance()->SetLod(value.AsInt32());
+
+    // 17.
+    LoadTextureExceptions();
+
+    // 18. Translations; the language names a file, so only a plain name is
+    // taken (LoadLanguage logs any other).
+    if (Configured("language", &value))
+        core::Singleton<gui::Localization>::Instance()->LoadLanguage(value.ToString());
+
+    // 19.
+    context->Set("version", Value(std::string("v ") + kVersion));
+
+    // 20.
+    RegisterCommands();
+
+    // 21. Player profiles.
+    Users::SetFileName(userFolder + "/users.dat");
+
+    // 22.
+    core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
+
+    // 23. Script classes.
+    gui::Window::InitRuby();
+    PowerupSet::InitRuby();
+
+    // 24.
+    Start();
+}
+
+void NxApp::LoadTextureExceptions()
+{
+    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open("data/txexceptions");
+    if (!stream)
+        return;
+    std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
+    if (!bytes) {
+        Log().Print("Error: data/txexceptions cannot be read");
+        return;
+    }
+    // Either line end: a trailing carriage return belongs to the line end.
+    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
+    for (std::string name : core::Split(*bytes, "\n")) {
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        textures->AddNeverKeep(name);
+    }
+}
+
+void NxApp::RegisterCommands()
+{
+    Register("play", this, &NxApp::Play);
+    Register("preload", this, &NxApp::PreloadFirst);
+    Register("preload_main", this, &NxApp::PreloadMain);
+    Register("preload_map", this, &NxApp::PreloadMap);
+    Register("preload_custom", this, &NxApp::PreloadCustom);
+    Register("preload_game", this, &NxApp::PreloadGame);
+    Register("preload_jigsaw", this, &NxApp::PreloadJigsaw);
+    Register("preload_gallery", this, &NxApp::PreloadGallery);
+    Register("preload_garden", this, &NxApp::PreloadGarden);
+    Register("preload_garden2", this, &NxApp::PreloadGarden2);
+    Register("preload_garden3", this, &NxApp::PreloadGarden3);
+    Register("preload_shop", this, &NxApp::PreloadShop);
+    Register("exit", this, &NxApp::Exit);
+    Register("other_games", this, &NxApp::OpenOtherGames);
+    Register("run_website_url", this, &NxApp::OpenWebsiteUrl);
+    Register("run_play_url", this, &NxApp::OpenPlayUrl);
+}
+
+void NxApp::Start()
+{
+    GetPlatform()->ShowSystemCursor(false);
+    GetPlatform()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    Root()->LoadGui("data/gui/splash/splash1.xml", true);
+}
+
+void NxApp::Frame()
+{
+    core::Singleton<core::Clock>::Instance()->Update();
+    fps_.Update();
+    Root()->Update();
+    effects::EffectLayer::Instance()->UpdateWithMouse();
+    if (renderer_ != nullptr)
+        renderer_->BeginFrame();
+    Root()->Draw();
+    effects::EffectLayer::Instance()->Draw();
+    core::Singleton<input::Mouse>::Instance()->Update();
+    if (cursor_) {
+        cursor_->MoveToMouse();
+        cursor_->Draw();
+    }
+    if (renderer_ != nullptr)
+        renderer_->EndFrame();
+}
+
+void NxApp::Quit() { StopRunning(); }
+
+void NxApp::Exit() { StopRunning(); }
+
+void NxApp::OnActivate()
+{
+    fps_.period = FramePeriod(activeLimit_);
+    core::Singleton<audio::Device>::Instance()->Pause(false);
+    Root()->CallHandler("on_activate");
+    GetPlatform()->ShowSystemCursor(false);
+}
+
+void NxApp::OnDeactivate()
+{
+    fps_.period = FramePeriod(inactiveLimit_);
+    core::Singleton<audio::Device>::Instance()->Pause(true);
+    Root()->CallHandler("on_deactivate");
+}
+
+void NxApp::ResetRender()
+{
+    GetPlatform()->ShowSystemCursor(false);
+    renderer_ = core::Singleton<render::Render>::Instance()->GetImplementation();
+    if (renderer_ != nullptr)
+        renderer_->SetVirtualSize(800.0f, 600.0f);
+}
+
+bool NxApp::MayLoadScreen(const char* command)
+{
+    if (!preloading_)
+        return true;
+    Log().Printf("Warning: \"%s\" ignored while a preload runs", command);
+    return false;
+}
+
+void NxApp::Play()
+{
+    if (!MayLoadScreen("play"))
+        return;
+    Root()->LoadGui("data/gui/splash/splash1.xml", true);
+}
+
+void NxApp::PreloadFirst()
+{
+    if (!MayLoadScreen("preload"))
+        return;
+    GetPlatform()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    Preload("main", "data/gui/logo.xml", "data/gui/logo_not_loaded.xml");
+    Root()->PopGui();
+    Root()->LoadGui("data/gui/logo_loaded.xml", false);
+}
+
+void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bool board)
+{
+    if (!MayLoadScreen(("preload_" + list).c_str()))
+        return;
+    core::Singleton<audio::SampleManager>::Instance()->Clear();
+    core::Singleton<render::TextureManager>::Instance()->Clear();
+    if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
+        r->CollectUnusedTextures();
+    Preload(list, "data/gui/load.xml", "data/gui/load_nl.xml");
+    if (board)
+        mz::Board::Preload();
+    Root()->PopGui();
+    Root()->LoadGui(screen, true);
+}
+
+void NxApp::PreloadMain() { PreloadScreen("main", "data/gui/main.xml", true); }
+void NxApp::PreloadMap() { PreloadScreen("map", "data/gui/map2.xml", false); }
+void NxApp::PreloadCustom() { PreloadScreen("custom", "data/gui/map.xml", false); }
+void NxApp::PreloadGame() { PreloadScreen("game", "data/gui/game.xml", true); }
+void NxApp::PreloadJigsaw() { PreloadScreen("jigsaw", "data/gui/jigsaw.xml", false); }
+void NxApp::PreloadGallery() { PreloadScreen("gallery", "data/gui/gallery.xml", false); }
+void NxApp::PreloadGarden() { PreloadScreen("garden", "data/gui/garden.xml", false); }
+void NxApp::PreloadGarden2() { PreloadScreen("garden2", "data/gui/garden2.xml", false); }
+void NxApp::PreloadGarden3() { PreloadScreen("garden3", "data/gui/garden3.xml", false); }
+void NxApp::PreloadShop() { PreloadScreen("shop", "data/gui/shop.xml", false); }
+
+void NxApp::OpenOtherGames()
+{
+    // The game has no page of other games to show.
+    Log().Print("other_games: no address, nothing opened");
+}
+
+void NxApp::OpenWebsiteUrl() { ShellExecuteA(nullptr, "open", "website.url", nullptr, nullptr, SW_SHOWNORMAL); }
+
+void NxApp::OpenPlayUrl() { ShellExecuteA(nullptr, "open", "play.url", nullptr, nullptr, SW_SHOWNORMAL); }
+
+void NxApp::Preload(const std::string& list, const std::string& loadingScreen, const std::string& overlay)
+{
+    // 1, 2.
+    const std::string name = "data/preload_" + list;
+    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
+    if (!stream)
+        return;
+    if (stream->Size() > kMaxPreloadBytes) {
+        Log().Printf("Error: preload list %s is larger than %u bytes, not used", name.c_str(),
+                     unsigned(kMaxPreloadBytes));
+        return;
+    }
+    std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
+    if (!bytes) {
+        Log().Printf("Error: preload list %s cannot be read", name.c_str());
+        return;
+    }
+    const std::string text = bytes->substr(0, bytes->find('\0'));
+    const std::vector<std::string> entries = core::Split(text, "\n");
+    if (entries.size() > kMaxPreloadEntries) {
+        Log().Printf("Error: preload list %s has more than %u entries, not used", name.c_str(),
+                     unsigned(kMaxPreloadEntries));
+        return;
+    }
+    const size_t n = entries.size();
+
+    preloading_ = true;
+    // 3 - 7.
+    gui::RootWindow* root = Root();
+    core::Context* context = core::Singleton<core::Context>::Instance();
+    root->Clear();
+    context->Set("reload_progress", Value(0.0f));
+    root->LoadGui(loadingScreen, true);
+    root->PushScreenNames();
+    root->LoadGui(overlay, false);
+
+    // 8. One resource per drawn frame.
+    for (size_t k = 1; k <= n; ++k) {
+        const std::string& entry = entries[k - 1];
+        render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation();
+        if (r != nullptr)
+            r->BeginFrame();
+        root->Update();
+        root->Draw();
+        const std::string tail = entry.size() > 4 ? entry.substr(entry.size() - 4) : std::string();
+        if (tail == ".xml")
+            core::Singleton<core::XmlCache>::Instance()->Get(entry);
+        else if (tail == ".ogg")
+            core::Singleton<audio::SampleManager>::Instance()->Get(entry);
+        else
+            core::Singleton<render::TextureManager>::Instance()->Get(entry);
+        context->Set("reload_progress", Value(static_cast<float>(k) / static_cast<float>(n)));
+        // The frame may have replaced the renderer's device: take it anew.
+        r = core::Singleton<render::Render>::Instance()->GetImplementation();
+        if (r != nullptr)
+            r->EndFrame();
+    }
+    preloading_ = false;
+}

@@ -1,0 +1,100 @@
+// The game's application object. The program entry makes it once and hands
+// it to the platform's main loop, which calls Init once, Frame on every
+// pass, and the activation, display-mode and quit notices; it is never
+// destroyed. Init brings up every service in a fixed order, registers the
+// commands that screen scripts run by name ("play", "preload",
+// "preload_main" ... "preload_shop", "exit", "other_games",
+// "run_website_url", "run_play_url") and shows the splash screen.
+//
+//   NxApp* app = new NxApp;   // lives until the process ends
+//   core::Singleton<platform::Platform>::Instance()->Run(app);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "oru/platform/application.h"
+#include "oru/platform/fps_counter.h"
+#include "oru/render/render.h"
+
+namespace render {
+class Cursor;
+}
+
+class NxApp : public platform::Application
+{
+public:
+    NxApp();
+    ~NxApp() override;
+
+    void Init() override;
+    void Frame() override;
+    void Quit() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void ResetRender() override;
+
+    // The commands.
+    void Play();
+    void PreloadFirst();
+    void PreloadMain();
+    void PreloadMap();
+    void PreloadCustom();
+    void PreloadGame();
+    void PreloadJigsaw();
+    void PreloadGallery();
+    void PreloadGarden();
+    void PreloadGarden2();
+    void PreloadGarden3();
+    void PreloadShop();
+    void Exit();
+    void OpenOtherGames();
+    void OpenWebsiteUrl();
+    void OpenPlayUrl();
+
+    // Loads every resource of "data/preload_" + list into its cache behind
+    // the loading screen and its overlay, one drawn frame per resource,
+    // publishing "reload_progress". The loading screen stays loaded and its
+    // entry stays on the screen stack for the caller to pop.
+    void Preload(const std::string& list, const std::string& loadingScreen, const std::string& overlay);
+
+    // Milliseconds per frame for a frame-rate limit: 1000 / limit truncated,
+    // 0 (not paced) for 0 and for limits above 1000.
+    static uint32_t FramePeriod(uint32_t limit);
+
+    // The preload lists the application refuses: larger than this, or with
+    // more entries.
+    static constexpr uint32_t kMaxPreloadBytes = 1024 * 1024;
+    static constexpr size_t kMaxPreloadEntries = 10000;
+
+    uint32_t GetFramePeriod() const { return fps_.period; }
+    uint32_t GetActiveLimit() const { return activeLimit_; }
+    uint32_t GetInactiveLimit() const { return inactiveLimit_; }
+    bool IsPreloading() const { return preloading_; }
+
+protected:
+    // Starts the script interpreter and installs it in the script facade.
+    virtual void InstallScriptEngine();
+    // The last step of Init: shows the first screen.
+    void Start();
+
+private:
+    // One of the ten screen switches.
+    void PreloadScreen(const std::string& list, const std::string& screen, bool board);
+    // False, with a log line, while a preload runs: preloads never nest.
+    bool MayLoadScreen(const char* command);
+    void LoadTextureExceptions();
+    void RegisterCommands();
+
+    render::Render::Implementation* renderer_ = nullptr;
+    platform::FpsCounter fps_;
+    uint32_t activeLimit_ = 100;
+    uint32_t inactiveLimit_ = 15;
+    std::unique_ptr<render::Cursor> cursor_;
+    bool preloading_ = false;
+};
+
+// The game's own window types ("sg_board", "jigsaw_board", "level_preview"),
+// registered in that order.
+void RegisterGameWindowTypes();

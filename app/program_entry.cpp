@@ -1,0 +1,64 @@
+#include "app/program_entry.h"
+
+#include <memory>
+
+#include "app/nx_app.h"
+#include "compat/win32/shellapi.h"
+#include "compat/win32/windows.h"
+#include "oru/core/log.h"
+#include "oru/io/file.h"
+#include "oru/platform/command_line.h"
+#include "oru/platform/platform.h"
+#include "oru/platform/platform_win32.h"
+#include "oru/render/render.h"
+#include "oru/render/render_d3d8.h"
+
+namespace {
+
+// The parsed command line; kept, and read by nothing.
+platform::CommandLine g_commandLine;
+
+} // namespace
+
+int RunProgram()
+{
+    // 1. The installation's shortcut must be there.
+    {
+        io::File shortcut("play.url", io::File::kRead);
+        if (!shortcut.IsOpen()) {
+            MessageBoxA(nullptr, "Some files are corrupt. The game may not run. Please reinstall the game",
+                        "Some files are corrupt", MB_OK);
+            return 0;
+        }
+    }
+
+    // 2. Logged nowhere: no writer yet.
+    g_commandLine = platform::CommandLine(GetCommandLineA());
+
+    // 3. A running copy is brought to the front; this start ends before it
+    // opens the log, so the running game's log stays whole.
+    if (HWND running = FindWindowA("Saltglass", nullptr)) {
+        ShowWindowAsync(running, SW_SHOWMINIMIZED);
+        ShowWindowAsync(running, SW_RESTORE);
+        return 0;
+    }
+
+    // 4.
+    core::GetLog().SetWriter(std::make_unique<core::Log::FileWriter>("log.txt"));
+
+    // 5.
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    platform->SetInstanceHandle(GetModuleHandleA(nullptr));
+
+    // 6. The renderer is never deleted; the platform's Init starts it.
+    core::Singleton<render::Render>::Instance()->SetImplementation(new render::RenderD3D8);
+
+    // 7, 8. The application object lives until the process ends.
+    auto* app = new NxApp;
+    core::Singleton<platform::Platform>::Instance()->Run(app);
+
+    // 9.
+    ShellExecuteA(nullptr, "open", "play.url", nullptr, nullptr, SW_SHOWNORMAL);
+    return 0;
+}
