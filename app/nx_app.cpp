@@ -20,7 +20,7 @@
 #include "oru/effects/factory.h"
 #include "oru/gui/root_window.h"
 #include "oru/gui/window.h"
-#include "oru/gui/window_factory.h"
+#include "oru/gui/widgets/register_widgets.h"
 #include "oru/input/keyboard.h"
 #include "oru/input/keyboard_win32.h"
 #include "oru/input/mouse.h"
@@ -33,7 +33,7 @@
 #include "oru/render/cursor.h"
 #include "oru/render/font_manager.h"
 #include "oru/render/texture_manager.h"
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 #include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/config.h"
@@ -50,7 +50,7 @@ constexpr const char* kUserFolder = "Brinemark";
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
-platform::Platform* GetPlatform() { return core::Singleton<platform::Platform>::Instance(); }
+platform::Platform* PlatformFacade() { return core::Singleton<platform::Platform>::Instance(); }
 gui::RootWindow* Root() { return core::Singleton<gui::RootWindow>::Instance(); }
 
 // A start-up key counts as configured when it holds a value; an empty one
@@ -61,7 +61,7 @@ bool Configured(const std::string& key, Value* value)
     return value->GetType() != Value::UNSET && !value->ToString().empty();
 }
 
-std::string UserFolder() { return GetPlatform()->GetDataFolder(0, kUserFolder); }
+std::string UserFolder() { return PlatformFacade()->GetDataFolder(0, kUserFolder); }
 
 void ReadConfiguration(const std::string& userFolder)
 {
@@ -121,7 +121,7 @@ void NxApp::Init()
     context->Set("music_volume", GetConfig()->Get("music_volume"));
 
     // 5. The window; the class keeps this title whatever the caption shows.
-    GetPlatform()->Init(800, 600, 32, fullscreen, kTitle);
+    PlatformFacade()->Init(800, 600, 32, fullscreen, kTitle);
 
     // 6. Sound.
     core::Singleton<audio::Device>::Instance()->SetImplementation(new audio::DeviceBASS);
@@ -159,15 +159,15 @@ void NxApp::Init()
     fps_.period = FramePeriod(activeLimit_);
 
     // 13. Title (the caption only).
-    GetPlatform()->SetTitle(Configured("game_name", &value) ? value.ToString() : std::string(kTitle));
+    PlatformFacade()->SetTitle(Configured("game_name", &value) ? value.ToString() : std::string(kTitle));
 
     // 14.
-    GetPlatform()->SetIcon("bm.ico");
+    PlatformFacade()->SetIcon("bm.ico");
 
     // 15. Software cursor.
     cursor_ = std::make_unique<render::Cursor>();
     cursor_->SetTexture("data/gfx/mouse/cursor1.png");
-    GetPlatform()->ShowSystemCursor(false);
+    PlatformFacade()->ShowSystemCursor(false);
 
     // 16. Level of detail.
     if (Configured("lod", &value))
@@ -242,8 +242,8 @@ void NxApp::RegisterCommands()
 
 void NxApp::Start()
 {
-    GetPlatform()->ShowSystemCursor(false);
-    GetPlatform()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    PlatformFacade()->ShowSystemCursor(false);
+    PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
     Root()->LoadGui("data/gui/splash/splash1.xml", true);
 }
 
@@ -275,7 +275,7 @@ void NxApp::OnActivate()
     fps_.period = FramePeriod(activeLimit_);
     core::Singleton<audio::Device>::Instance()->Pause(false);
     Root()->CallHandler("on_activate");
-    GetPlatform()->ShowSystemCursor(false);
+    PlatformFacade()->ShowSystemCursor(false);
 }
 
 void NxApp::OnDeactivate()
@@ -287,7 +287,7 @@ void NxApp::OnDeactivate()
 
 void NxApp::ResetRender()
 {
-    GetPlatform()->ShowSystemCursor(false);
+    PlatformFacade()->ShowSystemCursor(false);
     renderer_ = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer_ != nullptr)
         renderer_->SetVirtualSize(800.0f, 600.0f);
@@ -312,7 +312,7 @@ void NxApp::PreloadFirst()
 {
     if (!MayLoadScreen("preload"))
         return;
-    GetPlatform()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
     Preload("main", "data/gui/logo.xml", "data/gui/logo_not_loaded.xml");
     Root()->PopGui();
     Root()->LoadGui("data/gui/logo_loaded.xml", false);

@@ -1,6 +1,6 @@
 // saltglass: the game.
 #include "app/program_entry.h"
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 
 int main(int argc, char** argv)
 {

@@ -677,4 +677,11 @@ bool Silent()
     return s.output == Output::Silent;
 }
 
+bool Paused()
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.paused;
+}
+
 }  // namespace bass_probe

@@ -23,4 +23,7 @@ std::size_t ChannelRecords();
 // True while the silent device (device 0) is the one in use.
 bool Silent();
 
+// True between BASS_Pause and BASS_Start.
+bool Paused();
+
 }  // namespace bass_probe

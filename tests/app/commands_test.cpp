@@ -1,0 +1,190 @@
+// The commands: each screen switch by its row, the first preload behind the
+// logo, the splash screen again, and the shell commands.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "oru/audio/sample_manager.h"
+#include "oru/gui/root_window.h"
+#include "oru/render/texture_manager.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace app_test {
+namespace {
+
+class CommandsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Screen("data/gui/splash/splash1.xml", "splash");
+        Screen("data/gui/load.xml", "load");
+        Screen("data/gui/load_nl.xml", "load_nl");
+        Screen("data/gui/logo.xml", "logo");
+        Screen("data/gui/logo_not_loaded.xml", "logo_not_loaded");
+        Screen("data/gui/logo_loaded.xml", "logo_loaded");
+        app.Init();
+        journal.clear();
+    }
+
+    // A screen whose load handler names it.
+    void Screen(const std::string& file, const std::string& name)
+    {
+        folder.Put(file, "<gui><handlers><handler name=\"on_load\" code=\"" + name + "\"/></handlers></gui>");
+    }
+
+    static std::vector<std::string> Loaded() { return core::Singleton<gui::RootWindow>::Instance()->GetLoadedFiles(); }
+
+    // Puts a name in the sample and the texture cache (both fail to load
+    // here, which the caches remember like any other result).
+    static void FillCaches()
+    {
+        core::Singleton<audio::SampleManager>::Instance()->Get("kept.ogg");
+        core::Singleton<render::TextureManager>::Instance()->Get("kept.png");
+    }
+    static bool SampleCached()
+    {
+        return core::Singleton<audio::SampleManager>::Instance()->GetEntries().count("kept.ogg") != 0;
+    }
+    static bool TextureCached()
+    {
+        return core::Singleton<render::TextureManager>::Instance()->GetEntries().count("kept.png") != 0;
+    }
+};
+
+TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
+{
+    struct Row
+    {
+        const char* command;
+        const char* list;
+        const char* screen;
+        bool board;
+    };
+    const Row rows[] = {
+        {"preload_map", "map", "data/gui/map2.xml", false},
+        {"preload_custom", "custom", "data/gui/map.xml", false},
+        {"preload_jigsaw", "jigsaw", "data/gui/jigsaw.xml", false},
+        {"preload_gallery", "gallery", "data/gui/gallery.xml", false},
+        {"preload_garden", "garden", "data/gui/garden.xml", false},
+        {"preload_garden2", "garden2", "data/gui/garden2.xml", false},
+        {"preload_garden3", "garden3", "data/gui/garden3.xml", false},
+        {"preload_shop", "shop", "data/gui/shop.xml", false},
+        // The board's graphics load once per process, at the first of these.
+        {"preload_main", "main", "data/gui/main.xml", true},
+        {"preload_game", "game", "data/gui/game.xml", true},
+    };
+    bool boardLoaded = false;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        folder.Put(std::string("data/preload_") + row.list, std::string(row.list) + ".png");
+        Screen(row.screen, row.list);
+        FillCaches();
+        journal.clear();
+        test_support::LogCapture log;
+        RunCommand(row.command);
+        EXPECT_EQ(Loaded(), std::vector<std::string>{row.screen});
+        // Loading screen and overlay, then the loading screen again without
+        // its overlay (the pop), then the screen.
+        EXPECT_EQ(Only("eval:"), (std::vector<std::string>{"eval:load", "eval:load_nl", "eval:load",
+                                                            "eval:" + std::string(row.list)}));
+        EXPECT_TRUE(log.Contains(std::string("Loading texture ") + row.list + ".png"));
+        EXPECT_FALSE(SampleCached());
+        EXPECT_FALSE(TextureCached());
+        bool boardNow = log.ContainsText("LOAD: data/sprites/") || log.ContainsText("Board resource missing");
+        EXPECT_EQ(boardNow, row.board && !boardLoaded);
+        boardLoaded = boardLoaded || row.board;
+    }
+}
+
+TEST_F(CommandsTest, ASwitchWithoutItsListStillEmptiesTheCachesAndShowsTheScreen)
+{
+    Screen("data/gui/shop.xml", "shop");
+    FillCaches();
+    RunCommand("preload_shop");
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:shop"});
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/shop.xml"});
+    EXPECT_FALSE(SampleCached());
+    EXPECT_FALSE(TextureCached());
+}
+
+TEST_F(CommandsTest, FirstPreloadLeavesTheLogoWithItsLoadedStateAndKeepsTheSamples)
+{
+    folder.Put("data/preload_main", "a.png\nb.png");
+    FillCaches();
+    RunCommand("preload");
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"data/gui/logo.xml", "data/gui/logo_loaded.xml"}));
+    EXPECT_EQ(Only("eval:"), (std::vector<std::string>{"eval:logo", "eval:logo_not_loaded", "eval:logo",
+                                                        "eval:logo_loaded"}));
+    EXPECT_TRUE(SampleCached());
+    // The display mode was asked for: windowed, which it already is.
+    EXPECT_TRUE(renderer.fullscreenCalls.empty());
+}
+
+TEST_F(CommandsTest, PlayShowsTheSplashScreenAgainWithoutTouchingTheDisplayMode)
+{
+    folder.Put("data/defaults.cfg", "fullscreen = true\n");
+    RunCommand("preload_shop");
+    RunCommand("play(ignored)");
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/splash/splash1.xml"});
+    EXPECT_TRUE(renderer.fullscreenCalls.empty());
+}
+
+TEST_F(CommandsTest, AScreenSwitchDuringAPreloadIsIgnored)
+{
+    folder.Put("data/preload_map", "a.png\nb.png");
+    folder.Put("data/preload_shop", "c.png");
+    // The loading screen asks for another screen as it loads, and its
+    // overlay's update (the root's handlers are the overlay's) while it shows.
+    folder.Put("data/gui/load.xml", R"(<gui><handlers><handler name="on_load" code="call play"/></handlers></gui>)");
+    folder.Put("data/gui/load_nl.xml",
+               R"(<gui><handlers><handler name="on_update" code="call preload_shop"/></handlers></gui>)");
+    Screen("data/gui/map2.xml", "map");
+    test_support::LogCapture log;
+    RunCommand("preload_map");
+    EXPECT_TRUE(log.Contains("Warning: \"preload_shop\" ignored while a preload runs"));
+    EXPECT_TRUE(log.Contains("Warning: \"play\" ignored while a preload runs"));
+    EXPECT_FALSE(log.Contains("Loading texture c.png"));
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/map2.xml"});
+    EXPECT_FALSE(app.IsPreloading());
+    // Afterwards the commands work again.
+    RunCommand("play");
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/splash/splash1.xml"});
+}
+
+TEST_F(CommandsTest, ShellCommandsOpenOnlyWebAddresses)
+{
+    std::string opened = folder.Path().string() + "/opened.txt";
+    std::string opener = folder.Path().string() + "/opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+    chmod(opener.c_str(), 0755);
+    compat_win32_TestSetOpener(opener);
+    test_support::LogCapture log;
+    // The shipped shortcuts hold no address.
+    folder.Put("website.url", "[InternetShortcut]\r\nURL=\r\n");
+    RunCommand("run_website_url");
+    RunCommand("run_play_url");
+    RunCommand("other_games");
+    EXPECT_TRUE(log.Contains("ShellExecute: website.url holds no web address, nothing opened"));
+    EXPECT_TRUE(log.Contains("ShellExecute: play.url holds no web address, nothing opened"));
+    EXPECT_TRUE(log.Contains("other_games: no address, nothing opened"));
+    // An address put in the shortcut is handed to the opener.
+    folder.Put("website.url", "[InternetShortcut]\r\nURL=https://example.org/reef\r\n");
+    RunCommand("run_website_url");
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (line.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(opened);
+        std::getline(in, line);
+        if (line.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(line, "https://example.org/reef");
+}
+
+} // namespace
+} // namespace app_test

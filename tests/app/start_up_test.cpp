@@ -1,0 +1,152 @@
+// Start-up: the services in their order, the settings read (from the
+// working directory, the archive and the per-user file) and published, the
+// texture exceptions, the translations, the commands and the splash screen.
+#include <algorithm>
+#include <filesystem>
+
+#include "oru/core/context.h"
+#include "oru/gui/root_window.h"
+#include "oru/io/file.h"
+#include "oru/io/pak_file.h"
+#include "oru/render/texture_manager.h"
+#include "oru/xml/localization.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace app_test {
+namespace {
+
+using StartUpTest = AppTest;
+
+// Whether the wanted lines appear in the log in this order (others between).
+bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    auto at = lines.begin();
+    for (const std::string& w : wanted) {
+        at = std::find(at, lines.end(), w);
+        if (at == lines.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+std::string Caption(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+const char* kSplash = R"(<gui><handlers><handler name="on_load" code="splash loaded"/></handlers>
+    <image x="0" y="0" w="800" h="600" color="204080"/></gui>)";
+
+TEST(FramePeriodTest, ThousandDividedByTheLimitTruncated)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{100, 10}, {15, 66}, {7, 142}, {30, 33},
+                                                   {1000, 1}, {1001, 0}, {0, 0}, {1, 1000}};
+    for (auto [limit, period] : cases)
+        EXPECT_EQ(NxApp::FramePeriod(limit), period) << limit;
+}
+
+TEST_F(StartUpTest, WithoutConfigurationEverythingTakesItsDefault)
+{
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    test_support::LogCapture log;
+    app.Init();
+
+    EXPECT_TRUE(InOrder(log.Lines(), {"LOAD: data/defaults.cfg", "LOAD: data.pak", "LOAD: data/defaults.cfg",
+                                      "LevelSet::Load data/levels.xml", "Loading texture data/gfx/mouse/cursor1.png",
+                                      "LOAD: data/txexceptions", "LOAD: data/powerups.xml",
+                                      "LOAD: data/gui/splash/splash1.xml"}));
+    EXPECT_EQ(app.GetActiveLimit(), 100u);
+    EXPECT_EQ(app.GetInactiveLimit(), 15u);
+    EXPECT_EQ(app.GetFramePeriod(), 10u);
+    EXPECT_EQ(Caption(platform->GetWindowHandle()), "Saltglass");
+    EXPECT_EQ(core::Singleton<render::Render>::Instance()->GetLod(), 10);
+    core::Context* context = core::Singleton<core::Context>::Instance();
+    EXPECT_EQ(context->Get("fs").GetType(), Value::STRING);
+    EXPECT_EQ(context->Get("fs").ToString(), "0");
+    EXPECT_EQ(context->Get("sfx_volume").GetType(), Value::UNSET);
+    EXPECT_EQ(context->Get("music_volume").GetType(), Value::UNSET);
+    EXPECT_EQ(context->Get("version").ToString(), "v 1.0.16");
+    EXPECT_FALSE(log.ContainsText("data/i18n/"));
+    EXPECT_LT(compat_win32_TestCursorCount(), 0);
+
+    // Every command is there; the splash screen is loaded and ran its load
+    // handler.
+    for (const char* name : {"play", "preload", "preload_main", "preload_map", "preload_custom", "preload_game",
+                             "preload_jigsaw", "preload_gallery", "preload_garden", "preload_garden2",
+                             "preload_garden3", "preload_shop", "exit", "other_games", "run_website_url",
+                             "run_play_url"})
+        EXPECT_TRUE(core::Singleton<core::FunctorRegistry>::Instance()->Parse(name)) << name;
+    EXPECT_EQ(core::Singleton<gui::RootWindow>::Instance()->GetLoadedFiles(),
+              std::vector<std::string>{"data/gui/splash/splash1.xml"});
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:splash loaded"});
+    // The per-user files live in the per-user folder.
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "xdg" / "Brinemark"));
+}
+
+TEST_F(StartUpTest, SettingsComeFromTheArchiveTheUserFileAndTheLocalisedFolder)
+{
+    // The defaults come from the archive alone: the loose file is gone once
+    // the archive is made.
+    folder.Put("data/defaults.cfg",
+               "fps_limit_active = 0\nfps_limit_inactive = 7\ngame_name = Reef\nlod = 3\nsfx_volume = 40\n"
+               "language = en\n");
+    {
+        io::PakFile pak;
+        pak.AddItem("data/defaults.cfg", core::ptr<io::IStream>());
+        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
+    }
+    std::filesystem::remove("data/defaults.cfg");
+    // The user file is read before the sources are set up: it can name the
+    // localised folder.
+    folder.Put("xdg/Brinemark/config.cfg", "game_name = Deep Reef\r\nlocalized_data = loc/\r\n");
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    folder.Put("loc/data/gui/splash/splash1.xml",
+               R"(<gui><handlers><handler name="on_load" code="localised splash"/></handlers></gui>)");
+    folder.Put("data/i18n/en.xml", "<localization><messages><message key=\"hi\" text=\"Hello\"/></messages>"
+                                   "</localization>");
+    folder.Put("data/txexceptions", "big.png\nhuge.jpg\r\nlast.png");
+    test_support::LogCapture log;
+    app.Init();
+
+    EXPECT_TRUE(log.Contains("USING localized data loc/"));
+    EXPECT_EQ(app.GetFramePeriod(), 0u);
+    EXPECT_EQ(app.GetInactiveLimit(), 7u);
+    EXPECT_EQ(NxApp::FramePeriod(app.GetInactiveLimit()), 142u);
+    EXPECT_EQ(Caption(platform->GetWindowHandle()), "Deep Reef");
+    EXPECT_EQ(core::Singleton<render::Render>::Instance()->GetLod(), 3);
+    EXPECT_EQ(core::Singleton<core::Context>::Instance()->Get("sfx_volume").ToString(), "40");
+    EXPECT_TRUE(log.Contains("LOAD: data/i18n/en.xml"));
+    // Either line end separates the exceptions.
+    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
+    for (const char* name : {"big.png", "huge.jpg", "last.png"})
+        EXPECT_TRUE(textures->IsNeverKeep(name)) << name;
+    EXPECT_FALSE(textures->IsNeverKeep("huge.jpg\r"));
+    // The localised folder wins over the working directory.
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:localised splash"});
+}
+
+TEST_F(StartUpTest, ALanguageThatIsNoPlainNameLoadsNoTable)
+{
+    folder.Put("data/defaults.cfg", "language = ../../secret\n");
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    test_support::LogCapture log;
+    app.Init();
+    EXPECT_FALSE(log.ContainsText("LOAD: data/i18n/"));
+    EXPECT_TRUE(log.ContainsText("../../secret"));
+}
+
+TEST_F(StartUpTest, MissingFilesLeaveTheirServicesEmptyAndStartUpRunsToTheEnd)
+{
+    test_support::LogCapture log;
+    app.Init();
+    EXPECT_TRUE(log.Contains("LOAD: data/gui/splash/splash1.xml"));
+    EXPECT_EQ(app.GetFramePeriod(), 10u);
+    EXPECT_TRUE(core::Singleton<core::FunctorRegistry>::Instance()->Parse("run_play_url"));
+}
+
+} // namespace
+} // namespace app_test
