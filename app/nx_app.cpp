@@ -313,8 +313,12 @@ void NxApp::PreloadFirst()
     if (!MayLoadScreen("preload"))
         return;
     PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    // The loading screen's handlers (also its load again at the pop) may
+    // not start another switch; the screen shown at the end may.
+    preloading_ = true;
     Preload("main", "data/gui/logo.xml", "data/gui/logo_not_loaded.xml");
     Root()->PopGui();
+    preloading_ = false;
     Root()->LoadGui("data/gui/logo_loaded.xml", false);
 }
 
@@ -326,10 +330,12 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     core::Singleton<render::TextureManager>::Instance()->Clear();
     if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
         r->CollectUnusedTextures();
+    preloading_ = true;
     Preload(list, "data/gui/load.xml", "data/gui/load_nl.xml");
     if (board)
         mz::Board::Preload();
     Root()->PopGui();
+    preloading_ = false;
     Root()->LoadGui(screen, true);
 }
 
@@ -380,6 +386,7 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
     }
     const size_t n = entries.size();
 
+    const bool outer = preloading_;
     preloading_ = true;
     // 3 - 7.
     gui::RootWindow* root = Root();
@@ -411,5 +418,5 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
         if (r != nullptr)
             r->EndFrame();
     }
-    preloading_ = false;
+    preloading_ = outer;
 }

@@ -82,7 +82,8 @@ protected:
 private:
     // One of the ten screen switches.
     void PreloadScreen(const std::string& list, const std::string& screen, bool board);
-    // False, with a log line, while a preload runs: preloads never nest.
+    // False, with a log line, while a screen switch runs its preload and
+    // takes its loading screen down: preloads never nest.
     bool MayLoadScreen(const char* command);
     void LoadTextureExceptions();
     void RegisterCommands();

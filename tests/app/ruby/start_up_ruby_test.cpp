@@ -1,0 +1,53 @@
+// Start-up with the interpreter: the script classes come after the power-up
+// table and before the splash screen, whose scripts then drive the game
+// through the commands; a screen switch asked for while a preload runs is
+// ignored.
+#include <algorithm>
+
+#include "oru/gui/root_window.h"
+#include "oru/script/engine_ruby.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace app_test {
+namespace {
+
+using StartUpRubyTest = AppTest;
+
+TEST_F(StartUpRubyTest, SplashScriptsRunTheCommandsThroughTheInterpreter)
+{
+    folder.Put("data/gui/splash/splash1.xml", R"x(<gui><handlers>
+        <handler name="on_load" code="$splash = RootWindow.class.name; call_functor('preload_map')"/>
+        </handlers></gui>)x");
+    folder.Put("data/preload_map", "a.png");
+    folder.Put("data/gui/load.xml",
+               R"x(<gui><handlers><handler name="on_load" code="call_functor('preload_shop')"/></handlers></gui>)x");
+    folder.Put("data/gui/map2.xml", R"x(<gui><handlers><handler name="on_load" code="$map = 1"/></handlers></gui>)x");
+    // The interpreter measures its stack from where it starts: here, as the
+    // game's main does, not deeper inside start-up.
+    script::EngineRuby::Install();
+    test_support::LogCapture log;
+    NxApp* real = new NxApp;  // as in the game, never deleted
+    real->Init();
+
+    const auto& lines = log.Lines();
+    auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("LOAD: data/powerups.xml"), at("Window::InitRuby start"));
+    EXPECT_LT(at("Window::InitRuby done"), at("LOAD: data/gui/splash/splash1.xml"));
+    EXPECT_LT(at("LOAD: data/gui/splash/splash1.xml"), at("LOAD: data/preload_map"));
+    EXPECT_TRUE(log.Contains("Warning: \"preload_shop\" ignored while a preload runs"));
+    EXPECT_EQ(core::Singleton<gui::RootWindow>::Instance()->GetLoadedFiles(),
+              std::vector<std::string>{"data/gui/map2.xml"});
+    script::Engine* engine = core::Singleton<script::Engine>::Instance();
+    EXPECT_EQ(engine->GetGlobal("splash")->ToString(), "Class");
+    EXPECT_EQ(engine->GetGlobal("map")->ToInt(), 1);
+    // Also when the loading screen comes back at the pop, its command is
+    // refused: once here, once there.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning: \"preload_shop\" ignored while a preload runs"), 2);
+    EXPECT_FALSE(log.Contains("LOAD: data/preload_shop"));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+} // namespace
+} // namespace app_test
