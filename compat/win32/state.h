@@ -77,6 +77,8 @@ struct State
     // Records of other programs' windows that FindWindowA handed out; kept
     // for the process's life, so a handle stays valid to compare and pass.
     std::vector<std::unique_ptr<HWND__>> foreign;
+    // Why video could not start; once set, it is not tried again.
+    std::string videoError;
     // The program ShellExecuteA hands web addresses to; empty: "xdg-open".
     std::string opener;
 };

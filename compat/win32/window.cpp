@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "compat/win32/sdl_bridge.h"
 #include "compat/win32/state.h"
 #include "compat/win32/test_switches.h"
 #include "compat/win32/windows.h"
+#include "oru/core/log.h"
 
 namespace compat_win32 {
 namespace {
@@ -57,11 +60,26 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+    State& s = GetState();
+    if (!s.videoError.empty())
+        return false;
     // A close button asks the window to close; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s.videoError = SDL_GetError();
         return false;
+    }
+    // Without a display SDL falls back to its invisible drivers; a program
+    // that nobody asked to run headless would then run unseen for ever.
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((wanted == nullptr || wanted[0] == '\0') && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s.videoError = "no display (DISPLAY and WAYLAND_DISPLAY name none)";
+        return false;
+    }
     // Keep the GL library loaded while video runs, also between windows: the
     // renderer's contexts come and go with them. Without GL, windows still work.
     SDL_GL_LoadLibrary(nullptr);
@@ -221,8 +239,14 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (parent != nullptr && parent != &s.desktop)
         return nullptr;
     auto it = s.classes.find(className);
-    if (it == s.classes.end() || !EnsureVideo())
+    if (it == s.classes.end())
         return nullptr;
+    if (!EnsureVideo()) {
+        const std::string reason = "Error: cannot open a window: " + s.videoError;
+        core::GetLog().Print(reason);
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return nullptr;
+    }
 
     auto w = std::make_unique<HWND__>();
     w->className = it->first;

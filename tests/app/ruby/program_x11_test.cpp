@@ -1,0 +1,343 @@
+// The program itself, started as a person starts it, on an X server of the
+// test's own (so no other test's windows are in the way): from a staged
+// folder that holds the archive and the shortcut only. It reaches its
+// splash screen, a second start brings the first to the front and leaves
+// its log alone, and closing the window ends it with status 0. Without the
+// shortcut or without a display it ends at once.
+// GoogleTest first: Xlib's macros (None, Bool) would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace program_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+template <class Condition>
+bool WaitFor(Condition condition, int seconds = 60)
+{
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A child process: its status once it has ended.
+struct Child
+{
+    pid_t pid = -1;
+    int status = -1;
+    bool ended = false;
+    std::string errors;  // file of its standard error
+
+    bool Poll()
+    {
+        if (!ended && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+            ended = true;
+        return ended;
+    }
+    int ExitCode() const { return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+    void Stop()
+    {
+        if (pid > 0 && !Poll()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ended = true;
+        }
+    }
+};
+
+// Starts the program in the folder with these environment changes (an empty
+// value removes the variable); standard error goes to a file.
+Child Start(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
+            const std::map<std::string, std::string>& environment, const fs::path& errors)
+{
+    Child child;
+    child.errors = errors.string();
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        FILE* err = std::freopen(errors.c_str(), "w", stderr);
+        (void)err;
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// An X server for this test alone.
+class OwnServer
+{
+public:
+    OwnServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n > 0)
+            display_ = ":" + std::to_string(std::atoi(buffer));
+    }
+    ~OwnServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The top-level windows of the class on the display.
+std::vector<Window> WindowsOfClass(Display* display, const std::string& className)
+{
+    std::vector<Window> out;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XClassHint hint = {};
+        if (XGetClassHint(display, children[i], &hint) == 0)
+            continue;
+        if (hint.res_class != nullptr && className == hint.res_class)
+            out.push_back(children[i]);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    XFree(children);
+    return out;
+}
+
+// The window's pixels as RGB; empty when it cannot be read.
+std::vector<uint32_t> Screenshot(Display* display, Window window, int* width, int* height)
+{
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, window, &a) == 0 || a.map_state != IsViewable)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    *width = a.width;
+    *height = a.height;
+    return pixels;
+}
+
+void WritePpm(const std::string& file, const std::vector<uint32_t>& pixels, int width, int height)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t p : pixels) {
+        char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
+        out.write(rgb, 3);
+    }
+}
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "saltglass_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        stage = root / "stage";
+        fs::create_directories(stage);
+        fs::create_directories(root / "xdg");
+    }
+    void TearDown() override
+    {
+        for (Child* c : {&first, &second})
+            c->Stop();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    // The shipped data when it has its splash screen, else a small splash
+    // screen of two coloured bands; packed into the stage's archive, with
+    // the shortcut beside it and nothing of data/ loose.
+    void StageData()
+    {
+        fs::path source = root / "source";
+        if (fs::exists(fs::path(SOURCE_DATA) / "gui/splash/splash1.xml")) {
+            fs::copy(SOURCE_DATA, source / "data", fs::copy_options::recursive);
+        } else {
+            fs::create_directories(source / "data/gui/splash");
+            std::ofstream(source / "data/gui/splash/splash1.xml")
+                << "<gui><image x=\"0\" y=\"0\" w=\"800\" h=\"400\" color=\"204080\"/>"
+                   "<image x=\"0\" y=\"400\" w=\"800\" h=\"200\" color=\"e0c040\"/></gui>";
+        }
+        Child pak = Start(PAK_TOOL, {"pack", (source).string(), (stage / "data.pak").string()}, root, {},
+                          root / "pak.err");
+        ASSERT_TRUE(WaitFor([&] { return pak.Poll(); }));
+        ASSERT_EQ(pak.ExitCode(), 0) << ReadFile(pak.errors);
+        std::ofstream(stage / "play.url", std::ios::binary) << "[InternetShortcut]\r\nURL=\r\n";
+    }
+
+    std::map<std::string, std::string> Environment(const std::string& display) const
+    {
+        return {{"DISPLAY", display},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"XDG_DATA_HOME", (root / "xdg").string()}};
+    }
+
+    fs::path root;
+    fs::path stage;
+    Child first;
+    Child second;
+};
+
+TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
+{
+    StageData();
+    OwnServer server;
+    ASSERT_FALSE(server.Display().empty());
+    Display* display = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10))
+        << server.Display();
+
+    first = Start(SALTGLASS_PROGRAM, {"-level", "3", "two words"}, stage, Environment(server.Display()),
+                  root / "first.err");
+    const fs::path log = stage / "log.txt";
+    ASSERT_TRUE(WaitFor([&] {
+        return first.Poll() || ReadFile(log).find("LOAD: data/gui/splash/splash1.xml") != std::string::npos;
+    })) << ReadFile(log);
+    ASSERT_FALSE(first.ended) << ReadFile(first.errors);
+
+    // The splash screen is drawn: a picture that is not one colour.
+    Window window = 0;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        std::vector<Window> found = WindowsOfClass(display, "Saltglass");
+        if (found.size() != 1)
+            return false;
+        window = found[0];
+        pixels = Screenshot(display, window, &width, &height);
+        return !pixels.empty() && std::set<uint32_t>(pixels.begin(), pixels.end()).size() > 1;
+    })) << "the splash screen was not drawn";
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    if (!pixels.empty())
+        WritePpm("saltglass_splash.ppm", pixels, width, height);
+
+    // A second start finds the first and ends before touching its log.
+    const std::string logBefore = ReadFile(log);
+    second = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "second.err");
+    ASSERT_TRUE(WaitFor([&] { return second.Poll(); }));
+    EXPECT_EQ(second.ExitCode(), 0) << ReadFile(second.errors);
+    EXPECT_EQ(ReadFile(log).substr(0, logBefore.size()), logBefore);
+    EXPECT_FALSE(first.Poll());
+    EXPECT_EQ(WindowsOfClass(display, "Saltglass").size(), 1u);
+
+    // The window manager's close request ends the game with status 0, and
+    // the game read nothing of data/ from the folder: there is none.
+    ASSERT_NE(window, 0u);
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+    EXPECT_EQ(first.ExitCode(), 0) << ReadFile(first.errors);
+    EXPECT_FALSE(fs::exists(stage / "data"));
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("ShellExecute: play.url holds no web address, nothing opened\r\n"), std::string::npos)
+        << text;
+    XCloseDisplay(display);
+}
+
+TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)
+{
+    StageData();
+    fs::remove(stage / "play.url");
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_NE(ReadFile(first.errors).find("Some files are corrupt. The game may not run. Please reinstall the game"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(stage / "log.txt"));
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndFails)
+{
+    StageData();
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "";
+    environment["WAYLAND_DISPLAY"] = "";
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+    EXPECT_NE(first.ExitCode(), 0);
+    const std::string errors = ReadFile(first.errors);
+    EXPECT_NE(errors.find("Error: cannot open a window: no display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Can't create window"), std::string::npos) << errors;
+    EXPECT_NE(ReadFile(stage / "log.txt").find("Can't create window"), std::string::npos);
+}
+
+} // namespace
+} // namespace program_test
