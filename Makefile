@@ -41,5 +41,12 @@ data:
 	@bash tools/install_deps.sh data
 	/usr/bin/python3 tools/datagen/all.py
 
+# Builds the program and the pak tool, stages them with the packed data in
+# $(BUILD)/stage and starts the game there.
+play: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target saltglass pak
+	@bash tools/play.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
