@@ -1,0 +1,217 @@
+// app_bench: the application started in-process on the offscreen driver:
+// the time from Init to the first presented frame, then "preload_main" and
+// "preload_game" each against the plain way of doing the same work (every
+// file of the screen's preload list read, the pictures decoded with
+// SDL_image, one after another), alternated five times in one run; and the
+// process's peak resident memory.
+//
+//   app_bench [FOLDER]   FOLDER holds data/ or data.pak (default: the
+//                        repository when its data has the game's preload
+//                        lists, else a data set the benchmark writes)
+#include "bench/bench_support.h"
+
+#include <SDL_image.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/nx_app.h"
+#include "oru/core/functor_registry.h"
+#include "oru/core/log.h"
+#include "oru/core/text.h"
+#include "oru/io/loader.h"
+#include "oru/io/stream_io.h"
+#include "oru/script/engine_ruby.h"
+#include "tests/support/picture_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void Put(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void PutBytes(const fs::path& file, const std::vector<uint8_t>& bytes)
+{
+    Put(file, std::string(bytes.begin(), bytes.end()));
+}
+
+// A small data set of the shape of the game's: screens, backgrounds, ball
+// strips, particles, documents, and the two preload lists.
+void WriteFixture(const fs::path& root)
+{
+    auto pattern = [](uint32_t seed) {
+        return [seed](int x, int y) -> uint32_t {
+            uint32_t v = uint32_t(x * 7 + y * 13) ^ seed;
+            return 0xFF000000u | ((v * 2654435761u) & 0x00FFFFFFu);
+        };
+    };
+    std::string mainList;
+    std::string gameList;
+    auto add = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : "\n") + name; };
+    for (int i = 0; i < 2; ++i) {
+        std::string name = "data/gfx/backgrounds/back" + std::to_string(i) + ".jpg";
+        PutBytes(root / name, test_support::WriteJpeg(800, 600, false, pattern(uint32_t(i)), 88));
+        add(i == 0 ? mainList : gameList, name);
+    }
+    for (int i = 0; i < 16; ++i) {
+        std::string name = "data/gfx/ui/button" + std::to_string(i) + ".png";
+        PutBytes(root / name, test_support::WritePng(test_support::PngKind::Rgba, 192, 48, pattern(100u + i)));
+        add(mainList, name);
+        add(gameList, name);
+    }
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "data/gfx/balls/ball" + std::to_string(i) + ".png";
+        PutBytes(root / name, test_support::WritePng(test_support::PngKind::Rgba, 640, 64, pattern(200u + i)));
+        add(gameList, name);
+    }
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "data/gfx/fx/particle" + std::to_string(i) + ".png";
+        PutBytes(root / name, test_support::WritePng(test_support::PngKind::Rgba, 32, 32, pattern(300u + i)));
+        add(gameList, name);
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "data/effects/effect" + std::to_string(i) + ".xml";
+        Put(root / name, "<effect><affine duration=\"500\"/></effect>");
+        add(gameList, name);
+    }
+    Put(root / "data/preload_main", mainList);
+    Put(root / "data/preload_game", gameList);
+    const std::string screen = "<gui><image x=\"0\" y=\"0\" w=\"800\" h=\"600\" texture=\"data/gfx/backgrounds/back0.jpg\"/>"
+                               "<image x=\"300\" y=\"200\" w=\"192\" h=\"48\" texture=\"data/gfx/ui/button0.png\"/></gui>";
+    Put(root / "data/gui/splash/splash1.xml", screen);
+    Put(root / "data/gui/main.xml", screen);
+    Put(root / "data/gui/game.xml", screen);
+    Put(root / "data/gui/load.xml", "<gui><image x=\"0\" y=\"0\" w=\"800\" h=\"600\" color=\"102040\"/></gui>");
+    Put(root / "data/gui/load_nl.xml", "<gui/>");
+}
+
+// The plain way: read every file of the list and decode its pictures.
+double RawPreload(const std::vector<std::string>& entries)
+{
+    auto start = Clock::now();
+    io::Loader* loader = core::Singleton<io::Loader>::Instance();
+    for (const std::string& entry : entries) {
+        std::string tail = entry.size() > 4 ? entry.substr(entry.size() - 4) : std::string();
+        // Through the same sources as the game (folder or archive), without
+        // the loader's log line.
+        std::optional<std::string> bytes = io::ReadAll(loader->Open(entry));
+        if (!bytes || tail == ".xml" || tail == ".ogg")
+            continue;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        if (SDL_Surface* surface = IMG_Load_RW(rw, 1))
+            SDL_FreeSurface(surface);
+    }
+    return Ms(start, Clock::now());
+}
+
+double EnginePreload(const char* command)
+{
+    auto start = Clock::now();
+    (*core::Singleton<core::FunctorRegistry>::Instance()->Parse(command))();
+    return Ms(start, Clock::now());
+}
+
+std::vector<std::string> ListOf(const std::string& name)
+{
+    std::optional<std::string> bytes = io::ReadAll(core::Singleton<io::Loader>::Instance()->Open("data/preload_" + name));
+    return bytes ? core::Split(bytes->substr(0, bytes->find('\0')), "\n") : std::vector<std::string>();
+}
+
+// Discards the log (its lines would be timed with the work); with
+// APP_BENCH_TRACE set, prints each line on standard error with the
+// milliseconds since the start, to see where the time goes.
+class QuietWriter : public core::Log::Writer
+{
+public:
+    void Write(const std::string& t) override { Write(t.c_str()); }
+    void Write(const char* t) override
+    {
+        if (std::getenv("APP_BENCH_TRACE"))
+            std::fprintf(stderr, "%8.1f %s\n", Ms(start_, Clock::now()), t);
+    }
+    Clock::time_point start_ = Clock::now();
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    script::EngineRuby::InitProcess(&argc, &argv);
+    bench::UseHeadlessDrivers();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    fs::path folder;
+    bool fixture = false;
+    if (argc > 1) {
+        folder = argv[1];
+    } else if (fs::exists(fs::path(SOURCE_ROOT) / "data/preload_game")) {
+        folder = SOURCE_ROOT;
+    } else {
+        folder = fs::temp_directory_path() / ("app_bench_" + std::to_string(getpid()));
+        WriteFixture(folder);
+        fixture = true;
+    }
+    const fs::path userFolder = fs::temp_directory_path() / ("app_bench_user_" + std::to_string(getpid()));
+    setenv("XDG_DATA_HOME", userFolder.c_str(), 1);
+    fs::current_path(folder);
+    core::GetLog().SetWriter(std::make_unique<QuietWriter>());
+
+    // The interpreter measures its stack from here.
+    script::EngineRuby::Install();
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    core::Singleton<render::Render>::Instance()->SetImplementation(new render::RenderD3D8);
+    auto* app = new NxApp;  // as in the game, never deleted
+
+    auto start = Clock::now();
+    app->Init();
+    app->Frame();
+    const double firstFrame = Ms(start, Clock::now());
+
+    // The board's graphics load once per process: the first switch pays it.
+    EnginePreload("preload_main");
+    const std::vector<std::string> mainList = ListOf("main");
+    const std::vector<std::string> gameList = ListOf("game");
+    std::vector<double> mainEngine, mainRaw, gameEngine, gameRaw;
+    for (int i = 0; i < 5; ++i) {
+        mainRaw.push_back(RawPreload(mainList));
+        mainEngine.push_back(EnginePreload("preload_main"));
+        gameRaw.push_back(RawPreload(gameList));
+        gameEngine.push_back(EnginePreload("preload_game"));
+        app->Frame();
+    }
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+
+    const double me = bench::Median(mainEngine), mr = bench::Median(mainRaw);
+    const double ge = bench::Median(gameEngine), gr = bench::Median(gameRaw);
+    std::printf("app_start: first frame %.1f ms; preload_game %.1f ms, raw %.1f ms, ratio %.2f\n", firstFrame, ge, gr,
+                gr > 0 ? ge / gr : 0.0);
+    std::printf("app_start: preload_main %.1f ms, raw %.1f ms, ratio %.2f; lists of %zu and %zu entries%s\n", me, mr,
+                mr > 0 ? me / mr : 0.0, mainList.size(), gameList.size(),
+                fixture ? " (the benchmark's own data)" : "");
+    std::printf("app_start: peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::fflush(stdout);
+
+    std::error_code ignored;
+    fs::remove_all(userFolder, ignored);
+    if (fixture)
+        fs::remove_all(folder, ignored);
+    // Leave without tearing down: the game never destroys its application.
+    std::_Exit(0);
+}
