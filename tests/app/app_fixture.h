@@ -34,6 +34,10 @@ public:
     explicit JournalRender(Journal* journal) : journal_(journal) {}
     void BeginFrame() override { journal_->push_back("begin"); }
     void EndFrame() override { journal_->push_back("end"); }
+    void SetVirtualSize(float w, float h) override
+    {
+        journal_->push_back("virtual " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
+    }
     void DrawTile(const math::Rect& r, const render::Tile&) override
     {
         journal_->push_back("tile " + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " " +

@@ -139,5 +139,27 @@ TEST_F(FrameTest, ClosingTheWindowRunsOneMoreFrame)
     EXPECT_EQ(frames, 3);
 }
 
+TEST_F(FrameTest, ADisplaySwitchKeepsTheVirtualScreenAndTheHiddenCursor)
+{
+    int count = 0;
+    Run([&](int frame) {
+        if (frame == 1)
+            platform->SetFullscreen(true);
+        if (frame == 2) {
+            count = compat_win32_TestCursorCount();
+            platform->SetFullscreen(false);
+        }
+        if (frame == 3)
+            app.Exit();
+    });
+    EXPECT_EQ(renderer.fullscreenCalls, (std::vector<bool>{true, false}));
+    // Hidden again after the switch (outside the window the mouse service
+    // shows it again, which is its own rule).
+    EXPECT_LT(count, 0);
+    // Start-up and each switch set the 800 by 600 virtual screen.
+    EXPECT_EQ(Only("virtual"), (std::vector<std::string>(3, "virtual 800x600")));
+    EXPECT_EQ(Only("end").size(), 3u);
+}
+
 } // namespace
 } // namespace app_test
