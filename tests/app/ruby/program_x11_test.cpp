@@ -118,14 +118,20 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(std::atoi(buffer));
+        // The number arrives with a line feed once the server is ready; the
+        // pipe stays open, as the server may still write to it.
+        pipe_ = fds[0];
+        std::string number;
+        char c = 0;
+        while (read(pipe_, &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        if (!number.empty() && c == '\n')
+            display_ = ":" + number;
     }
     ~OwnServer()
     {
+        if (pipe_ >= 0)
+            close(pipe_);
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -135,6 +141,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int pipe_ = -1;
     std::string display_;
 };
 
