@@ -26,7 +26,7 @@
 #include "oru/core/text.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 #include "tests/support/picture_files.h"
 
 namespace {

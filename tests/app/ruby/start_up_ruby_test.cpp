@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "oru/gui/root_window.h"
-#include "oru/script/engine_ruby.h"
+#include "oru/script/ruby/engine_ruby.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 
