@@ -56,6 +56,10 @@ Display* LookupDisplay()
     static bool tried = false;
     if (!tried) {
         tried = true;
+        // SDL's X11 driver turns on Xlib's thread support when it starts,
+        // which must come before any connection is opened: this one may
+        // come first.
+        XInitThreads();
         display = XOpenDisplay(nullptr);
     }
     return display;
