@@ -224,6 +224,7 @@ protected:
     {
         fs::path source = root / "source";
         if (fs::exists(fs::path(SOURCE_DATA) / "gui/splash/splash1.xml")) {
+            fs::create_directories(source);
             fs::copy(SOURCE_DATA, source / "data", fs::copy_options::recursive);
         } else {
             fs::create_directories(source / "data/gui/splash");
