@@ -210,6 +210,33 @@ DWORD ReadDword(const uint8_t* p)
     return d;
 }
 
+bool FormatHasAlpha(D3DFORMAT format)
+{
+    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5;
+}
+
+// The extension string names the extension as a word of its own.
+bool HasExtension(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr; at += length)
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+// Turns rows upside down in place.
+void FlipRows(uint8_t* pixels, UINT pitch, UINT rowBytes, UINT height)
+{
+    std::vector<uint8_t> row(rowBytes);
+    for (UINT top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(row.data(), pixels + size_t(top) * pitch, rowBytes);
+        std::memcpy(pixels + size_t(top) * pitch, pixels + size_t(bottom) * pitch, rowBytes);
+        std::memcpy(pixels + size_t(bottom) * pitch, row.data(), rowBytes);
+    }
+}
+
 // Maps the window's picture into clip space: Direct3D's y runs down and its
 // pixel centres lie on whole coordinates, GL's y runs up (here: rows stored
 // top row first) and its centres lie halfway; Direct3D's depth runs 0..1,
@@ -327,7 +354,8 @@ HRESULT Device8::Create(Direct3D8* owner, HWND window, SDL_Window* sdl, const D3
         return D3DERR_NOTAVAILABLE;
     }
     Device8* created = new Device8(owner, window, link, parameters);
-    if (!created->CreateBackBuffer()) {
+    created->clipControl_ = Gl().ClipControl != nullptr && HasExtension("GL_ARB_clip_control");
+    if (!created->SetUpBackBuffer()) {
         created->Release();
         return D3DERR_NOTAVAILABLE;
     }
@@ -342,12 +370,78 @@ HRESULT Device8::Create(Direct3D8* owner, HWND window, SDL_Window* sdl, const D3
     return D3D_OK;
 }
 
-bool Device8::CreateBackBuffer()
+bool Device8::SetUpBackBuffer()
 {
     width_ = parameters_.BackBufferWidth;
     height_ = parameters_.BackBufferHeight;
+    discarded_ = false;
     if (width_ == 0 || height_ == 0 || width_ > kMaxTextureSize || height_ > kMaxTextureSize)
         return false;
+    direct_ = WindowFits();
+    if (!direct_)
+        return CreateBackBuffer();
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | (HasDepthStencil() ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    return true;
+}
+
+Device8::Placement Device8::Place() const
+{
+    Placement p{};
+    SDL_GL_GetDrawableSize(link_->Window(), &p.drawableWidth, &p.drawableHeight);
+    int x = 0, y = 0, w = p.drawableWidth, h = p.drawableHeight;
+    compat_win32_ClientViewport(window_, &x, &y, &w, &h);
+    // Keep the back buffer's proportions inside the client picture.
+    const double scale = std::min(double(w) / width_, double(h) / height_);
+    p.width = std::max(1, int(width_ * scale + 0.5));
+    p.height = std::max(1, int(height_ * scale + 0.5));
+    p.x = x + (w - p.width) / 2;
+    p.y = y + (h - p.height) / 2;
+    return p;
+}
+
+// The window's framebuffer serves when it shows the back buffer one to one
+// and holds what the back buffer would: 8-bit colour without alpha (a back
+// buffer with alpha keeps its own), 24-bit depth and 8-bit stencil when the
+// device asked for them. The clip origin keeps the picture the same.
+bool Device8::WindowFits()
+{
+    const GlApi& gl = Gl();
+    if (TestState().forceOffscreen || !clipControl_ || gl.BlitFramebuffer == nullptr
+        || FormatHasAlpha(parameters_.BackBufferFormat))
+        return false;
+    const Placement p = Place();
+    if (p.x != 0 || p.y != 0 || p.width != p.drawableWidth || p.height != p.drawableHeight
+        || UINT(p.width) != width_ || UINT(p.height) != height_)
+        return false;
+    int surfaceWidth = 0, surfaceHeight = 0;
+    if (CurrentSurfaceSize(&surfaceWidth, &surfaceHeight)
+        && (surfaceWidth != p.drawableWidth || surfaceHeight != p.drawableHeight))
+        return false;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, Target());
+    if (red != 8 || green != 8 || blue != 8 || alpha != 0)
+        return false;
+    return !parameters_.EnableAutoDepthStencil || (depth == 24 && stencil >= 8);
+}
+
+bool Device8::CreateBackBuffer()
+{
     const GlApi& gl = Gl();
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
@@ -558,7 +652,7 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* parameters)
     batch_.Clear();
     if (link_->MakeCurrent()) {
         DeleteBackBuffer();
-        if (!CreateBackBuffer())
+        if (!SetUpBackBuffer())
             return D3DERR_NOTAVAILABLE;
         SDL_GL_SetSwapInterval(p.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE ? 1 : 0);
     }
@@ -572,17 +666,13 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* parameters)
 void Device8::ComposeToWindow(GLuint target)
 {
     const GlApi& gl = Gl();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(link_->Window(), &dw, &dh);
-    int x = 0, y = 0, w = dw, h = dh;
-    compat_win32_ClientViewport(window_, &x, &y, &w, &h);
-    // Keep the back buffer's proportions inside the client picture.
-    const double scale = std::min(double(w) / width_, double(h) / height_);
-    const int pw = std::max(1, int(width_ * scale + 0.5)), ph = std::max(1, int(height_ * scale + 0.5));
-    x += (w - pw) / 2;
-    y += (h - ph) / 2;
+    const Placement place = Place();
+    const int dw = place.drawableWidth, dh = place.drawableHeight;
+    const int x = place.x, y = place.y, pw = place.width, ph = place.height;
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
+    if (clipControl_)
+        gl.ClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Black bars only where the picture leaves room for them.
@@ -644,9 +734,25 @@ HRESULT Device8::Present(const RECT*, const RECT*, HWND, const void*)
     if (!link_->MakeCurrent())
         return D3D_OK;
     Flush();
-    ComposeToWindow();
+    if (!direct_)
+        ComposeToWindow();
     SDL_GL_SwapWindow(link_->Window());
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    discarded_ = TestState().discardAfterPresent;
+    // A resize or a switch to full screen can change where the back buffer
+    // belongs. Its contents are not kept across Present on the window's
+    // framebuffer, so a change copies nothing.
+    const bool fits = WindowFits();
+    if (fits && !direct_) {
+        DeleteBackBuffer();
+        direct_ = true;
+    } else if (!fits && direct_) {
+        direct_ = false;
+        // Without a framebuffer object the window's framebuffer serves on,
+        // cropped, rather than nothing at all.
+        if (!CreateBackBuffer())
+            direct_ = true;
+    }
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
     return D3D_OK;
 }
 
@@ -665,12 +771,22 @@ HRESULT Device8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSur
 void Device8::ReadBackBuffer(uint8_t* pixels, UINT pitch)
 {
     Flush();
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    Touch();
+    ReadPixels(pixels, pitch);
+}
+
+void Device8::ReadPixels(uint8_t* pixels, UINT pitch)
+{
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
+    // The window's framebuffer keeps the read buffer it was made with.
+    if (!direct_)
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
     glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (direct_)
+        FlipRows(pixels, pitch, width_ * 4, height_);
     if (parameters_.BackBufferFormat != D3DFMT_A8R8G8B8)
         for (UINT y = 0; y < height_; ++y)
             for (UINT x = 0; x < width_; ++x)
@@ -680,12 +796,52 @@ void Device8::ReadBackBuffer(uint8_t* pixels, UINT pitch)
 void Device8::WriteBackBuffer(const uint8_t* pixels, UINT pitch)
 {
     Flush();
-    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    Touch();
+    const GlApi& gl = Gl();
+    GLuint texture = colorTexture_, framebuffer = 0;
+    if (direct_) {
+        // The window's framebuffer takes pixels through a copy from a
+        // framebuffer object, turned upside down on the way.
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width_), GLsizei(height_), 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch / 4));
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (!direct_)
+        return;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, GLint(height_), GLint(width_), 0,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
+
+void Device8::Touch()
+{
+    if (!discarded_)
+        return;
+    discarded_ = false;
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
@@ -698,6 +854,14 @@ std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
     std::vector<uint32_t> shown;
     if (CaptureWindow(link_->Window(), &shown, width, height))
         return std::vector<DWORD>(shown.begin(), shown.end());
+    // The window's framebuffer is the picture.
+    if (direct_) {
+        std::vector<DWORD> picture(size_t(width_) * height_);
+        ReadPixels(reinterpret_cast<uint8_t*>(picture.data()), width_ * 4);
+        *width = int(width_);
+        *height = int(height_);
+        return picture;
+    }
     // SDL's off-screen driver keeps nothing after presenting, and its
     // surface keeps the size the window was created with: the picture is
     // drawn again, at the drawable's size, into a framebuffer of that size.
@@ -722,7 +886,7 @@ std::vector<DWORD> Device8::ReadWindow(int* width, int* height)
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glReadPixels(0, 0, dw, dh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, Target());
     gl.DeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     if (!complete)
@@ -822,7 +986,11 @@ HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     if (!link_->MakeCurrent())
         return D3D_OK;
     Flush();
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // A clear of the whole target replaces whatever Present left.
+    if (count == 0 && (flags & D3DCLEAR_TARGET) != 0)
+        discarded_ = false;
+    Touch();
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
     // Clearing ignores the write masks and the pipeline's tests.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -852,7 +1020,8 @@ HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         const LONG y2 = std::clamp<LONG>(rects[i].y2, 0, LONG(height_));
         if (x2 <= x1 || y2 <= y1)
             continue;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
+        // The window's rows run from the bottom.
+        glScissor(x1, direct_ ? LONG(height_) - y2 : y1, x2 - x1, y2 - y1);
         glClear(bits);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -1179,6 +1348,7 @@ void Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& v
                    const std::vector<GLuint>* indices)
 {
     const GlApi& gl = Gl();
+    Touch();
     ApplyState(vertices);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, vertices.positions.data());
@@ -1207,7 +1377,12 @@ void Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& v
 void Device8::ApplyState(const Vertices& vertices)
 {
     const auto& rs = renderStates_;
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
+    // In the window, whose rows run from the bottom, the upper-left origin
+    // turns the picture upright while the matrices, the winding and the
+    // pixels each triangle covers stay those of the framebuffer object.
+    if (clipControl_)
+        Gl().ClipControl(direct_ ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     glViewport(0, 0, GLsizei(width_), GLsizei(height_));
     glDepthRange(0.0, 1.0);
     glDisable(GL_SCISSOR_TEST);
@@ -1248,7 +1423,7 @@ void Device8::ApplyState(const Vertices& vertices)
     }
 
     // Per-fragment tests and blending.
-    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthStencil_ != 0) {
+    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && HasDepthStencil()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareToGl(rs[D3DRS_ZFUNC]));
     } else {
@@ -1268,7 +1443,7 @@ void Device8::ApplyState(const Vertices& vertices)
     } else {
         glDisable(GL_BLEND);
     }
-    if (rs[D3DRS_STENCILENABLE] && depthStencil_ != 0) {
+    if (rs[D3DRS_STENCILENABLE] && HasDepthStencil()) {
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(CompareToGl(rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF] & 0xFF),
                       GLuint(rs[D3DRS_STENCILMASK]));

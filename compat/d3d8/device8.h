@@ -1,8 +1,12 @@
 // Internal to compat/d3d8: the device. It keeps Direct3D's state as Direct3D
-// has it and hands it to GL when it draws. The back buffer is a framebuffer
-// object of the back-buffer size (with a depth-stencil buffer when asked);
-// rows are stored top row first, so pixel (x, y) of Direct3D is pixel (x, y)
-// of the framebuffer. Present draws it into the window, scaled and centred.
+// has it and hands it to GL when it draws. Where the window shows the back
+// buffer one to one (and has the buffers the device asks for), the back
+// buffer is the window's own framebuffer, drawn with an upper-left clip
+// origin, and Present only swaps. Otherwise it is a framebuffer object of
+// the back-buffer size (with a depth-stencil buffer when asked), which
+// Present draws into the window, scaled and centred. Either way GL's window
+// row y holds Direct3D's row y in the framebuffer object and row
+// height - 1 - y in the window, and both draw the same pixels.
 //
 // Triangles are not drawn at once: consecutive draws under unchanged state
 // collect in one batch, drawn with a single GL call when anything that
@@ -125,6 +129,7 @@ public:
     D3DFORMAT BackBufferFormat() const { return parameters_.BackBufferFormat; }
     void ReadBackBuffer(uint8_t* pixels, UINT pitch);
     void WriteBackBuffer(const uint8_t* pixels, UINT pitch);
+    bool DrawsIntoWindow() const { return direct_; }
     // Reads what the window shows; empty without a live context.
     std::vector<DWORD> ReadWindow(int* width, int* height);
 
@@ -156,8 +161,27 @@ private:
     Device8(Direct3D8* owner, HWND window, DeviceLinkPtr link, const D3DPRESENT_PARAMETERS& parameters);
     ~Device8() override;
 
+    // Where the back-buffer picture lands in the window's drawable, in GL's
+    // window coordinates.
+    struct Placement
+    {
+        int drawableWidth, drawableHeight;
+        int x, y, width, height;
+    };
+
+    // Sizes the back buffer from the parameters and picks where it lives.
+    bool SetUpBackBuffer();
+    // Whether the window's framebuffer can be the back buffer now.
+    bool WindowFits();
     bool CreateBackBuffer();
     void DeleteBackBuffer();
+    GLuint Target() const { return direct_ ? 0 : framebuffer_; }
+    bool HasDepthStencil() const { return direct_ ? parameters_.EnableAutoDepthStencil != FALSE : depthStencil_ != 0; }
+    Placement Place() const;
+    // Reads the back buffer's rows, top row first, as they stand.
+    void ReadPixels(uint8_t* pixels, UINT pitch);
+    // The test switch's discarded contents, made visible at first use.
+    void Touch();
     void SetDefaultState();
     void ReleaseBindings();
 
@@ -189,6 +213,9 @@ private:
     GLuint white_ = 0;   // bound to stages that read no texture
     BackBuffer8 backBuffer_;
     bool inScene_ = false;
+    bool direct_ = false;        // the window's framebuffer is the back buffer
+    bool clipControl_ = false;   // the context has ARB_clip_control
+    bool discarded_ = false;     // presented under the discarding test switch
 
     std::array<DWORD, 256> renderStates_{};
     std::array<std::array<DWORD, 32>, kStages> stageStates_{};

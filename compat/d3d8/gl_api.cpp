@@ -39,6 +39,7 @@ bool LoadGlApi()
     ok &= Load(api.BindRenderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT");
     ok &= Load(api.RenderbufferStorage, "glRenderbufferStorage", "glRenderbufferStorageEXT");
     Load(api.BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
+    Load(api.ClipControl, "glClipControl");
     loaded = ok;
     return ok;
 }

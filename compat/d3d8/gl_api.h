@@ -25,6 +25,9 @@ struct GlApi
     PFNGLRENDERBUFFERSTORAGEEXTPROC RenderbufferStorage = nullptr;
     // Optional (EXT_framebuffer_blit): null when the GL lacks it.
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    // Optional (ARB_clip_control): only trusted when the context names the
+    // extension.
+    void(APIENTRY* ClipControl)(GLenum origin, GLenum depth) = nullptr;
 };
 
 // Loads the entry points with the current context; false when one is

@@ -1,6 +1,7 @@
 // Internal to compat/d3d8: the state behind test_switches.h.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <vector>
@@ -41,6 +42,16 @@ struct Switches
     std::optional<D3DDISPLAYMODE> desktopMode;
     bool failDesktopMode = false;
     std::set<DWORD> refusedDepthFormats;
+    // The environment sets the default, so that a whole test run can be
+    // held on the off-screen back buffer.
+    bool forceOffscreen = EnvironmentSet("COMPAT_D3D8_OFFSCREEN");
+    bool discardAfterPresent = false;
+
+    static bool EnvironmentSet(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0' && value[0] != '0';
+    }
 };
 
 Switches& TestState();

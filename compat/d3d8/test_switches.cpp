@@ -93,6 +93,22 @@ void compat_d3d8_TestRefuseDepthFormat(D3DFORMAT format, bool refuse)
         TestState().refusedDepthFormats.erase(format);
 }
 
+void compat_d3d8_TestForceOffscreen(bool force)
+{
+    TestState().forceOffscreen = force;
+}
+
+bool compat_d3d8_TestDrawsIntoWindow(IDirect3DDevice8* device)
+{
+    auto* d = dynamic_cast<compat_d3d8::Device8*>(device);
+    return d != nullptr && d->DrawsIntoWindow();
+}
+
+void compat_d3d8_TestDiscardAfterPresent(bool discard)
+{
+    TestState().discardAfterPresent = discard;
+}
+
 std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* width, int* height)
 {
     *width = *height = 0;

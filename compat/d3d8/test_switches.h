@@ -44,6 +44,19 @@ void compat_d3d8_TestUseRealDesktopMode();
 // Depth-stencil formats that CheckDeviceFormat refuses.
 void compat_d3d8_TestRefuseDepthFormat(D3DFORMAT format, bool refuse);
 
+// Keeps every device on its off-screen back buffer, copied into the window
+// at Present, even where it could draw into the window itself. Its default
+// (also after compat_d3d8_TestReset) is on when the environment variable
+// COMPAT_D3D8_OFFSCREEN is set to anything but "" or "0".
+void compat_d3d8_TestForceOffscreen(bool force);
+// Whether the device now draws straight into its window.
+bool compat_d3d8_TestDrawsIntoWindow(IDirect3DDevice8* device);
+// After each Present the back buffer's colour is undefined, as a driver that
+// discards it leaves it: with this switch the first thing that draws into,
+// reads or writes the back buffer after a Present, other than a clear of the
+// whole target, finds it filled with opaque magenta.
+void compat_d3d8_TestDiscardAfterPresent(bool discard);
+
 // Reads the window's visible picture (what the last Present showed), in
 // window pixels from the top-left, 0xAARRGGBB. Empty when the device has no
 // window or no live GL context.

@@ -2,6 +2,7 @@
 // Win32 and Direct3D headers must not meet.
 #include "compat/d3d8/window_capture.h"
 
+#include <EGL/egl.h>
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -67,6 +68,21 @@ bool CaptureWindow(SDL_Window* window, std::vector<uint32_t>* pixels, int* width
     (void)height;
     return false;
 #endif
+}
+
+bool CurrentSurfaceSize(int* width, int* height)
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint w = 0, h = 0;
+    if (eglQuerySurface(display, surface, EGL_WIDTH, &w) != EGL_TRUE
+        || eglQuerySurface(display, surface, EGL_HEIGHT, &h) != EGL_TRUE)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 } // namespace compat_d3d8

@@ -260,8 +260,20 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     ClientSize(*w, &cw, &ch);
     POINT origin = ClientOrigin(*w);
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    // The depth and stencil buffers of a Direct3D device, so that it can draw
+    // straight into the window; no alpha, which a compositor would show as
+    // see-through. The attributes stay set for the context made later: GLX
+    // picks the context's configuration from them too.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
                               flags | SDL_WINDOW_OPENGL);
+    if (w->sdl == nullptr) {  // SDL's defaults; the device then draws off-screen
+        SDL_GL_ResetAttributes();
+        w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
+                                  flags | SDL_WINDOW_OPENGL);
+    }
     if (w->sdl == nullptr)  // no GL here: the window still works without drawing
         w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1), flags);
     if (w->sdl == nullptr)
