@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ inline void BeginRawFrame(GLuint texture)
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The renderer's device may leave an upper-left clip origin behind.
+    if (std::strstr(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_ARB_clip_control") != nullptr)
+        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     glViewport(0, 0, 800, 600);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

@@ -72,7 +72,10 @@ function(oru_write_library_graph file)
   file(WRITE ${file} "${text}")
 endfunction()
 
+# Every test finds the back buffer discarded after Present, as a device that
+# draws into its window leaves it: nothing may count on its contents.
 set(ORU_TEST_ENV
+  "COMPAT_D3D8_DISCARD=1"
   "MESA_GL_VERSION_OVERRIDE=2.1"
   "MESA_GLSL_VERSION_OVERRIDE=120"
   "LIBGL_ALWAYS_SOFTWARE=1"

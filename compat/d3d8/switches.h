@@ -42,10 +42,10 @@ struct Switches
     std::optional<D3DDISPLAYMODE> desktopMode;
     bool failDesktopMode = false;
     std::set<DWORD> refusedDepthFormats;
-    // The environment sets the default, so that a whole test run can be
-    // held on the off-screen back buffer.
+    // The environment sets these defaults, so that a whole test run can be
+    // held on the off-screen back buffer, or find the back buffer discarded.
     bool forceOffscreen = EnvironmentSet("COMPAT_D3D8_OFFSCREEN");
-    bool discardAfterPresent = false;
+    bool discardAfterPresent = EnvironmentSet("COMPAT_D3D8_DISCARD");
 
     static bool EnvironmentSet(const char* name)
     {

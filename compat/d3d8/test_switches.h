@@ -54,7 +54,8 @@ bool compat_d3d8_TestDrawsIntoWindow(IDirect3DDevice8* device);
 // After each Present the back buffer's colour is undefined, as a driver that
 // discards it leaves it: with this switch the first thing that draws into,
 // reads or writes the back buffer after a Present, other than a clear of the
-// whole target, finds it filled with opaque magenta.
+// whole target, finds it filled with opaque magenta. Its default is on when
+// COMPAT_D3D8_DISCARD is set to anything but "" or "0".
 void compat_d3d8_TestDiscardAfterPresent(bool discard);
 
 // Reads the window's visible picture (what the last Present showed), in

@@ -223,8 +223,9 @@ TEST_F(RenderTest, SwitchingFullScreenResetsTheDeviceAndKeepsDrawing)
     renderer->BeginFrame();
     renderer->Clear();
     EXPECT_TRUE(renderer->IsInFrame());
-    renderer->EndFrame();
+    // Read before Present: the back buffer's contents are not kept after it.
     EXPECT_EQ(At(ReadBack(), 400, 300), 0xFF000000u);
+    renderer->EndFrame();
 }
 
 // ---- Textures in pages, read back

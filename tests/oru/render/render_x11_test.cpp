@@ -1,10 +1,8 @@
 // On a real X server: the renderer opens its device on the platform's
 // window, clears it, draws a picture loaded from a PNG and presents; a
 // screenshot of the window, saved as render_x11_screenshot.png, shows it.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "tests/oru/render/render_fixture.h"
 #include "tests/support/picture_files.h"
@@ -45,8 +43,10 @@ TEST_F(RenderTest, TheWindowShowsAPictureLoadedFromAPng)
 
     std::vector<DWORD> shot;
     int w = 0, h = 0;
-    // A few frames, so the window manager has shown the window.
-    for (int frame = 0; frame < 5; ++frame) {
+    // Frames until the server shows the window with the picture: what is
+    // drawn before the window is mapped is lost. The bound only ends a
+    // failing test.
+    for (int frame = 0; frame < 2000; ++frame) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
@@ -54,9 +54,10 @@ TEST_F(RenderTest, TheWindowShowsAPictureLoadedFromAPng)
         renderer->Clear();
         DrawAtlas(texture.get(), math::Rect(368, 276, 432, 324));
         renderer->EndFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shot = compat_d3d8_TestReadWindow(renderer->GetDevice(), &w, &h);
+        if (w == 800 && h == 600 && (shot[size_t(276) * w + 368] | 0xFF000000u) == 0xFFFFFFFFu)
+            break;
     }
-    shot = compat_d3d8_TestReadWindow(renderer->GetDevice(), &w, &h);
     ASSERT_EQ(w, 800);
     ASSERT_EQ(h, 600);
     SaveScreenshot(shot, w, h, "render_x11_screenshot.png");
