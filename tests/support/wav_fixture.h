@@ -8,6 +8,10 @@
 
 namespace test_support {
 
+// Length of a tone that must still be playing when the test looks: far longer than any
+// pause a loaded machine can put between two calls, so no check depends on scheduling.
+constexpr int kLongToneMs = 30000;
+
 // A 16-bit mono sine tone of the given length; amplitude is a fraction of full scale.
 inline std::vector<uint8_t> MakeToneWav(int milliseconds, double hertz = 440.0, double amplitude = 0.5,
                                         int rate = 22050)

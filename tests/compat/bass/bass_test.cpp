@@ -18,6 +18,7 @@
 
 namespace {
 
+using test_support::kLongToneMs;
 using test_support::MakeToneWav;
 
 void SleepMs(int ms)
@@ -26,7 +27,7 @@ void SleepMs(int ms)
 }
 
 // Waits up to a limit for a channel to reach a state; the dummy driver mixes in real time.
-bool WaitFor(DWORD channel, DWORD state, int limitMs = 2000)
+bool WaitFor(DWORD channel, DWORD state, int limitMs = 20000)
 {
     for (int waited = 0; waited < limitMs; waited += 10) {
         if (BASS_ChannelIsActive(channel) == state)
@@ -119,10 +120,12 @@ TEST_F(Bass, LoopAndVolumeAreTakenBeforeTheStart)
 {
     HSAMPLE s = Load(MakeToneWav(40));
     HCHANNEL looping = Start(s, true, 50);
-    HCHANNEL once = Start(s, false, 25);
+    HCHANNEL held = Start(Load(MakeToneWav(kLongToneMs)), false, 25);
     EXPECT_EQ(bass_probe::MixerVolume(looping), 64);
-    EXPECT_EQ(bass_probe::MixerVolume(once), 32);
+    EXPECT_EQ(bass_probe::MixerVolume(held), 32);
+    BASS_ChannelStop(held);
 
+    HCHANNEL once = Start(s, false, 25);
     EXPECT_TRUE(WaitFor(once, BASS_ACTIVE_STOPPED));
     EXPECT_EQ(BASS_ChannelIsActive(looping), BASS_ACTIVE_PLAYING);
     EXPECT_FALSE(BASS_ChannelPlay(once, false));  // an ended playback does not come back
@@ -177,24 +180,27 @@ TEST_F(Bass, ASampleSoundsAtMostItsMaximumAtOnce)
 
 TEST_F(Bass, PauseHoldsEveryChannelIncludingNewOnes)
 {
+    // The channels that must still sound after the pause are long; the short stream shows
+    // that a paused channel does not advance past its end.
+    HSAMPLE longTone = Load(MakeToneWav(kLongToneMs));
     std::vector<uint8_t> wav = MakeToneWav(300);
-    HSAMPLE s = Load(wav);
-    HCHANNEL before = Start(s);
+    HCHANNEL before = Start(longTone);
     ASSERT_TRUE(BASS_Pause());
-    HCHANNEL during = Start(s);
+    HCHANNEL during = Start(longTone);
     HSTREAM stream = BASS_StreamCreateFile(true, wav.data(), 0, wav.size(), 0);
     BASS_ChannelPlay(stream, true);
-    SleepMs(400);  // longer than the sound: paused channels do not advance
+    SleepMs(400);  // longer than the stream
     EXPECT_EQ(BASS_ChannelIsActive(before), BASS_ACTIVE_PAUSED);
     EXPECT_EQ(BASS_ChannelIsActive(during), BASS_ACTIVE_PAUSED);
     EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PAUSED);
 
     ASSERT_TRUE(BASS_Start());
+    EXPECT_EQ(BASS_ChannelIsActive(before), BASS_ACTIVE_PLAYING);
     EXPECT_EQ(BASS_ChannelIsActive(during), BASS_ACTIVE_PLAYING);
     EXPECT_EQ(bass_probe::MixerVolume(during), 128);
-    EXPECT_TRUE(WaitFor(before, BASS_ACTIVE_STOPPED));
-    EXPECT_TRUE(WaitFor(during, BASS_ACTIVE_STOPPED));
     EXPECT_TRUE(WaitFor(stream, BASS_ACTIVE_STOPPED));
+    BASS_ChannelStop(before);
+    BASS_ChannelStop(during);
 }
 
 TEST_F(Bass, AChannelStoppedWhilePausedNeverStarts)

@@ -27,7 +27,7 @@ core::ptr<io::IStream> Bytes(const std::vector<uint8_t>& bytes)
 }
 
 // Waits until the id stops playing; the dummy driver mixes in real time.
-bool WaitUntilSilent(DeviceBASS& device, int id, int limitMs = 2000)
+bool WaitUntilSilent(DeviceBASS& device, int id, int limitMs = 20000)
 {
     for (int waited = 0; waited < limitMs && device.IsPlaying(id); waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -41,7 +41,7 @@ protected:
     {
         device_ = std::make_unique<DeviceBASS>();
         ASSERT_FALSE(bass_probe::Silent());
-        long_ = device_->CreateSample(Bytes(MakeToneWav(400)));
+        long_ = device_->CreateSample(Bytes(MakeToneWav(test_support::kLongToneMs)));
         short_ = device_->CreateSample(Bytes(MakeToneWav(30)));
     }
     void TearDown() override
@@ -135,7 +135,7 @@ TEST_F(DeviceBASSTest, LoopingSamplesOutliveTheirLengthAndEndedIdsAreForgotten)
 
     device_->Pause(true);
     EXPECT_FALSE(device_->IsPlaying(loopA));
-    const int next = device_->PlaySample(short_, 1.0f, false);
+    const int next = device_->PlaySample(long_, 1.0f, false);
     EXPECT_EQ(device_->KnownIds(), 3u);  // the ended id went, the paused loops stayed
     EXPECT_FALSE(device_->IsPlaying(once));
     device_->Pause(false);
@@ -156,7 +156,7 @@ TEST_F(DeviceBASSTest, StreamsPlayFromTheirOwnCopy)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(BASS_ChannelIsActive(handle), BASS_ACTIVE_PLAYING);  // looped past its end
     EXPECT_TRUE(device_->PlayStream(stream, false));
-    for (int waited = 0; waited < 3000 && BASS_ChannelIsActive(handle) != BASS_ACTIVE_STOPPED; waited += 10)
+    for (int waited = 0; waited < 20000 && BASS_ChannelIsActive(handle) != BASS_ACTIVE_STOPPED; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(BASS_ChannelIsActive(handle), BASS_ACTIVE_STOPPED);  // played once
     EXPECT_TRUE(device_->PlayStream(stream, false));

@@ -66,7 +66,7 @@ TEST_F(SampleManagerTest, LoadsFromTheFolderOnceAndSharesTheSample)
     core::ptr<audio::ISample> first = cache()->Get("click.wav");
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Loading sample click.wav", "LOAD: data/sfx/click.wav"}));
     ASSERT_TRUE(first);
-    EXPECT_TRUE(facade()->IsPlaying(facade()->PlaySample(first, 1.0f, false)));
+    EXPECT_TRUE(facade()->IsPlaying(facade()->PlaySample(first, 1.0f, true)));  // looped: cannot end first
 
     log.Clear();
     EXPECT_EQ(cache()->Get("click.wav").get(), first.get());

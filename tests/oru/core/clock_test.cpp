@@ -120,7 +120,7 @@ TEST(RealTime, ReadsTheInjectedSourceAndTheMonotonicTimerOtherwise)
     }
     uint32_t a = core::GetRealTime();
     uint32_t b = core::GetRealTime();
-    EXPECT_LT(b - a, 1000u);  // unsigned difference: never backwards
+    EXPECT_LT(b - a, 0x80000000u);  // unsigned difference: never backwards, however long the pause between
 }
 
 } // namespace

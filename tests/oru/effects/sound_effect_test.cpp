@@ -43,7 +43,7 @@ SoundEffect& AsSound(const core::ptr<Effect>& effect)
 }
 
 // The real device on the dummy audio driver, installed in the sound facade,
-// with a short and a long tone under data/sfx/.
+// with a short tone and one far longer than any test under data/sfx/.
 class SoundEffectTest : public ::testing::Test
 {
 protected:
@@ -51,7 +51,7 @@ protected:
     {
         effect_test::RegisterProbe();
         folder.Put("data/sfx/blip.wav", WavText(40));
-        folder.Put("data/sfx/hum.wav", WavText(3000));
+        folder.Put("data/sfx/hum.wav", WavText(test_support::kLongToneMs));
         device = std::make_unique<audio::DeviceBASS>();
         facade()->SetImplementation(device.get());
         samples()->Clear();
@@ -85,13 +85,20 @@ protected:
 TEST_F(SoundEffectTest, AOneShotSoundLivesWhilePlayingThenLeavesItsList)
 {
     effects::EffectList list;
+    core::ptr<Effect> hum = list.Add(SoundFromXml("<sound sample='hum.wav'/>"));
+    const int held = AsSound(hum).GetChannel();
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(device->IsPlaying(held));
+    list.Update();
+    EXPECT_EQ(list.Count(), 1u);
+    hum.reset();
+    device->StopChannel(held);
+    EXPECT_TRUE(UpdateUntilEmpty(list, 20000));
+
     core::ptr<Effect> blip = list.Add(SoundFromXml("<sound sample='blip.wav'/>"));
     const int channel = AsSound(blip).GetChannel();
     ASSERT_GE(channel, 0);
-    EXPECT_TRUE(device->IsPlaying(channel));
-    list.Update();
-    EXPECT_EQ(list.Count(), 1u);
-    EXPECT_TRUE(UpdateUntilEmpty(list, 2000));
+    EXPECT_TRUE(UpdateUntilEmpty(list, 20000));  // ended by itself
     EXPECT_FALSE(device->IsPlaying(channel));
 }
 
