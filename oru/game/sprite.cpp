@@ -1,5 +1,9 @@
 #include "oru/game/sprite.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <tinyxml.h>
 
 #include "oru/core/clock.h"
@@ -27,6 +31,28 @@ core::ptr<effects::Effect> LoadStartedEffect(const TiXmlElement* element, const 
     effect->Start(false);
     return effect;
 }
+
+// Sprite elements being loaded on this thread, across files, and the files among them: an
+// animation's effect may show a sprite file, which may show another, so one damaged file must
+// not recurse without end.
+thread_local int openSprites = 0;
+thread_local std::vector<std::string> openFiles;
+
+struct OpenSprite
+{
+    OpenSprite() { ++openSprites; }
+    ~OpenSprite() { --openSprites; }
+    OpenSprite(const OpenSprite&) = delete;
+    OpenSprite& operator=(const OpenSprite&) = delete;
+};
+
+struct OpenFile
+{
+    explicit OpenFile(const std::string& name) { openFiles.push_back(name); }
+    ~OpenFile() { openFiles.pop_back(); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+};
 
 core::ptr<effects::Effect> CloneEffect(const core::ptr<effects::Effect>& effect)
 {
@@ -125,6 +151,16 @@ Sprite::Sprite() = default;
 
 Sprite::Sprite(const std::string& fileName)
 {
+    core::Log* log = core::Singleton<core::Log>::Instance();
+    if (std::find(openFiles.begin(), openFiles.end(), fileName) != openFiles.end()) {
+        log->Print("Sprite file " + fileName + " shows itself, refused");
+        return;
+    }
+    if (openSprites > kMaxDepth) {
+        log->Printf("Sprite nested deeper than %d levels, file %s refused", kMaxDepth, fileName.c_str());
+        return;
+    }
+    OpenFile open(fileName);
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
     if (!document)
         return;
@@ -136,15 +172,13 @@ Sprite::Sprite(const std::string& fileName)
     const TiXmlElement* root = document->FirstChildElement("sprite");
     if (root == nullptr)
         return;
-    LoadAt(root, 0);
+    Load(root);
     static_cast<math::Rect&>(*this) = math::Rect(root);
 }
 
-Sprite::Sprite(const TiXmlElement* element) : Sprite(element, 0) {}
-
-Sprite::Sprite(const TiXmlElement* element, int depth) : math::Rect(element)
+Sprite::Sprite(const TiXmlElement* element) : math::Rect(element)
 {
-    LoadAt(element, depth);
+    Load(element);
 }
 
 Sprite::~Sprite()
@@ -157,14 +191,10 @@ Sprite::~Sprite()
 
 void Sprite::Load(const TiXmlElement* element)
 {
-    LoadAt(element, 0);
-}
-
-void Sprite::LoadAt(const TiXmlElement* element, int depth)
-{
     max_shift = 0;
     if (element == nullptr)
         return;
+    OpenSprite open;
     for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         const std::string& kind = child->ValueStr();
@@ -177,12 +207,12 @@ void Sprite::LoadAt(const TiXmlElement* element, int depth)
             }
         } else if (kind == "sprite") {
             // A data file must not drive the loader into unbounded recursion.
-            if (depth >= kMaxDepth) {
+            if (openSprites > kMaxDepth) {
                 core::Singleton<core::Log>::Instance()->Printf("Sprite nested deeper than %d levels, child refused",
                                                                kMaxDepth);
                 continue;
             }
-            children.push_back(core::ptr<Sprite>(new Sprite(child, depth + 1)));
+            children.push_back(core::ptr<Sprite>(new Sprite(child)));
         }
     }
     start = core::GameTime();

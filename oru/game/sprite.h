@@ -79,7 +79,8 @@ public:
         bool effectsDisabled = false;
     };
 
-    // Nested child sprites deeper than this are refused.
+    // Nested child sprites deeper than this are refused; the count goes on through sprite
+    // files shown by an animation's effects, and a file being loaded is refused inside itself.
     static constexpr int kMaxDepth = 32;
 
     // Empty: no rectangle, no animations, no children.
@@ -133,8 +134,6 @@ public:
     math::Rect GetRect() const { return *this; }
 
 private:
-    Sprite(const TiXmlElement* element, int depth);
-    void LoadAt(const TiXmlElement* element, int depth);
     bool RunOut() const;
     void DrawAt(uint32_t time);
 

@@ -7,6 +7,7 @@
 #include "oru/effects/effect_list.h"
 #include "oru/game/sprite.h"
 #include "tests/oru/effects/kinds_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kinds_test {
@@ -63,6 +64,48 @@ TEST_F(SpriteEffectTest, WithoutAFileNothingIsDrawnButItLivesUntilStopped)
     EXPECT_EQ(LitSpan(ReadBack(), 5), std::make_pair(-1, -1));
     sprite->Stop();
     EXPECT_FALSE(sprite->IsAlive());
+}
+
+}  // namespace
+}  // namespace kinds_test
+
+namespace kinds_test {
+namespace {
+
+// An animation whose effect shows the given sprite file through the given effect tag.
+std::string SpriteShowingFile(const std::string& tag, const std::string& file)
+{
+    return R"(<sprite w="4" h="4"><animation name="a" default="true"><frame color="ff0000" length="100"/>)"
+           "<over_effect><" +
+           tag + R"( filename=")" + file + R"("/></over_effect></animation></sprite>)";
+}
+
+TEST_F(SpriteEffectTest, SpriteFilesThatShowThemselvesAreRefusedAndTheRestLoads)
+{
+    folder.Put("data/sprites/self.xml", SpriteShowingFile("sprite", "data/sprites/self.xml"));
+    folder.Put("data/sprites/flock.xml", SpriteShowingFile("boids", "data/sprites/flock.xml"));
+    folder.Put("data/sprites/ping.xml", SpriteShowingFile("sprite", "data/sprites/pong.xml"));
+    folder.Put("data/sprites/pong.xml", SpriteShowingFile("sprite", "data/sprites/ping.xml"));
+    for (const char* file : {"data/sprites/self.xml", "data/sprites/flock.xml", "data/sprites/ping.xml"}) {
+        SCOPED_TRACE(file);
+        test_support::LogCapture log;
+        game::Sprite sprite(file);
+        EXPECT_EQ(sprite.GetAnimations().size(), 1u);
+        EXPECT_TRUE(log.ContainsText("shows itself, refused"));
+    }
+}
+
+TEST_F(SpriteEffectTest, TheNestingLimitHoldsAcrossSpriteFiles)
+{
+    // A chain of distinct files, each showing the next, longer than the limit.
+    const int files = game::Sprite::kMaxDepth + 20;
+    for (int i = 0; i < files; ++i)
+        folder.Put("data/sprites/chain" + std::to_string(i) + ".xml",
+                   SpriteShowingFile("sprite", "data/sprites/chain" + std::to_string(i + 1) + ".xml"));
+    test_support::LogCapture log;
+    game::Sprite sprite("data/sprites/chain0.xml");
+    EXPECT_EQ(sprite.GetAnimations().size(), 1u);
+    EXPECT_TRUE(log.ContainsText("nested deeper than 32 levels, file data/sprites/chain"));
 }
 
 }  // namespace
