@@ -1,6 +1,9 @@
 #include "oru/gui/window.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -29,6 +32,17 @@ render::IRender* Renderer()
 {
     return core::Singleton<render::Render>::Instance()->GetImplementation();
 }
+
+// Gui files being read on this thread, outermost first.
+thread_local std::vector<std::string> openGuiFiles;
+
+struct OpenGuiFile
+{
+    explicit OpenGuiFile(const std::string& name) { openGuiFiles.push_back(name); }
+    ~OpenGuiFile() { openGuiFiles.pop_back(); }
+    OpenGuiFile(const OpenGuiFile&) = delete;
+    OpenGuiFile& operator=(const OpenGuiFile&) = delete;
+};
 
 } // namespace
 
@@ -128,6 +142,16 @@ void Window::LoadChildren(const TiXmlElement* element, bool ignore_filename)
 
 void Window::LoadFromFile(const std::string& filename)
 {
+    if (std::find(openGuiFiles.begin(), openGuiFiles.end(), filename) != openGuiFiles.end()) {
+        core::Singleton<core::Log>::Instance()->Print("Error loading gui: " + filename + " : names itself");
+        return;
+    }
+    if (openGuiFiles.size() >= size_t(kMaxGuiFileDepth)) {
+        core::Singleton<core::Log>::Instance()->Printf("Error loading gui: %s : nested deeper than %d files",
+                                                       filename.c_str(), kMaxGuiFileDepth);
+        return;
+    }
+    const OpenGuiFile open(filename);
     core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(filename);
     if (!stream)
         return;

@@ -73,7 +73,10 @@ public:
     void LoadChildren(const TiXmlElement* element, bool ignore_filename);
     // The <gui> root's window elements become children and its <handler>
     // elements this window's handlers. Errors are logged; nothing throws.
+    // A file already being read (a file that names itself, directly or through
+    // others) is refused, and so is one nested deeper than kMaxGuiFileDepth.
     void LoadFromFile(const std::string& filename);
+    static constexpr int kMaxGuiFileDepth = 16;
 
     // Children and lookup.
     void AddChild(const core::ptr<Window>& child);

@@ -174,6 +174,48 @@ TEST(Window, GuiFilesLoadTheirWindowsAndTheirBareHandlers)
     EXPECT_TRUE(w.children.IsEmpty());
 }
 
+TEST(Window, GuiFilesThatNameThemselvesAreRefusedAndTheRestLoads)
+{
+    gui_test::ScriptEngineScope scripts;
+    gui::RegisterWidgets();
+    test_support::ScratchFolder folder;
+    folder.Put("self.xml", R"(<gui><container id="a" filename="self.xml"/><container id="b"/></gui>)");
+    folder.Put("ping.xml", R"(<gui><container id="to_pong" filename="pong.xml"/></gui>)");
+    folder.Put("pong.xml", R"(<gui><container id="to_ping" filename="ping.xml"/></gui>)");
+    // A chain of distinct files, each naming the next, longer than the limit.
+    const int files = gui::Window::kMaxGuiFileDepth + 10;
+    for (int i = 0; i < files; ++i)
+        folder.Put("chain" + std::to_string(i) + ".xml",
+                   R"(<gui><container id="c" filename="chain)" + std::to_string(i + 1) + R"(.xml"/></gui>)");
+
+    {
+        test_support::LogCapture log;
+        gui::Window w("w", math::Rect());
+        w.LoadFromFile("self.xml");
+        EXPECT_TRUE(w.FindChild("a"));
+        EXPECT_TRUE(w.FindChild("b"));
+        EXPECT_TRUE(log.Contains("Error loading gui: self.xml : names itself"));
+    }
+    {
+        test_support::LogCapture log;
+        gui::Window w("w", math::Rect());
+        w.LoadFromFile("ping.xml");
+        EXPECT_TRUE(w.FindChild("to_pong/to_ping"));
+        EXPECT_TRUE(log.Contains("Error loading gui: ping.xml : names itself"));
+    }
+    {
+        test_support::LogCapture log;
+        gui::Window w("w", math::Rect());
+        w.LoadFromFile("chain0.xml");
+        std::string path = "c";
+        for (int i = 1; i < gui::Window::kMaxGuiFileDepth; ++i)
+            path += "/c";
+        EXPECT_TRUE(w.FindChild(path));
+        EXPECT_FALSE(w.FindChild(path + "/c"));
+        EXPECT_TRUE(log.ContainsText("nested deeper than 16 files"));
+    }
+}
+
 TEST(Window, TheCreationAnimationComesInlineOrFromItsFile)
 {
     test_support::ScratchFolder folder;
