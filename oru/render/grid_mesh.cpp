@@ -1,5 +1,6 @@
 #include "oru/render/grid_mesh.h"
 
+#include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/render/i_index_buffer.h"
 #include "oru/render/i_render.h"
@@ -24,10 +25,17 @@ GridMesh::GridMesh(uint32_t w, uint32_t h, const core::ptr<ITexture>& texture, c
     : w_(w), h_(h), texture_(texture), size_(size)
 {
     // A grid without cells would divide by zero below; it keeps no buffers.
+    // Sizes come from data files: counted in 64 bits, so no size wraps to a small buffer.
+    const uint64_t vertices = (uint64_t(w) + 1) * (uint64_t(h) + 1);
+    if (HasCells() && vertices > kMaxVertices) {
+        core::Singleton<core::Log>::Instance()->Printf("Grid mesh of %u by %u cells is larger than %llu vertices, refused",
+                                                       w, h, static_cast<unsigned long long>(kMaxVertices));
+        w_ = h_ = 0;
+    }
     IRender* renderer = Renderer();
     if (!HasCells() || renderer == nullptr)
         return;
-    const uint32_t vertex_count = (w + 1) * (h + 1);
+    const uint32_t vertex_count = uint32_t(vertices);
     const uint32_t index_count = 6 * w * h;
     vertices_.reset(renderer->CreateVertexBuffer(vertex_count));
     if (vertices_)

@@ -28,6 +28,9 @@ class IVertexBuffer;
 class GridMesh
 {
 public:
+    // 1023 by 1023 cells; a mesh on screen uses a few hundred vertices.
+    static constexpr uint64_t kMaxVertices = 1u << 20;
+
     // The resting state of one vertex.
     struct Vertex
     {
@@ -36,7 +39,8 @@ public:
 
     // w cells across and h down over a mesh of the given size; unlocked.
     // A grid without cells (w or h 0) has no vertices to move and draws
-    // nothing.
+    // nothing; so has a grid of more than kMaxVertices vertices, which is
+    // refused with a log line and keeps no cells.
     GridMesh(uint32_t w, uint32_t h, const core::ptr<ITexture>& texture, const math::Vector2& size);
     ~GridMesh();
     GridMesh(const GridMesh&) = delete;

@@ -33,6 +33,9 @@ DMesh::DMesh(const TiXmlElement* element) : DrawableWindow(element)
         texture = core::Singleton<render::TextureManager>::Instance()->Get(name);
     mesh = core::ptr<render::GridMesh>(new render::GridMesh(
         mesh_w, mesh_h, texture, math::Vector2(rect.right - rect.left, rect.bottom - rect.top)));
+    // A grid the mesh refused has no cells to move.
+    mesh_w = mesh->GetColumns();
+    mesh_h = mesh->GetRows();
     if (const char* text = element->Attribute("filtering")) {
         const std::string word = text;
         filtering = word == "point" ? 1 : word == "linear" ? 2 : word == "anisotropic" ? 3 : 0;

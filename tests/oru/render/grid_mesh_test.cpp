@@ -12,6 +12,7 @@
 #include "oru/render/texture_d3d8.h"
 #include "oru/render/vertex_buffer_d3d8.h"
 #include "tests/oru/render/render_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -154,6 +155,31 @@ TEST_F(GridMeshTest, AGridWithoutCellsOrTextureBuildsAndDrawsNothing)
     EXPECT_EQ(renderer->GetFiltering(), 1);  // nothing was even set up
     EXPECT_EQ(At(ReadBack(), 50, 50), 0xFF000000u);
     renderer->EndFrame();
+}
+
+TEST_F(GridMeshTest, GridsBeyondTheBoundAreRefusedWithoutWrapping)
+{
+    struct Case
+    {
+        uint32_t w, h;
+        bool kept;
+    } cases[] = {
+        {4294967295u, 1, false},  // (w + 1) wraps to 0 in 32 bits
+        {65535, 65535, false},    // (w + 1) * (h + 1) wraps to 0
+        {1023, 1023, true},       // exactly the bound
+        {1024, 1023, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
+        test_support::LogCapture log;
+        render::GridMesh mesh(c.w, c.h, Texture(1, 1), math::Vector2(10, 10));
+        EXPECT_EQ(mesh.GetVertexBuffer() != nullptr, c.kept);
+        EXPECT_EQ(mesh.GetColumns(), c.kept ? c.w : 0u);
+        EXPECT_EQ(log.ContainsText("refused"), !c.kept);
+        mesh.Lock();
+        mesh.SetVertex(c.w, c.h, {1, 1, 0}, math::Color(1, 1, 1, 1));
+        mesh.Unlock();
+    }
 }
 
 TEST_F(GridMeshTest, DrawsTheTextureOverTheMovedGridWithLinearFiltering)

@@ -66,8 +66,11 @@ TEST_F(DMeshTest, UnknownNamesFallBackAndZeroSizesOrStepsDivideNothing)
     auto vflat = Make<gui::DMesh>(R"(<dmesh function="vwaves" param1="0" mesh_h="2" w="10" h="10"/>)");
     ExpectNear(vflat->Offset(0, 1, 0), 0, 0, "vwaves param1 0");
 
+    // A grid too large to build (its 32-bit count would wrap) is refused and moves nothing.
     for (const char* xml : {R"(<dmesh mesh_w="0" w="10" h="10" texture="none.png"/>)",
-                            R"(<dmesh mesh_h="0" function="vwaves" w="10" h="10"/>)"}) {
+                            R"(<dmesh mesh_h="0" function="vwaves" w="10" h="10"/>)",
+                            R"(<dmesh mesh_w="4294967295" mesh_h="1" w="10" h="10"/>)",
+                            R"(<dmesh mesh_w="5000" mesh_h="5000" function="vwaves" w="10" h="10"/>)"}) {
         auto empty = Make<gui::DMesh>(xml);
         empty->Update();
         empty->Draw();
