@@ -51,9 +51,7 @@ BoidsEffect::BoidsEffect(const TiXmlElement* element) : Effect(element)
         else if (mode == "anisotropic")
             filtering = 3;
     }
-    uint32_t count = 5;
-    if (const char* text = element->Attribute("count"))
-        count = std::min(core::ToUInt(text), kMaxCount);
+    const uint32_t count = ReadCount(element, "count", 5, kMaxCount);
     ReadFloat(element, "min_speed", minSpeed);
     ReadFloat(element, "max_speed", maxSpeed);
     ReadFloat(element, "min_distance", minDistance);

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/log.h"
+#include "oru/core/text.h"
 #include "oru/effects/effect.h"
 #include "oru/effects/effect_kinds.h"
 #include "oru/effects/effect_layer.h"
@@ -33,6 +35,19 @@ Effect* Factory::CreateByName(const TiXmlElement* element, const std::string& na
     if (it == creators.end() || !it->second)
         return nullptr;
     return it->second(element);
+}
+
+uint32_t ReadCount(const TiXmlElement* element, const char* name, uint32_t fallback, uint32_t max)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr)
+        return fallback;
+    const uint32_t count = core::ToUInt(text);
+    if (count <= max)
+        return count;
+    core::Singleton<core::Log>::Instance()->Printf("Effect %s: %s %u is more than %u, cut to it",
+                                                   element->Value(), name, count, max);
+    return max;
 }
 
 void RegisterEffects()

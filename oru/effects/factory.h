@@ -6,6 +6,7 @@
 //   effects::Effect* e = effects::Factory::Instance()->Create(element);   // null: unknown name
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -48,5 +49,9 @@ private:
 // "sprite", "boids"). Also creates the transform stack and the effect
 // layer, so that they outlive whatever is created after start-up.
 void RegisterEffects();
+
+// The element's count attribute (fallback without one), cut to max with a log line naming
+// the kind: counts come from data files and size lists and loops.
+uint32_t ReadCount(const TiXmlElement* element, const char* name, uint32_t fallback, uint32_t max);
 
 } // namespace effects

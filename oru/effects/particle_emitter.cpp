@@ -66,8 +66,7 @@ ParticleEmitter::ParticleEmitter() = default;
 
 ParticleEmitter::ParticleEmitter(const TiXmlElement* element) : Effect(element)
 {
-    if (const char* text = element->Attribute("count"))
-        count = core::ToUInt(text);
+    count = ReadCount(element, "count", count, kMaxCount);
     if (const char* text = element->Attribute("period")) {
         if (std::string(text) != "once") {
             once = false;
@@ -214,8 +213,9 @@ void ParticleEmitter::Emit(uint32_t n)
         // 9. Whole numbers: the bounds are truncated first.
         p.ay = float(random.RangeInt(WholeBound(acceleration.top), WholeBound(acceleration.bottom)));
         p.ax = float(random.RangeInt(WholeBound(acceleration.left), WholeBound(acceleration.right)));
-        // 10.
-        system->AddParticle(p);
+        // 10. A full system takes no more.
+        if (!system->AddParticle(p))
+            return;
     }
 }
 

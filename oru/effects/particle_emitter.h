@@ -48,6 +48,8 @@ public:
     float halfSpread = 3.1415927f;
     float speedMin = 100.0f, speedMax = 100.0f;
     math::Rect acceleration;
+    // Particles one emission makes at most.
+    static constexpr uint32_t kMaxCount = 10000;
     uint32_t count = 0;
     core::Timer timer;
     bool once = true;

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "oru/core/clock.h"
+#include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
 #include "oru/effects/factory.h"
@@ -135,10 +136,18 @@ Effect* ParticleSystem::Create(const TiXmlElement* element)
     return new ParticleSystem(element);
 }
 
-void ParticleSystem::AddParticle(const Particle& particle)
+bool ParticleSystem::AddParticle(const Particle& particle)
 {
+    if (particles.size() >= kMaxParticles) {
+        if (!fullLogged)
+            core::Singleton<core::Log>::Instance()->Printf("Particle system full at %zu particles, no more added",
+                                                           kMaxParticles);
+        fullLogged = true;
+        return false;
+    }
     particles.push_back(particle);
     EnsureVertexBuffer();
+    return true;
 }
 
 void ParticleSystem::EnsureVertexBuffer()

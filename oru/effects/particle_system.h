@@ -56,7 +56,9 @@ public:
 
     static Effect* Create(const TiXmlElement* element);
 
-    void AddParticle(const Particle& particle);
+    // False, with one log line per system, once it holds kMaxParticles.
+    bool AddParticle(const Particle& particle);
+    static constexpr size_t kMaxParticles = 100000;
     // Makes the buffer hold every particle, growing it by growthStep more.
     void EnsureVertexBuffer();
     void FillVertices();
@@ -85,6 +87,7 @@ private:
     float endSize = 1.0f;
     std::unique_ptr<render::IVertexBuffer> vertexBuffer;
     int32_t growthStep = 16;
+    bool fullLogged = false;
 };
 
 void RegisterParticleSystem();

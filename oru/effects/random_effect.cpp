@@ -17,8 +17,7 @@ RandomEffect::RandomEffect(const TiXmlElement* element) : Effect(element)
         noMove = core::ToBool(text);
     if (const char* text = element->Attribute("period"))
         period = core::ToUInt(text);
-    if (const char* text = element->Attribute("count"))
-        count = core::ToUInt(text);
+    count = ReadCount(element, "count", count, kMaxCount);
     if (const char* text = element->Attribute("cycles_count"))
         cyclesCount = core::ToUInt(text);
     if (const TiXmlElement* list = element->FirstChildElement("running_effects"))

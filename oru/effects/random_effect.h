@@ -40,6 +40,8 @@ public:
 
     bool loop = false;
     uint32_t period = 1000;
+    // Copies one tick makes at most.
+    static constexpr uint32_t kMaxCount = 1000;
     uint32_t count = 0;
     uint32_t cyclesCount = 1;
     uint32_t cycles = 0;

@@ -15,8 +15,7 @@ RandomRunner::RandomRunner(const TiXmlElement* element) : Effect(element)
         loop = core::ToBool(text);
     if (const char* text = element->Attribute("period"))
         period = core::ToUInt(text);
-    if (const char* text = element->Attribute("count"))
-        count = core::ToUInt(text);
+    count = ReadCount(element, "count", count, kMaxCount);
     if (const char* text = element->Attribute("cycles_count"))
         cyclesCount = core::ToUInt(text);
     if (const TiXmlElement* list = element->FirstChildElement("points"))

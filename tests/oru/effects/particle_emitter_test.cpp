@@ -8,6 +8,7 @@
 
 #include "oru/effects/particle_system.h"
 #include "tests/oru/effects/kinds_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace kinds_test {
 namespace {
@@ -205,6 +206,27 @@ TEST_F(ParticleEmitterTest, EmittersFillTheirOwnSystemAndNeverAGoneOne)
     EXPECT_EQ(ParticleSystem::Current(), nullptr);
     again->Start(false);
     EXPECT_FALSE(again->IsAlive());
+}
+
+TEST_F(ParticleEmitterTest, CountsAndTheSystemsTotalAreBounded)
+{
+    test_support::LogCapture log;
+    const core::ptr<effects::Effect> system = Emitting(R"(count="4294967295" period="1" energy_min="1000")");
+    auto* emitter = As<effects::ParticleEmitter>(system->GetChildren()[0]);
+    EXPECT_EQ(emitter->count, effects::ParticleEmitter::kMaxCount);
+    EXPECT_TRUE(log.Contains("Effect emitter: count 4294967295 is more than 10000, cut to it"));
+
+    system->Start(false);
+    for (uint32_t time = 1000; Count(system) < ParticleSystem::kMaxParticles && time < 1100; time += 2)
+        system->UpdateAt(time);
+    EXPECT_EQ(Count(system), ParticleSystem::kMaxParticles);
+    system->UpdateAt(1200);
+    system->UpdateAt(1300);
+    EXPECT_EQ(Count(system), ParticleSystem::kMaxParticles);
+    int full = 0;
+    for (const std::string& line : log.Lines())
+        full += line == "Particle system full at 100000 particles, no more added";
+    EXPECT_EQ(full, 1);
 }
 
 }  // namespace

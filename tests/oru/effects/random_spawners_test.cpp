@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "oru/effects/boids_effect.h"
 #include "oru/effects/effect_list.h"
 #include "oru/effects/particle_system.h"
 #include "tests/oru/effects/kinds_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace kinds_test {
 namespace {
@@ -54,6 +56,23 @@ TEST_F(RandomSpawnersTest, RunnerWalksItsPointsFromTheStartIndexAndWraps)
     runner->Stop();
     runner->Update();
     EXPECT_FALSE(runner->IsAlive());
+}
+
+TEST_F(RandomSpawnersTest, CopyCountsAreCutToTheirBound)
+{
+    test_support::LogCapture log;
+    const core::ptr<effects::Effect> runner = MakeEffect(R"(<random_runner count="4294967295" period="10">
+        <points><p x="1"/></points><running_effect><effect/></running_effect></random_runner>)");
+    const core::ptr<effects::Effect> random = MakeEffect(R"(<random_effect count="4000000000"><running_effects><image/></running_effects></random_effect>)");
+    const core::ptr<effects::Effect> flock = MakeEffect(R"(<boids count="4294967295"/>)");
+    EXPECT_EQ(As<effects::RandomRunner>(runner)->count, effects::RandomRunner::kMaxCount);
+    EXPECT_EQ(As<effects::RandomEffect>(random)->count, effects::RandomEffect::kMaxCount);
+    EXPECT_EQ(As<effects::BoidsEffect>(flock)->boids.size(), size_t(effects::BoidsEffect::kMaxCount));
+    random->Start(false);
+    EXPECT_EQ(random->GetChildren().size(), 1000u);
+    EXPECT_TRUE(log.Contains("Effect random_runner: count 4294967295 is more than 1000, cut to it"));
+    EXPECT_TRUE(log.Contains("Effect random_effect: count 4000000000 is more than 1000, cut to it"));
+    EXPECT_TRUE(log.Contains("Effect boids: count 4294967295 is more than 1000, cut to it"));
 }
 
 TEST_F(RandomSpawnersTest, RunnerWithOnePointAlwaysUsesIt)
