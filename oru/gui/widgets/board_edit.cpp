@@ -44,13 +44,25 @@ BoardEdit::Layer::Layer(uint32_t w, uint32_t h) : cells(new game::Board<char>(w,
             cells->columns[x][y] = kEmpty;
 }
 
+// Each layer holds board_w * board_h cells: a side is cut to kMaxSide with a log line.
+uint32_t BoardEdit::ReadSide(const TiXmlElement* element, const char* name)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr)
+        return 0;
+    const uint32_t side = core::ToUInt(text);
+    if (side <= kMaxSide)
+        return side;
+    core::Singleton<core::Log>::Instance()->Printf("Board editor: %s %u is more than %u, cut to it", name, side,
+                                                   kMaxSide);
+    return kMaxSide;
+}
+
 BoardEdit::BoardEdit(const TiXmlElement* element)
     : ClickableWindow(element), bgcolor(math::Color::FromHex("000000"))
 {
-    if (const char* text = element->Attribute("board_w"))
-        board_w = core::ToUInt(text);
-    if (const char* text = element->Attribute("board_h"))
-        board_h = core::ToUInt(text);
+    board_w = ReadSide(element, "board_w");
+    board_h = ReadSide(element, "board_h");
     if (const char* text = element->Attribute("bgcolor"))
         bgcolor = math::Color::FromHex(text);
     if (const char* text = element->Attribute("key")) {

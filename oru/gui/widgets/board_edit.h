@@ -68,6 +68,8 @@ public:
     // The text SaveData writes.
     std::string DataText() const;
 
+    // The longest side a level grid may have (a level is 22 by 16).
+    static constexpr uint32_t kMaxSide = 256;
     uint32_t GetBoardWidth() const { return board_w; }
     uint32_t GetBoardHeight() const { return board_h; }
     const std::vector<core::ptr<Layer>>& GetLayers() const { return layers; }
@@ -75,6 +77,7 @@ public:
     std::string DataName() const { return key + ".data"; }
 
 private:
+    static uint32_t ReadSide(const TiXmlElement* element, const char* name);
     void LoadLayers(const TiXmlElement* element);
     void Paint(uint32_t layer, int cx, int cy, char c);
 

@@ -5,6 +5,7 @@
 
 #include "oru/render/tile.h"
 #include "tests/oru/gui/widgets/game_widget_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -189,6 +190,18 @@ TEST_F(BoardEditTest, DrawsTheBackgroundThenEachLayersTilesInsetInTheirCells)
     EXPECT_EQ(At(pixels, 120, 110), 0xFF202020u);
     EXPECT_EQ(At(pixels, 145, 110), 0xFF000000u);
     EXPECT_EQ(renderer->GetWorld(), before);
+}
+
+TEST_F(BoardEditTest, SidesBeyondTheBoundAreCut)
+{
+    test_support::LogCapture log;
+    auto editor = Make<gui::BoardEdit>(R"(<board_edit key="huge" board_w="4294967295" board_h="100000" w="20" h="20">
+        <layers><layer/><layer/></layers></board_edit>)");
+    EXPECT_EQ(editor->GetBoardWidth(), gui::BoardEdit::kMaxSide);
+    EXPECT_EQ(editor->GetBoardHeight(), gui::BoardEdit::kMaxSide);
+    EXPECT_EQ(editor->GetLayers().size(), 2u);
+    EXPECT_TRUE(log.Contains("Board editor: board_w 4294967295 is more than 256, cut to it"));
+    EXPECT_TRUE(log.Contains("Board editor: board_h 100000 is more than 256, cut to it"));
 }
 
 TEST_F(BoardEditTest, WithoutASizeThereAreNoCellsOnlyTheBackground)
