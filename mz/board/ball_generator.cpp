@@ -1,6 +1,7 @@
 #include "mz/board/ball_generator.h"
 
 #include "mz/board/ball_kinds.h"
+#include "oru/core/log.h"
 #include "oru/core/random.h"
 #include "oru/core/singleton.h"
 #include "oru/game/sprite.h"
@@ -15,6 +16,12 @@ constexpr uint32_t kLastColourKind = 10;
 
 void BallGenerator::AddKind(uint32_t kind, const core::ptr<game::Sprite>& sprite, uint32_t weight, uint32_t delay)
 {
+    // Each unit of weight is one bag entry.
+    if (weight > kMaxWeight) {
+        core::Singleton<core::Log>::Instance()->Printf("Ball kind %u: weight %u is more than %u, cut to it", kind,
+                                                       weight, kMaxWeight);
+        weight = kMaxWeight;
+    }
     KindInfo& info = kinds[kind];
     info.delay = delay;
     info.weight = weight;

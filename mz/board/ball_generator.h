@@ -33,6 +33,9 @@ public:
     BallGenerator(const BallGenerator&) = delete;
     BallGenerator& operator=(const BallGenerator&) = delete;
 
+    // A kind's weight is cut to this (with a log line): levels give 0 to 100.
+    static constexpr uint32_t kMaxWeight = 10000;
+
     // Registers the kind or replaces its settings; the bags stay as they are.
     void AddKind(uint32_t kind, const core::ptr<game::Sprite>& sprite, uint32_t weight, uint32_t delay);
     // Empties the registry and both bags; the counter goes back to 0.

@@ -188,7 +188,9 @@ public:
     uint32_t elapsed = 0;
     uint32_t startTime = 0;
     uint32_t finishTime = 0;
+    // Milliseconds; a level's limit and added time stop at kMaxTimeLimit (24 days).
     uint32_t timeLimit = 0;
+    static constexpr uint32_t kMaxTimeLimit = 0x7FFFFFFF;
     uint32_t pauseStart = 0;
     uint32_t pausedTotal = 0;
     bool paused = false;
@@ -226,6 +228,8 @@ public:
     uint32_t platesTotal = 0;
     uint32_t platesLeft = 0;
     uint32_t tokensTotal = 0;
+    // Each token count of a level is cut to this: a 22 by 16 board holds a few hundred at most.
+    static constexpr uint32_t kMaxTokens = 1000;
     uint32_t tokens5Count = 0;
     uint32_t tokens10Count = 0;
     std::deque<uint32_t> tokenQueue;

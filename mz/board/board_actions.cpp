@@ -163,7 +163,7 @@ void Board::AddTime(int32_t x, int32_t y)
         return;
     }
     actionDone = true;
-    timeLimit += 10000;
+    timeLimit = uint32_t(std::min<uint64_t>(uint64_t(timeLimit) + 10000, kMaxTimeLimit));
     RemoveBall(x, y, true);
     SpawnEffect(x, y, Board::Resources().addTimeEffect);
 }

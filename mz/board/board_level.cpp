@@ -3,6 +3,8 @@
 // emitters, plates, preplaced and locked balls.
 #include "mz/board/board.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,15 +114,29 @@ void ApplyLocks(Board& board, const std::string& part)
         }
 }
 
+// A token count of the level, each becoming that many queue entries: cut to kMaxTokens.
+uint32_t TokenCount(const Level& source, const char* name)
+{
+    const uint32_t count = source.Get(name).AsUInt32();
+    if (count <= Board::kMaxTokens)
+        return count;
+    Log()->Printf("Level %s %u is more than %u, cut to it", name, count, Board::kMaxTokens);
+    return Board::kMaxTokens;
+}
+
 // Steps 9 to 15 of the set-up: what a valid level replaces.
 void SetUpFromLevel(Board& board, const Level& source)
 {
-    // 9.
-    board.timeLimit = source.Get("time_limit").AsUInt32() * 1000;
+    // 9. Seconds to milliseconds in 64 bits: a long limit must not wrap to a short one.
+    const uint64_t limit = uint64_t(source.Get("time_limit").AsUInt32()) * 1000;
+    if (limit > Board::kMaxTimeLimit)
+        Log()->Printf("Level time_limit of %llu ms is more than %u, cut to it", static_cast<unsigned long long>(limit),
+                      Board::kMaxTimeLimit);
+    board.timeLimit = uint32_t(std::min<uint64_t>(limit, Board::kMaxTimeLimit));
     // 10.
-    const uint32_t ones = source.Get("tokens_count").AsUInt32();
-    board.tokens5Count = source.Get("tokens5_count").AsUInt32();
-    board.tokens10Count = source.Get("tokens10_count").AsUInt32();
+    const uint32_t ones = TokenCount(source, "tokens_count");
+    board.tokens5Count = TokenCount(source, "tokens5_count");
+    board.tokens10Count = TokenCount(source, "tokens10_count");
     board.tokenQueue.clear();
     board.tokenQueue.insert(board.tokenQueue.end(), ones, 1u);
     board.tokenQueue.insert(board.tokenQueue.end(), board.tokens5Count, 5u);

@@ -86,6 +86,52 @@ TEST_F(BoardLevel, OptionsSetTheTimeLimitAndTheTokenQueue)
     EXPECT_EQ(board.tokens10Count, 1u);
 }
 
+TEST_F(BoardLevel, CountsLimitsAndWeightsFromALevelAreBounded)
+{
+    struct Case {
+        const char* timeLimit;
+        const char* tokens;
+        uint32_t prob;
+        uint32_t expectedLimit;
+        size_t expectedQueue;
+        uint32_t expectedWeight;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"90", "300", 100, 90000u, 900, 100, false},
+        // 4294968 s is 704 ms once multiplied in 32 bits.
+        {"4294968", "4294967295", 4294967295u, mz::Board::kMaxTimeLimit, 3 * mz::Board::kMaxTokens,
+         mz::BallGenerator::kMaxWeight, true},
+        {"2147484", "1001", 10001, mz::Board::kMaxTimeLimit, 3 * mz::Board::kMaxTokens, mz::BallGenerator::kMaxWeight,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeLimit);
+        mz::Board& board = rules.MakeBoard(2, 2);
+        core::ptr<Level> level = MakeLevel("1111;0000;0000", {{"time_limit", c.timeLimit},
+                                                               {"tokens_count", c.tokens},
+                                                               {"tokens5_count", c.tokens},
+                                                               {"tokens10_count", c.tokens}});
+        level->SetBonus("remove_row", LevelBonus("remove_row", c.prob, 0));
+        test_support::LogCapture log;
+        board.SetLevel(level);
+        EXPECT_EQ(board.timeLimit, c.expectedLimit);
+        EXPECT_EQ(board.tokenQueue.size(), c.expectedQueue);
+        EXPECT_EQ(board.tokensTotal, uint32_t(c.expectedQueue));
+        EXPECT_EQ(board.generator.kinds.at(12).weight, c.expectedWeight);
+        EXPECT_LE(board.generator.bag.size(), 28u * mz::BallGenerator::kMaxWeight);
+        EXPECT_EQ(log.ContainsText("cut to it"), c.logged);
+    }
+    // Added time stops at the top instead of wrapping.
+    mz::Board& board = rules.MakeBoard(2, 2);
+    board.SetLevel(MakeLevel("1111;0000;0000", {{"time_limit", "2147483"}}));
+    EXPECT_EQ(board.timeLimit, 2147483000u);
+    board.AddTime(0, 0);
+    EXPECT_EQ(board.timeLimit, mz::Board::kMaxTimeLimit);
+    board.AddTime(1, 0);
+    EXPECT_EQ(board.timeLimit, mz::Board::kMaxTimeLimit);
+}
+
 TEST_F(BoardLevel, TheFivePartsOfTheMap)
 {
     mz::Board& board = rules.MakeBoard(2, 2);
