@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +21,9 @@ namespace io {
 namespace {
 
 std::optional<std::size_t> g_failAfter;
+
+// Temporaries are named PATH.tmp-XXXXXX: a name no other file beside a save has.
+constexpr const char* kTemporaryMark = ".tmp-";
 
 std::string FolderOf(const std::string& path)
 {
@@ -67,14 +75,49 @@ void SyncFolder(const std::string& folder)
     ::close(fd);
 }
 
-bool Fail(const std::string& path, const std::string& temp, int fd)
+// The reason (no space, read-only, permission) goes into the line, so a player can tell what to fix.
+bool Fail(const std::string& path, const std::string& temp, int fd, int error)
 {
     if (fd >= 0)
         ::close(fd);
     if (!temp.empty())
         ::unlink(temp.c_str());
-    core::Singleton<core::Log>::Instance()->Printf("Error saving file: %s", path.c_str());
+    core::Singleton<core::Log>::Instance()->Printf("Error saving file: %s (%s)", path.c_str(), std::strerror(error));
     return false;
+}
+
+std::string BaseOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + kTemporaryMark;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save killed between making its temporary file and the rename leaves the temporary
+// behind; the next save of the same file removes it, so they never pile up.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const std::string base = BaseOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsTemporaryOf(entry->d_name, base))
+            stale.push_back(folder + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        ::unlink(name.c_str());
 }
 
 } // namespace
@@ -82,27 +125,30 @@ bool Fail(const std::string& path, const std::string& temp, int fd)
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
 {
     if (path.empty() || path.back() == '/')
-        return Fail(path, std::string(), -1);
+        return Fail(path, std::string(), -1, EINVAL);
+    RemoveStaleTemporaries(path);
 
-    std::string pattern = path + ".XXXXXX";
+    std::string pattern = path + kTemporaryMark + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        return Fail(path, std::string(), -1);
+        return Fail(path, std::string(), -1, errno);
     const std::string temp(name.data());
     CopyMode(fd, path);
 
     const bool failing = g_failAfter.has_value();
     const std::size_t toWrite = failing ? std::min(*g_failAfter, bytes.size()) : bytes.size();
-    if (!WriteAll(fd, bytes.data(), toWrite) || failing)
-        return Fail(path, temp, fd);
+    if (!WriteAll(fd, bytes.data(), toWrite))
+        return Fail(path, temp, fd, errno);
+    if (failing)
+        return Fail(path, temp, fd, ENOSPC);
     if (::fsync(fd) != 0)
-        return Fail(path, temp, fd);
+        return Fail(path, temp, fd, errno);
     if (::close(fd) != 0)
-        return Fail(path, temp, -1);
+        return Fail(path, temp, -1, errno);
     if (std::rename(temp.c_str(), path.c_str()) != 0)
-        return Fail(path, temp, -1);
+        return Fail(path, temp, -1, errno);
     SyncFolder(FolderOf(path));
     return true;
 }

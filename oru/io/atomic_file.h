@@ -8,10 +8,11 @@
 
 namespace io {
 
-// Writes the bytes to a temporary file in the same folder, flushes and syncs
-// it to disk, then renames it over path. On any failure the temporary file
-// is removed, path keeps its previous content (or stays absent), one line is
-// logged and the answer is false.
+// Writes the bytes to a temporary file in the same folder (path.tmp-XXXXXX),
+// flushes and syncs it to disk, then renames it over path. Temporaries of the
+// same path left by a save that was killed are removed first. On any failure
+// the temporary file is removed, path keeps its previous content (or stays
+// absent), one line with the system's reason is logged and the answer is false.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Test switch: while set, every replacement writes at most this many bytes

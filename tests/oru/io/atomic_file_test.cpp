@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -81,7 +82,7 @@ TEST_F(AtomicFileTest, AWriteFailingMidwayLeavesTheOldFileAndNoTemporary)
     io::SimulateWriteFailureAfter(4);
     test_support::LogCapture log;
     EXPECT_FALSE(io::WriteFileAtomically(path_, "the new, longer content"));
-    EXPECT_TRUE(log.Contains("Error saving file: " + path_));
+    EXPECT_TRUE(log.Contains("Error saving file: " + path_ + " (No space left on device)"));
     EXPECT_EQ(Contents(), "the old content");
     EXPECT_EQ(Entries(), std::vector<std::string>{"target.dat"});
 
@@ -96,7 +97,33 @@ TEST_F(AtomicFileTest, AnUnwritableFolderOrAnEmptyPathFails)
     test_support::LogCapture log;
     EXPECT_FALSE(io::WriteFileAtomically(folder_ + "/missing/target.dat", "x"));
     EXPECT_FALSE(io::WriteFileAtomically("", "x"));
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Error saving file: " + folder_ + "/missing/target.dat (No such file or directory)",
+                               "Error saving file:  (Invalid argument)"}));
+    if (::geteuid() != 0) {  // permissions do not hold the superuser back
+        const std::string locked = folder_ + "/locked";
+        ::mkdir(locked.c_str(), 0555);
+        log.Clear();
+        EXPECT_FALSE(io::WriteFileAtomically(locked + "/target.dat", "x"));
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"Error saving file: " + locked + "/target.dat (Permission denied)"});
+        ::rmdir(locked.c_str());
+    }
+}
+
+TEST_F(AtomicFileTest, TheNextSaveRemovesTemporariesAKilledSaveLeftBehind)
+{
+    ASSERT_TRUE(io::WriteFileAtomically(path_, "saved"));
+    // What a save killed before its rename leaves, beside files that only look alike.
+    for (const char* name : {"target.dat.tmp-a1B2c3", "target.dat.tmp-ZZZZZZ", "target.dat.backup",
+                             "target.dat.tmp-abc", "other.dat.tmp-a1B2c3", "target.dat.tmp-a1B2c3d"})
+        std::ofstream(folder_ + "/" + name) << "partial";
+    ASSERT_TRUE(io::WriteFileAtomically(path_, "again"));
+    std::vector<std::string> names = Entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.dat.tmp-a1B2c3", "target.dat", "target.dat.backup",
+                                               "target.dat.tmp-a1B2c3d", "target.dat.tmp-abc"}));
+    EXPECT_EQ(Contents(), "again");
 }
 
 } // namespace
