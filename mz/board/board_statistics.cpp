@@ -5,7 +5,7 @@
 #include "oru/core/clock.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
-#include "oru/io/file.h"
+#include "oru/io/atomic_file.h"
 #include "oru/platform/platform.h"
 #include "settings/level.h"
 #include "settings/users.h"
@@ -45,15 +45,6 @@ void Board::WriteStatistics()
     // 1.
     const core::ptr<User> player = core::Singleton<Users>::Instance()->GetSelected();
     const uint32_t now = core::Singleton<core::Clock>::Instance()->GetTime();
-    // 2.
-    io::File file(StatisticsPath(), io::File::kAppend);
-    if (!file.IsOpen())
-        return;
-    statisticsWritten = true;
-    // 3.
-    std::string text;
-    if (file.Size() == 0)
-        text = "username;level_id;level_uid;level_revision;score;play_time;win\r\n";
     // 4.
     const uint32_t run = now - startTime;
     const uint32_t playTime = run > pausedTotal ? run - pausedTotal : 0;
@@ -66,11 +57,14 @@ void Board::WriteStatistics()
         core::IntToString(int32_t(playTime)),
         core::ToString(won),
     };
+    std::string text;
     for (const std::string& field : fields)
         text += field + ";";
     text += "\r\n";
-    file.Write(text.data(), uint32_t(text.size()));
-    // 5. The file closes with the stream.
+    // 2., 3. and 5.: the row goes in one checked write, the header first on an empty file;
+    // a row that could not be written is cut back off, logged, and tried again at the next ask.
+    if (io::AppendToFile(StatisticsPath(), text, "username;level_id;level_uid;level_revision;score;play_time;win\r\n"))
+        statisticsWritten = true;
 }
 
 } // namespace mz

@@ -153,6 +153,54 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     return true;
 }
 
+bool AppendToFile(const std::string& path, const std::string& bytes, const std::string& header)
+{
+    core::Log* log = core::Singleton<core::Log>::Instance();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        log->Printf("Error writing file: %s (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    const off_t before = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+    std::string text;
+    if (before == 0) {
+        text = header;
+    } else {
+        char last = '\n';
+        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader >= 0) {
+            if (::pread(reader, &last, 1, before - 1) != 1)
+                last = '\n';
+            ::close(reader);
+        }
+        if (last != '\n')
+            text = "\r\n";
+    }
+    text += bytes;
+
+    const bool failing = g_failAfter.has_value();
+    const std::size_t toWrite = failing ? std::min(*g_failAfter, text.size()) : text.size();
+    int error = 0;
+    if (!WriteAll(fd, text.data(), toWrite))
+        error = errno;
+    else if (failing)
+        error = ENOSPC;
+    else if (::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (error != 0 && S_ISREG(info.st_mode)) {
+        // A row cut short would glue the next one onto it.
+        if (::ftruncate(fd, before) == 0)
+            ::fsync(fd);
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    log->Printf("Error writing file: %s (%s)", path.c_str(), std::strerror(error));
+    return false;
+}
+
 void SimulateWriteFailureAfter(std::optional<std::size_t> bytes)
 {
     g_failAfter = bytes;

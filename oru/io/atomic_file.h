@@ -15,7 +15,14 @@ namespace io {
 // absent), one line with the system's reason is logged and the answer is false.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// Test switch: while set, every replacement writes at most this many bytes
+// Appends the bytes to the file (created when missing) in one write, with
+// header first when the file is empty, and syncs it. A last line left without
+// its end (a write cut short earlier) is ended first, so the new bytes start
+// on a line of their own. On failure the bytes written are cut back off, one
+// line with the system's reason is logged and the answer is false.
+bool AppendToFile(const std::string& path, const std::string& bytes, const std::string& header = std::string());
+
+// Test switch: while set, every replacement or append writes at most this many bytes
 // of its content to the temporary file and then fails as a full disk
 // would; std::nullopt restores normal writing.
 void SimulateWriteFailureAfter(std::optional<std::size_t> bytes);

@@ -9,7 +9,9 @@
 #include "mz/board/board.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/user.h"
+#include "oru/io/atomic_file.h"
 #include "tests/mz/board/level_test_support.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -111,16 +113,56 @@ TEST_F(BoardStatistics, WithoutAPlayerTheNameIsEmpty)
     EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), kStatHeader + std::string(";0;0;0;0;0;false;\r\n"));
 }
 
-TEST_F(BoardStatistics, AFileThatCannotBeOpenedIsSkipped)
+TEST_F(BoardStatistics, AFileThatCannotBeOpenedIsSkippedWithItsReason)
 {
     std::filesystem::remove("Brinemark");
     mz::Board& board = rules.MakeBoard(2, 1);
+    test_support::LogCapture log;
     board.WriteStatistics();
     EXPECT_FALSE(std::filesystem::exists(kStatFile));
+    EXPECT_TRUE(log.Contains("Error writing file: ./Brinemark/playing_stat.csv (No such file or directory)"))
+        << ::testing::PrintToString(log.Lines());
     // Once the folder is there, the level end is still written.
     std::filesystem::create_directory("Brinemark");
     board.WriteStatistics();
     EXPECT_TRUE(std::filesystem::exists(kStatFile));
+}
+
+TEST_F(BoardStatistics, AFailedWriteLeavesNoPartOfTheRowAndIsTriedAgain)
+{
+    mz::Board& board = rules.MakeBoard(2, 1);
+    board.WriteStatistics();
+    const std::string first = test_support::ScratchFolder::Get(kStatFile);
+    board.Reset();
+    io::SimulateWriteFailureAfter(5);  // a disk that fills after five bytes
+    test_support::LogCapture log;
+    board.WriteStatistics();
+    io::SimulateWriteFailureAfter(std::nullopt);
+    EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), first);
+    EXPECT_TRUE(log.Contains("Error writing file: ./Brinemark/playing_stat.csv (No space left on device)"));
+    board.WriteStatistics();
+    EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), first + ";0;0;0;0;0;false;\r\n");
+}
+
+TEST_F(BoardStatistics, ARowCutShortEarlierIsEndedBeforeTheNextOne)
+{
+    test_support::ScratchFolder::Put(kStatFile, std::string(kStatHeader) + "Ann;3;40");
+    mz::Board& board = rules.MakeBoard(2, 1);
+    board.WriteStatistics();
+    EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile),
+              std::string(kStatHeader) + "Ann;3;40\r\n;0;0;0;0;0;false;\r\n");
+}
+
+TEST_F(BoardStatistics, AFullDiskIsLogged)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", kStatFile);
+    mz::Board& board = rules.MakeBoard(2, 1);
+    test_support::LogCapture log;
+    board.WriteStatistics();
+    EXPECT_TRUE(log.Contains("Error writing file: ./Brinemark/playing_stat.csv (No space left on device)"))
+        << ::testing::PrintToString(log.Lines());
 }
 
 } // namespace
