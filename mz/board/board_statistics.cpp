@@ -2,6 +2,8 @@
 // "playing_stat.csv" in the per-user folder, for analysing play afterwards.
 #include "mz/board/board.h"
 
+#include <string_view>
+
 #include "oru/core/clock.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -15,8 +17,9 @@ namespace mz {
 std::string StatisticsField(const std::string& text)
 {
     std::string field = text;
-    // A leading formula character would be run by a spreadsheet.
-    if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@'))
+    // A leading formula character would be run by a spreadsheet; some also skip a leading
+    // tab or carriage return before they look.
+    if (!field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos)
         field.insert(field.begin(), '\'');
     if (field.find_first_of(";\"\r\n") == std::string::npos)
         return field;

@@ -93,6 +93,8 @@ TEST_F(BoardStatistics, NamesKeepTheColumnsAndNeverRunAsFormulas)
         {"@me", "'@me"},
         {"=a;b", "\"'=a;b\""},
         {"x=1", "x=1"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
