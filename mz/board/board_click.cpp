@@ -210,12 +210,12 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
             hoveredBall->SetMouseOver(false);
         return false;
     }
-    // 6.
-    if (hit->kind == kTokenKind) {
+    // 6. The type decides, not the kind number: a plain clone of a token keeps its kind.
+    if (const Token* token = dynamic_cast<const Token*>(hit.get())) {
         if (previewMode)
             return false;
         actionDone = true;
-        rules::CollectToken(*this, x, y, *static_cast<const Token*>(hit.get()));
+        rules::CollectToken(*this, x, y, *token);
         balls.Set(x, y, core::ptr<Ball>());
         return false;
     }

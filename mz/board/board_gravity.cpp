@@ -210,8 +210,10 @@ void Board::MoveBallToTarget(int32_t x, int32_t y)
     moved.columns[tx][ty] = true;
     ++droppedCount;
     // 5. Tokens are collected at the bottom row of the grid.
-    if (ty == int(balls.height) - 1 && ball->kind == kTokenKind) {
-        rules::CollectToken(*this, tx, ty, *static_cast<const Token*>(ball.get()));
+    // The type decides, not the kind number: a plain clone of a token keeps its kind.
+    const Token* token = dynamic_cast<const Token*>(ball.get());
+    if (ty == int(balls.height) - 1 && token != nullptr) {
+        rules::CollectToken(*this, tx, ty, *token);
         balls.Set(tx, ty, core::ptr<Ball>());
     }
 }

@@ -106,6 +106,19 @@ TEST_F(BoardClick, ATokenIsCollectedByAClickWithoutScoreText)
     EXPECT_FLOAT_EQ(level_test::StartedLog()[0].position.x, 5.0f);
 }
 
+TEST_F(BoardClick, APlainBallOfTheTokensKindIsNoToken)
+{
+    // A plain clone of a token keeps kind 1000 but has no value to collect.
+    mz::Board& board = rules.MakeBoard(3, 2);
+    Draw(board, {"T11", "..."});
+    const core::ptr<mz::Ball> clone(board.balls.At(0, 0)->Clone());
+    ASSERT_EQ(clone->kind, 1000u);
+    level_test::PutBall(board, 0, 0, clone);
+    board.Click(CellCentre(0, 0));
+    EXPECT_EQ(board.collectedValue, 0u);
+    EXPECT_EQ(board.balls.At(0, 0), clone);
+}
+
 TEST_F(BoardClick, HoveringShowsTheGroupAndTheBallUnderThePointer)
 {
     mz::Board& board = rules.MakeBoard(4, 2);

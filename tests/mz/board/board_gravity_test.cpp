@@ -131,6 +131,19 @@ TEST_F(BoardGravity, ATokenFallsThroughHolesAndIsCollectedAtTheBottomRow)
     EXPECT_EQ(board.collectedValue, 5u);
 }
 
+TEST_F(BoardGravity, APlainBallOfTheTokensKindIsNotCollectedAtTheBottom)
+{
+    mz::Board& board = rules.MakeBoard(1, 3);
+    Draw(board, {"T", ".", "."});
+    const core::ptr<mz::Ball> clone(board.balls.At(0, 0)->Clone());
+    level_test::PutBall(board, 0, 0, clone);
+    board.FillStep();
+    for (int i = 0; i < 3; ++i)
+        Step(board);
+    EXPECT_EQ(board.balls.At(0, 2), clone);
+    EXPECT_EQ(board.collectedValue, 0u);
+}
+
 TEST_F(BoardGravity, EmittersSpawnEverySecondFillStepAndAfterForceSpawn)
 {
     mz::Board& board = rules.MakeBoard(1, 4);
