@@ -43,7 +43,7 @@ void Localization::Load(const std::string& file_name)
         return;
     }
     if (document->Error()) {
-        log->Print(std::string("Error loading gui: ") + document->Value() + " : "
+        log->Print(std::string("Error loading localization: ") + document->Value() + " : "
                    + document->ErrorDesc());
         return;
     }

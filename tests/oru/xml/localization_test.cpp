@@ -80,7 +80,7 @@ TEST_F(LocalizationTest, FailuresLeaveTheMessagesEmpty)
 
     localization_.Load("good.xml");
     localization_.Load("broken.xml");
-    EXPECT_TRUE(log.ContainsText("Error loading gui: broken.xml : "));
+    EXPECT_TRUE(log.ContainsText("Error loading localization: broken.xml : "));
     EXPECT_EQ(localization_.GetMessage("title"), "title");
 
     // Tables that parse to no element at all are errors, not empty tables.
@@ -89,7 +89,7 @@ TEST_F(LocalizationTest, FailuresLeaveTheMessagesEmpty)
     for (const std::string name : {"dtd.xml", "utf16.xml"}) {
         localization_.Load("good.xml");
         localization_.Load(name);
-        EXPECT_TRUE(log.Contains("Error loading gui: " + name + " : Error document empty.")) << name;
+        EXPECT_TRUE(log.Contains("Error loading localization: " + name + " : Error document empty.")) << name;
         EXPECT_EQ(localization_.GetMessage("title"), "title");
     }
 
