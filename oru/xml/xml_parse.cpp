@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
@@ -215,6 +217,77 @@ std::string Clean(const std::string& text)
     return clean;
 }
 
+// The Windows-1252 byte of a character above 255, 0 when it has none: the
+// characters of 128 to 159 in that code page.
+unsigned char SingleByteOf(uint64_t code)
+{
+    static const struct
+    {
+        uint16_t code;
+        unsigned char byte;
+    } kTable[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F},
+    };
+    for (const auto& entry : kTable)
+        if (entry.code == code)
+            return entry.byte;
+    return 0;
+}
+
+// Documents are read one byte per character, so the parser cuts a character
+// reference above 255 to its low byte. Such a reference becomes one to its
+// Windows-1252 byte where it has one, else "?"; comments and CDATA sections,
+// where references are not read, stay as they are. Counts the "?" made.
+int MapWideReferences(std::string& text)
+{
+    int unmapped = 0;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 4, "<!--") == 0 || text.compare(i, 9, "<![CDATA[") == 0) {
+            const bool comment = text[i + 1] == '!' && text[i + 2] == '-';
+            const size_t end = text.find(comment ? "-->" : "]]>", i);
+            const size_t stop = end == std::string::npos ? text.size() : end + 3;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (text.compare(i, 2, "&#") != 0) {
+            out += text[i++];
+            continue;
+        }
+        const bool hex = i + 2 < text.size() && text[i + 2] == 'x';
+        size_t j = i + (hex ? 3 : 2);
+        uint64_t code = 0;
+        const size_t first = j;
+        for (; j < text.size(); ++j) {
+            const unsigned char c = static_cast<unsigned char>(text[j]);
+            const int digit = std::isdigit(c) ? c - '0' : hex && std::isxdigit(c) ? std::tolower(c) - 'a' + 10 : -1;
+            if (digit < 0)
+                break;
+            code = std::min<uint64_t>(code * (hex ? 16 : 10) + uint64_t(digit), uint64_t(1) << 32);
+        }
+        if (j == first || j >= text.size() || text[j] != ';' || code <= 255) {
+            out += text[i++];  // not a reference this pass changes: the parser judges it
+            continue;
+        }
+        if (const unsigned char byte = SingleByteOf(code)) {
+            out += "&#" + std::to_string(int(byte)) + ";";
+        } else {
+            out += '?';
+            ++unmapped;
+        }
+        i = j + 1;
+    }
+    text.swap(out);
+    return unmapped;
+}
+
 } // namespace
 
 int XmlDepth(const std::string& text, int limit)
@@ -228,6 +301,9 @@ bool ParseXml(TiXmlDocument& document, const std::string& text)
     document.Clear();
     document.ClearError();
     std::string clean = Clean(text);
+    if (MapWideReferences(clean) != 0)
+        Singleton<Log>::Instance()->Printf("Error: %s has characters with no single-byte form, read as ?",
+                                           document.Value());
     if (DepthScan(clean.c_str(), kMaxXmlDepth).Run() > kMaxXmlDepth) {
         Singleton<Log>::Instance()->Printf("Error: %s is nested deeper than %d levels",
                                            document.Value(), kMaxXmlDepth);

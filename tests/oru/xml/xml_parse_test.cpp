@@ -43,6 +43,40 @@ TEST(ParseXml, EightBitTextIsReadByteForByteWhateverTheDeclarationSays)
     }
 }
 
+TEST(ParseXml, WideCharacterReferencesBecomeTheirSingleByteOrAQuestionMark)
+{
+    struct Case
+    {
+        const char* text;
+        const char* value;
+        const char* element;
+        int logged;
+    } cases[] = {
+        {"<a v='&#8364;5'>&#x2122;&#x201c;</a>", "\x80" "5", "\x99\x93", 0},
+        {"<a v='&#233;&#65;'>&#x17E;&#376;</a>", "\xE9" "A", "\x9E\x9F", 0},
+        // No single byte: "?", one log line for the document however many there are.
+        {"<a v='&#x4E2D;&#1234;'>&#128512;x&#99999999999999;</a>", "??", "?x?", 1},
+        // Comments and CDATA keep their text as written.
+        {"<a v='&#8364;'><!-- &#8364; --><![CDATA[&#8364;]]></a>", "\x80", "&#8364;", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test_support::LogCapture log;
+        TiXmlDocument document("refs");
+        ASSERT_TRUE(core::ParseXml(document, c.text)) << document.ErrorDesc();
+        EXPECT_EQ(std::string(document.RootElement()->Attribute("v")), c.value);
+        std::string text;
+        for (const TiXmlNode* child = document.RootElement()->FirstChild(); child; child = child->NextSibling())
+            if (child->ToText() != nullptr)
+                text += child->Value();
+        EXPECT_EQ(text, c.element);
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            lines += line == "Error: refs has characters with no single-byte form, read as ?";
+        EXPECT_EQ(lines, c.logged);
+    }
+}
+
 TEST(ParseXml, TextEndingInsideAMultiByteCharacterIsAnErrorNotAnOverRead)
 {
     for (const std::string text : {"<?xml version=\"1.0\"?><a v=\"\xE2", "\xEF\xBB\xBF<a>\xF0",
