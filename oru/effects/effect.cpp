@@ -13,6 +13,27 @@
 
 namespace effects {
 
+namespace {
+
+thread_local std::vector<Effect*> walkPath;
+
+// Puts an effect on the walk path while its children are walked.
+class Walking
+{
+public:
+    explicit Walking(Effect* effect) { walkPath.push_back(effect); }
+    ~Walking() { walkPath.pop_back(); }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+};
+
+}  // namespace
+
+const std::vector<Effect*>& Effect::WalkPath()
+{
+    return walkPath;
+}
+
 Effect::Effect() = default;
 
 Effect::Effect(const TiXmlElement* element)
@@ -36,9 +57,13 @@ Effect::Effect(const std::string& fileName)
 
 Effect::~Effect()
 {
-    // Handles go first to last, as the tree was built.
-    for (core::ptr<Effect>& child : children)
+    // Handles go first to last, as the tree was built. A child a clone
+    // shares outlives this effect and must not lead back into it.
+    for (core::ptr<Effect>& child : children) {
+        if (child && child->parent == this)
+            child->parent = nullptr;
         child.reset();
+    }
 }
 
 Effect* Effect::Clone() const
@@ -71,6 +96,7 @@ void Effect::UpdateAt(uint32_t time)
     // Indexed walk over copied handles: a child added during the walk is
     // visited too, and none is destroyed while it runs.
     std::vector<core::ptr<Effect>> dead;
+    const Walking walking(this);
     for (size_t i = 0; i < children.size(); ++i) {
         core::ptr<Effect> child = children[i];
         child->UpdateAt(time);
@@ -116,6 +142,7 @@ void Effect::Start(bool silent)
         return;
     running = true;
     OnStart();
+    const Walking walking(this);
     for (size_t i = 0; i < children.size(); ++i) {
         core::ptr<Effect> child = children[i];
         child->Start(silent);
@@ -184,6 +211,7 @@ Effect* Effect::GetRoot()
 void Effect::RunOnStart()
 {
     OnStart();
+    const Walking walking(this);
     for (size_t i = 0; i < children.size(); ++i) {
         core::ptr<Effect> child = children[i];
         child->RunOnStart();

@@ -82,11 +82,19 @@ public:
     bool IsRunning() const { return running; }
     const math::Vector2& GetPosition() const { return position; }
 
+    // The effects whose Start, RunOnStart or UpdateAt is walking their
+    // children on this thread, outermost first: the path through the tree
+    // being started or updated. Some kinds share their children between a
+    // prototype and its clones, so a child's parent may lie in another tree.
+    static const std::vector<Effect*>& WalkPath();
+
 protected:
     // The recursive worker of SetPosition.
     void SetTreePosition(const math::Vector2& point);
 
-    Effect* parent = nullptr;                  // not owning; never cleared
+    // Not owning; cleared when the parent goes while a clone that shares
+    // the child keeps it.
+    Effect* parent = nullptr;
     std::vector<core::ptr<Effect>> children;   // document order
     bool running = false;
     math::Vector2 position;

@@ -171,9 +171,18 @@ Effect* ParticleEmitter::Create(const TiXmlElement* element)
 
 ParticleSystem* ParticleEmitter::Target() const
 {
-    for (Effect* up = parent; up != nullptr; up = up->GetParent())
-        if (auto* system = dynamic_cast<ParticleSystem*>(up))
+    // While a tree is started or updated, its own system is the one on the
+    // walk path: an emitter shared by a prototype and its clones has its
+    // parent in the prototype, which is not the tree being started.
+    const std::vector<Effect*>& path = WalkPath();
+    for (auto up = path.rbegin(); up != path.rend(); ++up)
+        if (auto* system = dynamic_cast<ParticleSystem*>(*up))
             return system;
+    if (path.empty()) {
+        for (Effect* up = parent; up != nullptr; up = up->GetParent())
+            if (auto* system = dynamic_cast<ParticleSystem*>(up))
+                return system;
+    }
     return ParticleSystem::Current();
 }
 

@@ -37,8 +37,9 @@ public:
 
     static Effect* Create(const TiXmlElement* element);
 
-    // Adds n new particles to the nearest particle system above the emitter,
-    // else to the current one; nothing when there is neither.
+    // Adds n new particles to the nearest particle system above the emitter
+    // in the tree being started or updated (through its parents when none
+    // is), else to the current one; nothing when there is neither.
     void Emit(uint32_t n);
     ParticleSystem* Target() const;
 

@@ -208,6 +208,41 @@ TEST_F(ParticleEmitterTest, EmittersFillTheirOwnSystemAndNeverAGoneOne)
     EXPECT_FALSE(again->IsAlive());
 }
 
+TEST_F(ParticleEmitterTest, AnEmitterSharedWithAPrototypeFillsTheSystemOfTheTreeStarted)
+{
+    // Image, text, sprite and flock effects share their children with their clones.
+    for (const char* kind : {"image", "text", "sprite", "boids"}) {
+        SCOPED_TRACE(kind);
+        const std::string inner = std::string("<") + kind + R"( count="1"><emitter count="3"/></)" + kind + ">";
+        core::ptr<effects::Effect> proto = MakeEffect("<particle_system width=\"4\" height=\"4\">" + inner +
+                                                      "</particle_system>");
+        const core::ptr<effects::Effect> clone(proto->Clone());
+        clone->Start(false);
+        EXPECT_EQ(Count(clone), 3u);
+        EXPECT_EQ(Count(proto), 0u);
+
+        // Once the prototype is gone, a clone still fills its own system.
+        proto.reset();
+        const core::ptr<effects::Effect> again(clone->Clone());
+        again->Start(false);
+        EXPECT_EQ(Count(again), 6u);  // the three cloned with it and three new
+        EXPECT_EQ(Count(clone), 3u);
+        clone->UpdateAt(1010);
+    }
+}
+
+TEST_F(ParticleEmitterTest, AClonesEmitterOutsideAnySystemNeverReachesAGonePrototype)
+{
+    core::ptr<effects::Effect> inSystem =
+        MakeEffect(R"(<particle_system width="4" height="4"><image><emitter count="2"/></image></particle_system>)");
+    const core::ptr<effects::Effect> image(inSystem->GetChildren()[0]->Clone());  // its emitter's parent is inSystem's
+    inSystem.reset();
+    const core::ptr<effects::Effect> current = MakeEffect(R"(<particle_system width="4" height="4"/>)");
+    current->Start(false);
+    image->Start(false);
+    EXPECT_EQ(Count(current), 2u);
+}
+
 TEST_F(ParticleEmitterTest, CountsAndTheSystemsTotalAreBounded)
 {
     test_support::LogCapture log;
