@@ -1,5 +1,8 @@
 #include "oru/gui/text.h"
 
+#include <cmath>
+#include <limits>
+
 #include <tinyxml.h>
 
 #include "oru/core/log.h"
@@ -14,6 +17,17 @@
 #include "oru/xml/localization.h"
 
 namespace gui {
+
+int FontSize(float size)
+{
+    if (std::isnan(size))
+        return 0;
+    if (size >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (size <= float(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(size);
+}
 
 Text::Text(const TiXmlElement* element) : DrawableWindow(element), core::Context::Link(element)
 {
@@ -101,7 +115,7 @@ void Text::Layout()
         font_missing_logged_ = true;
         return;
     }
-    mesh = font->BuildTextMesh(text, int(size), color);
+    mesh = font->BuildTextMesh(text, FontSize(size), color);
     if (!mesh)
         return;
     const float width = mesh->GetWidth();

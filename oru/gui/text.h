@@ -22,6 +22,10 @@ class TextMesh;
 
 namespace gui {
 
+// A text size as a font takes it: truncated, NaN as 0, kept in the range of
+// int (a size read as "1e999" is infinite).
+int FontSize(float size);
+
 class Text : public DrawableWindow, public core::Context::Link
 {
 public:

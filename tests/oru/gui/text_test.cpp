@@ -3,6 +3,8 @@
 // property, and texts without a font or a size.
 #include "oru/gui/text.h"
 
+#include <limits>
+
 #include "oru/core/context.h"
 #include "oru/render/text_mesh.h"
 #include "tests/oru/gui/root_fixture.h"
@@ -140,6 +142,27 @@ TEST_F(TextTest, WithoutAFontNothingIsDrawnAndTheWindowSaysSoOnce)
     for (const std::string& line : log.Lines())
         lines += line == "Error: text #t has no font";
     EXPECT_EQ(lines, 2);  // one per window
+}
+
+TEST_F(TextTest, SizesOutsideTheRangeOfIntAreClampedBeforeTheFontTakesThem)
+{
+    struct Case
+    {
+        float size;
+        int expected;
+    } cases[] = {
+        {13.9f, 13},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {3e9f, std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gui::FontSize(c.size), c.expected) << c.size;
+    for (const char* size : {"1e999", "-1e999", "nan"}) {
+        auto text = Make(std::string("font=\"t.xml\" text=\"AB\" size=\"") + size + "\"");
+        text->Draw();
+    }
 }
 
 TEST_F(TextTest, WithoutASizeTheFontsLineHeightServes)
