@@ -2,12 +2,10 @@
 
 #include <tinyxml.h>
 
-#include <cmath>
-#include <limits>
-
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
+#include "oru/gui/text.h"
 #include "oru/gui/window_factory.h"
 #include "oru/math/matrix.h"
 #include "oru/render/font_manager.h"
@@ -16,21 +14,6 @@
 #include "oru/render/text_mesh.h"
 
 namespace gui {
-namespace {
-
-// A text size as the font takes it: truncated, NaN as 0, kept in range.
-int LinkTextSize(float size)
-{
-    if (std::isnan(size))
-        return 0;
-    if (size >= float(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (size <= float(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(size);
-}
-
-} // namespace
 
 Link::Link(const TiXmlElement* element) : ClickableWindow(element)
 {
@@ -96,13 +79,15 @@ void Link::Load(const TiXmlElement* element)
     if (text_attribute == nullptr && content != nullptr && content->ToText() != nullptr)
         text = content->Value();
     // 7.
+    // A link the player cannot see is not hit.
     if (!font) {
         core::Singleton<core::Log>::Instance()->Printf("Error: link #%s has no font", id.c_str());
+        enabled = false;
         return;
     }
-    normal_text = font->BuildTextMesh(text, LinkTextSize(size), color);
-    active_text = font->BuildTextMesh(text, LinkTextSize(size), active_color);
-    pressed_text = font->BuildTextMesh(text, LinkTextSize(size), pressed_color);
+    normal_text = font->BuildTextMesh(text, FontSize(size), color);
+    active_text = font->BuildTextMesh(text, FontSize(size), active_color);
+    pressed_text = font->BuildTextMesh(text, FontSize(size), pressed_color);
     if (!normal_text)
         return;
     // 8.
@@ -117,6 +102,12 @@ void Link::Load(const TiXmlElement* element)
         rect.MoveTo(x - w / 2, y);
     else
         rect.MoveTo(x, y);
+}
+
+void Link::HandleEvent(const Event& event)
+{
+    if (normal_text)
+        ClickableWindow::HandleEvent(event);
 }
 
 void Link::Draw()

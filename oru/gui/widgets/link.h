@@ -31,6 +31,8 @@ public:
 
     void Load(const TiXmlElement* element);
     void Draw() override;
+    // Without a text to show, nothing reaches the clickable base.
+    void HandleEvent(const Event& event) override;
 
     const core::ptr<render::TextMesh>& GetText(int32_t pointer_state) const;
     int32_t GetAlign() const { return align; }

@@ -73,5 +73,21 @@ TEST_F(LinkTest, WithoutAFontThereIsNoTextAndOneLineSaysSo)
     link->Draw();
 }
 
+TEST_F(LinkTest, ALinkWithoutAFontIsNeverClicked)
+{
+    Screen(R"(<gui><link id="nofont" x="10" y="20" w="300" h="40" text="Ab">
+        <handlers><handler name="on_click" code="clicked"/></handlers></link></gui>)");
+    auto* link = Find<gui::Link>("nofont");
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->enabled);
+    PointerFrame(100, 30, false);
+    PointerFrame(100, 30, true);
+    PointerFrame(100, 30, false);
+    link->enabled = true;  // a script may enable it: still nothing to see, nothing to click
+    PointerFrame(100, 30, true);
+    PointerFrame(100, 30, false);
+    EXPECT_TRUE(Evaluations().empty());
+}
+
 } // namespace
 } // namespace widget_test
