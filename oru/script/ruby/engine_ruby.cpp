@@ -105,11 +105,11 @@ core::ptr<IValue> EngineRuby::Eval(const std::string& code)
     VALUE result = Qnil;
     // When the outermost script ends no script frame is left, so windows
     // whose script objects were collected can be let go.
-    EnterScript();
+    const int depth = EnterScript();
     ruby::Protect([&] { return rb_eval_string(text.c_str()); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
-    LeaveScript();
+    LeaveScript(depth);
     return value;
 }
 
@@ -119,12 +119,12 @@ core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<
         return core::ptr<IValue>();
     VALUE passed = Unpack(argument);
     VALUE result = Qnil;
-    EnterScript();
+    const int depth = EnterScript();
     ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     RB_GC_GUARD(passed);
-    LeaveScript();
+    LeaveScript(depth);
     return value;
 }
 

@@ -189,15 +189,21 @@ ruby::Value WrapWindow(const core::ptr<gui::Window>& window)
     return ruby::WrapHolder(g_windowClass, g_windowKind, new WindowHolder(window));
 }
 
-void EnterScript()
+int EnterScript()
 {
-    ++g_scriptDepth;
+    return g_scriptDepth++;
 }
 
-void LeaveScript()
+void LeaveScript(int depthBefore)
 {
-    if (--g_scriptDepth == 0)
+    g_scriptDepth = depthBefore;
+    if (g_scriptDepth == 0)
         ReleaseCollectedWindows();
+}
+
+int ScriptDepth()
+{
+    return g_scriptDepth;
 }
 
 void ReleaseCollectedWindows()

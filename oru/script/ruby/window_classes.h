@@ -27,10 +27,15 @@ ruby::Value WrapWindow(const core::ptr<gui::Window>& window);
 // Releases the handles of the collected Window objects; nothing while an
 // evaluation or call runs.
 void ReleaseCollectedWindows();
-// The engine brackets every evaluation and call with these; leaving the
+// The engine brackets every evaluation and call with these: EnterScript
+// answers the depth before it, and LeaveScript puts that depth back, so an
+// evaluation that never returned (suspended in a fiber never resumed)
+// leaves no count behind once an enclosing one returns. Leaving the
 // outermost one releases.
-void EnterScript();
-void LeaveScript();
+int EnterScript();
+void LeaveScript(int depthBefore);
+// Evaluations and calls running now.
+int ScriptDepth();
 // How many handles wait for the next safe point.
 std::size_t CollectedWindowCount();
 

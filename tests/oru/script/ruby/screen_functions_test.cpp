@@ -244,6 +244,22 @@ TEST_F(ScreenFunctions, AKeptWindowOutlivesItsScreenUntilItsObjectIsCollected)
     EXPECT_EQ(*(freed + 1), "DELETE Window #inner");
 }
 
+TEST_F(ScreenFunctions, AnEvaluationSuspendedForGoodLeavesNoScriptDepthBehind)
+{
+    Put("yield.rb", "Fiber.yield\n");
+    Engine()->Eval("$fiber = Fiber.new { require 'yield.rb'; :never }; $fiber.resume");
+    EXPECT_EQ(script::ScriptDepth(), 0);
+    Engine()->Eval("$fiber = nil");
+
+    // Windows the scripts drop are let go again.
+    Engine()->Eval("gui_load('menu.gui'); $kept = RootWindow.get_child('menu/inner')");
+    Engine()->Eval("gui_load('game.gui'); $kept = nil");
+    test_support::LogCapture log;
+    for (int round = 0; round < 10 && !log.Contains("Window rb_free #inner"); ++round)
+        Engine()->Eval("GC.start");
+    EXPECT_TRUE(log.Contains("Window rb_free #inner"));
+}
+
 TEST_F(ScreenFunctions, ObjectsCollectedOutsideAnEvaluationAreReleasedByTheNextFrame)
 {
     Engine()->Eval("gui_load('menu.gui')");
