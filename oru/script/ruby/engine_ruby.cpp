@@ -25,6 +25,26 @@ VALUE Unpack(const core::ptr<IValue>& handle)
     return value != nullptr ? value->Get() : Qnil;
 }
 
+// Compiles the code as a file of its own and runs it as the interpreter runs
+// a loaded file: self is main, def defines on Object, constants are
+// top-level and the locals are its own. rb_eval_string would take all of
+// these from the script frame that happens to be running (a method that
+// required a file, or called gui_load). May raise.
+VALUE EvalAtTopLevel(const char* code)
+{
+    static const ID compile = rb_intern("compile");
+    static const ID eval = rb_intern("eval");
+    const VALUE iseqClass = rb_path2class("RubyVM::InstructionSequence");
+    VALUE source = rb_str_new_cstr(code);
+    VALUE file = rb_str_new_cstr("(eval)");
+    VALUE iseq = rb_funcall(iseqClass, compile, 2, source, file);
+    const VALUE result = rb_funcall(iseq, eval, 0);
+    RB_GC_GUARD(source);
+    RB_GC_GUARD(file);
+    RB_GC_GUARD(iseq);
+    return result;
+}
+
 std::string GlobalName(const std::string& name)
 {
     return !name.empty() && name.front() == '$' ? name : "$" + name;
@@ -106,7 +126,7 @@ core::ptr<IValue> EngineRuby::Eval(const std::string& code)
     // When the outermost script ends no script frame is left, so windows
     // whose script objects were collected can be let go.
     const int depth = EnterScript();
-    ruby::Protect([&] { return rb_eval_string(text.c_str()); }, &result);
+    ruby::Protect([&] { return EvalAtTopLevel(text.c_str()); }, &result);
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     LeaveScript(depth);

@@ -263,6 +263,36 @@ TEST_F(EngineRubyRequire, ErrorsInsideTheFileAreLoggedAndTheCallerGoesOn)
     EXPECT_TRUE(log.Contains("EngineRuby: inside the file"));
 }
 
+TEST_F(EngineRubyRequire, AFileRequiredFromAMethodRunsAtTopLevelWithItsOwnLocals)
+{
+    folder_.Put("scripts/scope.rb",
+                "$self_in_file = self.inspect\n$secret_seen = defined?(secret).inspect\nsecret = 99\n"
+                "def defined_in_file; :top; end\nFILE_CONSTANT = 1\n");
+    const struct {
+        const char* caller;
+        const char* secretAfter;
+    } cases[] = {
+        {"class ScopeBox; def load_it; secret = 7; require 'scripts/scope.rb'; $secret_after = secret; end; end;"
+         "ScopeBox.new.load_it",
+         "7"},
+        {"secret = 5; require 'scripts/scope.rb'; $secret_after = secret", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caller);
+        Engine()->Eval("Object.send(:remove_const, :FILE_CONSTANT) if Object.const_defined?(:FILE_CONSTANT)");
+        Engine()->Eval(c.caller);
+        EXPECT_EQ(EvalText("$self_in_file"), "main");
+        EXPECT_EQ(EvalText("$secret_seen"), "nil");
+        EXPECT_EQ(EvalText("$secret_after.inspect"), c.secretAfter);
+        EXPECT_EQ(EvalText("Object.private_method_defined?(:defined_in_file).inspect"), "true");
+        EXPECT_EQ(EvalText("Object.const_defined?(:FILE_CONSTANT, false).inspect"), "true");
+    }
+    EXPECT_EQ(EvalText("ScopeBox.instance_methods(false).include?(:defined_in_file).inspect"), "false");
+    EXPECT_EQ(EvalText("ScopeBox.const_defined?(:FILE_CONSTANT, false).inspect"), "false");
+    // Nor do an evaluation's locals reach the next one.
+    EXPECT_EQ(EvalText("defined?(secret).inspect"), "nil");
+}
+
 TEST_F(EngineRubyRequire, ANameThatIsNoStringDoesNothing)
 {
     test_support::LogCapture log;

@@ -244,6 +244,20 @@ TEST_F(ScreenFunctions, AKeptWindowOutlivesItsScreenUntilItsObjectIsCollected)
     EXPECT_EQ(*(freed + 1), "DELETE Window #inner");
 }
 
+TEST_F(ScreenFunctions, HandlerCodeLoadedFromAMethodRunsAtTopLevel)
+{
+    Put("scoped.gui", "<gui><container id='scoped'/><handlers><handler name='on_load' code=\""
+                      "$handler_self = self.inspect; $handler_saw = defined?(secret).inspect; "
+                      "def from_handler; end; HANDLER_CONSTANT = 1\"/></handlers></gui>");
+    Engine()->Eval("class Loader; def go; secret = 1; gui_load('scoped.gui'); end; end; Loader.new.go");
+    EXPECT_EQ(EvalText("$handler_self"), "main");
+    EXPECT_EQ(EvalText("$handler_saw"), "nil");
+    EXPECT_EQ(EvalText("Object.private_method_defined?(:from_handler).inspect"), "true");
+    EXPECT_EQ(EvalText("Loader.instance_methods(false).include?(:from_handler).inspect"), "false");
+    EXPECT_EQ(EvalText("Object.const_defined?(:HANDLER_CONSTANT, false).inspect"), "true");
+    EXPECT_EQ(EvalText("Loader.const_defined?(:HANDLER_CONSTANT, false).inspect"), "false");
+}
+
 TEST_F(ScreenFunctions, AnEvaluationSuspendedForGoodLeavesNoScriptDepthBehind)
 {
     Put("yield.rb", "Fiber.yield\n");
