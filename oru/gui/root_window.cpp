@@ -273,8 +273,14 @@ void RootWindow::SendKeyboard(const Event& event)
         const bool still_there = std::any_of(focus.begin(), focus.end(), [&](const FocusEntry& live) {
             return live.window == entry.window && live.serial == entry.serial;
         });
-        if (still_there)
-            entry.window->HandleEvent(event);
+        if (!still_there)
+            continue;
+        // A window whose handler replaces the screen would be freed during
+        // its own call: a handle holds it to the end, as the pointer path does.
+        core::ptr<Window> held;
+        if (core::PtrRegistry::Contains(dynamic_cast<const void*>(entry.window)))
+            held = core::ptr<Window>(entry.window);
+        entry.window->HandleEvent(event);
     }
     CompactFocus();
 }

@@ -165,6 +165,31 @@ TEST_F(RootInputTest, ADestroyedFocusWindowGetsNothingAndTheRootTakesOver)
     EXPECT_EQ(Lines(), (Strings{"b:chary"}));
 }
 
+TEST_F(RootInputTest, AFocusWindowWhoseKeyReplacesTheScreenLivesToTheEndOfItsCall)
+{
+    folder.Put("next.xml", "<gui><container id=\"next\"/></gui>");
+    Load(R"(<probe id="edit" x="700" y="500" w="10" h="10"/>)");  // away from the pointer: not hovered
+    Probe* edit = nullptr;
+    {
+        const core::ptr<gui::Window> found = root->FindChild("edit");
+        ASSERT_TRUE(found);
+        edit = dynamic_cast<Probe*>(found.get());
+    }
+    const void* address = dynamic_cast<const void*>(edit);
+    bool aliveAfterLoad = false;
+    edit->on_event = [&](const gui::Event& e) {
+        if (e.type != gui::Event::KeyDown)
+            return;
+        root->LoadGui("next.xml", true);  // the screen, and its only handle on the window, go
+        aliveAfterLoad = core::PtrRegistry::Contains(address);
+    };
+    root->SetFocus(edit);
+    Tap('A');
+    EXPECT_TRUE(aliveAfterLoad);
+    EXPECT_FALSE(core::PtrRegistry::Contains(address));  // and then it goes
+    EXPECT_TRUE(root->FindChild("next"));
+}
+
 TEST_F(RootInputTest, WindowsFocusedDuringAPassWaitForTheNextEvent)
 {
     Load("");
