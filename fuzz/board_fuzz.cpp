@@ -73,6 +73,14 @@ void Play(mz::Board& board, Moves& moves)
 
 } // namespace
 
+// The renderer's window and context are made before the fuzzing clock runs:
+// on a loaded machine they take longer than one input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Renderer();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {

@@ -39,6 +39,14 @@ void Frame(render::RenderD3D8* renderer, effects::Effect& effect)
 
 } // namespace
 
+// The renderer's window and context are made before the fuzzing clock runs:
+// on a loaded machine they take longer than one input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Renderer();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
