@@ -99,17 +99,17 @@ void Image::Load(const core::ptr<io::IStream>& stream)
         Report("not png or jpg image");
         return;
     }
-    // A picture that cannot fit a page with its border is refused from its
-    // header, before the decoder allocates anything for it.
+    // A picture larger than any texture we make is refused from its header,
+    // before the decoder allocates anything for it.
     D3DXIMAGE_INFO header{};
     if (FAILED(D3DXGetImageInfoFromFileInMemory(data.data(), UINT(data.size()), &header))) {
         Report("Error: D3DXCreateTextureFromFileInMemoryEx");
         return;
     }
     // Compared wide: a width near 2^32 plus the border wraps in 32 bits.
-    if (std::uint64_t(header.Width) + 2 > std::uint64_t(RenderD3D8::kPageSide) ||
-        std::uint64_t(header.Height) + 2 > std::uint64_t(RenderD3D8::kPageSide)) {
-        Report("Error: picture larger than a texture page");
+    if (std::uint64_t(header.Width) > std::uint64_t(RenderD3D8::kLargestPicture) ||
+        std::uint64_t(header.Height) > std::uint64_t(RenderD3D8::kLargestPicture)) {
+        Report("Error: picture too large");
         return;
     }
     // 5.

@@ -26,8 +26,8 @@ public:
 
     // Decodes a PNG or JPEG file and adds the border; on any failure the
     // picture is left empty and not valid (the reason goes to standard
-    // error). Pictures that cannot fit a texture page are refused from their
-    // header, before decoding.
+    // error). Pictures wider or taller than RenderD3D8::kLargestPicture are
+    // refused from their header, before decoding.
     void Load(const core::ptr<io::IStream>& stream);
 
     void Fill(float r, float g, float b, float a);

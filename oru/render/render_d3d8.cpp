@@ -332,11 +332,12 @@ void RenderD3D8::SetVirtualSize(float width, float height)
 
 ITexture* RenderD3D8::CreateTexture(Image& picture)
 {
-    // A picture no page can hold gets no page made for it.
-    if (!picture.valid || picture.width == 0 || picture.height == 0 || picture.width > unsigned(kPageSide)
-        || picture.height > unsigned(kPageSide)
+    if (!picture.valid || picture.width == 0 || picture.height == 0
         || picture.pixels.size() < size_t(picture.width) * picture.height)
         return nullptr;
+    // No page can hold it: a texture sized to the picture.
+    if (picture.width > unsigned(kPageSide) || picture.height > unsigned(kPageSide))
+        return CreateOwnTexture(picture);
     // 1.
     for (const auto& page : pages_) {
         if (PageRect* rect = page->Allocate(picture.width, picture.height)) {
@@ -352,6 +353,70 @@ ITexture* RenderD3D8::CreateTexture(Image& picture)
         return nullptr;
     page->Blit(rect, picture, 0, 0, picture.width, picture.height);
     return new ProxyTexture(page, rect);
+}
+
+int RenderD3D8::GetMaxTextureSide() const
+{
+    D3DCAPS8 caps{};
+    if (device_ == nullptr || FAILED(device_->GetDeviceCaps(&caps)))
+        return 0;
+    return int(std::min(caps.MaxTextureWidth, caps.MaxTextureHeight));
+}
+
+ITexture* RenderD3D8::CreateOwnTexture(const Image& picture)
+{
+    // The page border is no part of the picture here.
+    if (picture.width <= 2 || picture.height <= 2)
+        return nullptr;
+    const unsigned w = picture.width - 2, h = picture.height - 2;
+    const int largest = GetMaxTextureSide();
+    if (largest <= 0)
+        return nullptr;
+    unsigned tw = w, th = h;
+    if (w > unsigned(largest) || h > unsigned(largest)) {
+        const double scale = std::min(double(largest) / double(w), double(largest) / double(h));
+        tw = std::clamp(unsigned(double(w) * scale), 1u, unsigned(largest));
+        th = std::clamp(unsigned(double(h) * scale), 1u, unsigned(largest));
+        core::GetLog().Printf("Picture of %u by %u scaled down to %u by %u: the largest texture is %d", w, h, tw, th,
+                              largest);
+    }
+    std::unique_ptr<TextureD3D8> texture(CreateBlankTexture(int(tw), int(th)));
+    if (texture->GetD3DTexture() == nullptr)
+        return nullptr;
+    texture->Lock(false);
+    if (!texture->IsLocked())
+        return nullptr;
+    std::vector<uint32_t> row(tw);
+    for (unsigned y = 0; y < th; ++y) {
+        // Each texel averages the block of picture pixels it covers,
+        // weighted by their alpha so that transparent ones lend no colour.
+        const unsigned y0 = unsigned(uint64_t(y) * h / th), y1 = std::max(y0 + 1, unsigned(uint64_t(y + 1) * h / th));
+        for (unsigned x = 0; x < tw; ++x) {
+            const unsigned x0 = unsigned(uint64_t(x) * w / tw),
+                           x1 = std::max(x0 + 1, unsigned(uint64_t(x + 1) * w / tw));
+            if (x1 - x0 == 1 && y1 - y0 == 1) {
+                row[x] = picture.pixels[size_t(y0 + 1) * picture.width + x0 + 1];
+                continue;
+            }
+            uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (unsigned sy = y0; sy < y1; ++sy)
+                for (unsigned sx = x0; sx < x1; ++sx) {
+                    const uint32_t p = picture.pixels[size_t(sy + 1) * picture.width + sx + 1];
+                    const uint64_t pa = p >> 24;
+                    a += pa;
+                    r += pa * ((p >> 16) & 0xFF);
+                    g += pa * ((p >> 8) & 0xFF);
+                    b += pa * (p & 0xFF);
+                }
+            const uint64_t count = uint64_t(x1 - x0) * (y1 - y0);
+            row[x] = a == 0 ? 0u
+                            : uint32_t((a + count / 2) / count) << 24 | uint32_t((r + a / 2) / a) << 16
+                                  | uint32_t((g + a / 2) / a) << 8 | uint32_t((b + a / 2) / a);
+        }
+        texture->WriteRow(int(y), row.data(), int(tw * 4));
+    }
+    texture->Unlock();
+    return texture.release();
 }
 
 ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)

@@ -29,6 +29,9 @@ class RenderD3D8 : public Render::Implementation
 public:
     // Side of every texture page.
     static constexpr int kPageSide = 1024;
+    // Pictures are decoded up to this many pixels a side; a file whose
+    // header names more is refused before decoding.
+    static constexpr int kLargestPicture = 4096;
 
     RenderD3D8();
     // Releases the device, then the Direct3D object, then the pages.
@@ -114,6 +117,11 @@ public:
     // power of two on each side, the picture at its top left.
     virtual TextureD3D8* CreateTextureFromMemory(const core::ptr<io::IStream>& stream);
 
+    // The largest texture side the device takes (0 without a device).
+    // Pictures larger than a page get a texture of their own up to this
+    // size, and are scaled down to it beyond.
+    virtual int GetMaxTextureSide() const;
+
     // The device the texture pages make their textures on; null before Init.
     IDirect3DDevice8* GetDevice() const { return device_; }
     // The texture pages, in the order they were made.
@@ -128,6 +136,9 @@ private:
         float u, v;
     };
 
+    // A texture of its own for a picture larger than a page, border
+    // dropped, scaled down once when the device cannot hold it.
+    ITexture* CreateOwnTexture(const Image& picture);
     bool CreateRectBuffer();
     void ReleaseRectBuffer();
     // The four clip planes around the clip rectangle, switched on.

@@ -106,7 +106,7 @@ struct Refusal
 
 // Everything that is not a picture ends up empty and not valid, with its
 // reason on standard error; nothing is decoded from a header that names a
-// picture too large for a texture page.
+// picture larger than any texture.
 TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
 {
     auto exif = test_support::WriteJpeg(16, 16, false, Pattern);
@@ -118,7 +118,7 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
     auto wrapping = test_support::WritePng(PngKind::Rgba, 4, 4, Pattern);
     wrapping[16] = wrapping[17] = wrapping[18] = 0xFF;
     wrapping[19] = 0xFE;   // width 2^32 - 2: with the border it wraps to 0
-    const auto wide = test_support::WritePng(PngKind::Rgb, 1023, 2, Pattern);
+    const auto wide = test_support::WritePng(PngKind::Rgb, 4097, 2, Pattern);
     const std::vector<uint8_t> jfifNoFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0,
                                               1,    0,    1,    0,    0,    0xFF, 0xD9};
     const Refusal refusals[] = {
@@ -127,9 +127,9 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
         {"png signature only", {0x89, 'P', 'N', 'G'}, "Error: D3DXCreateTextureFromFileInMemoryEx"},
         {"cut png", cut, "Error: D3DXCreateTextureFromFileInMemoryEx"},
         {"jfif without a frame", jfifNoFrame, "Error: D3DXCreateTextureFromFileInMemoryEx"},
-        {"forged size", huge, "Error: picture larger than a texture page"},
-        {"forged size that wraps", wrapping, "Error: picture larger than a texture page"},
-        {"wider than a page with its border", wide, "Error: picture larger than a texture page"},
+        {"forged size", huge, "Error: picture too large"},
+        {"forged size that wraps", wrapping, "Error: picture too large"},
+        {"wider than the largest picture", wide, "Error: picture too large"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -292,10 +292,14 @@ TEST_F(FullScreenRenderTest, PresentScalesTheVirtualScreenIntoTheDisplay)
     EXPECT_EQ(at(w - 1, h - 1), 0xFF000000u);
 }
 
-TEST_F(RenderTest, PicturesLargerThanAPageGetNoPage)
+TEST_F(RenderTest, PicturesLargerThanAPageGetATextureOfTheirOwn)
 {
+    // The page border is dropped: the texture is the picture's own size.
     render::Image wide(1100, 20);
-    EXPECT_EQ(renderer->CreateTexture(wide), nullptr);
+    std::unique_ptr<render::ITexture> own(renderer->CreateTexture(wide));
+    ASSERT_NE(dynamic_cast<render::TextureD3D8*>(own.get()), nullptr);
+    EXPECT_EQ(own->GetWidth(), 1098);
+    EXPECT_EQ(own->GetHeight(), 18);
     render::Image invalid;
     EXPECT_EQ(renderer->CreateTexture(invalid), nullptr);
     EXPECT_TRUE(renderer->GetPages().empty());
