@@ -24,8 +24,8 @@ namespace mz {
 
 namespace {
 
-const char* const kCommandNames[4] = {"jigsaw_reset", "jigsaw_pause", "jigsaw_resume", "jigsaw_stop_effect"};
-const char* const kFallbackPicture = "data/gfx/backgrounds/walps/04_wp_x1280b.jpg";
+const char* const kJigsawCommands[4] = {"jigsaw_reset", "jigsaw_pause", "jigsaw_resume", "jigsaw_stop_effect"};
+const char* const kJigsawFallback = "data/gfx/backgrounds/walps/04_wp_x1280b.jpg";
 
 // The templates and borders every jigsaw shares, loaded with the first one
 // and kept for the program; a service, so they go at exit in order with the
@@ -92,7 +92,7 @@ Jigsaw::Jigsaw(const TiXmlElement* element) : gui::ClickableWindow(element), lin
     const std::string name = core::Singleton<core::Context>::Instance()->Get("jigsaw_image").ToString();
     picture = name.empty() ? core::ptr<render::ITexture>() : textures->Get(name);
     if (!picture)
-        picture = textures->Get(kFallbackPicture);
+        picture = textures->Get(kJigsawFallback);
 
     columns = 6;
     rows = 5;
@@ -140,7 +140,7 @@ void Jigsaw::RegisterCommands()
     core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
     for (size_t i = 0; i < commands.size(); ++i) {
         commands[i] = core::ptr<core::Functor>(new Command(link, members[i]));
-        registry->Register(kCommandNames[i], commands[i]);
+        registry->Register(kJigsawCommands[i], commands[i]);
     }
 }
 
@@ -152,8 +152,8 @@ void Jigsaw::UnregisterCommands()
         return;
     core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
     for (size_t i = 0; i < commands.size(); ++i)
-        if (commands[i] && registry->ParseOne(kCommandNames[i]) == commands[i])
-            registry->Register(kCommandNames[i], core::ptr<core::Functor>());
+        if (commands[i] && registry->ParseOne(kJigsawCommands[i]) == commands[i])
+            registry->Register(kJigsawCommands[i], core::ptr<core::Functor>());
 }
 
 void Jigsaw::Shuffle()

@@ -42,6 +42,17 @@ inline std::string SolidPng(int w, int h, uint32_t argb)
     return Png(w, h, [argb](int, int) { return argb; });
 }
 
+#if __has_include("tests/mz/screens/screens_fixture.h")
+// The playing field's tests make the one renderer and scratch folder of the
+// process; these tests share them.
+}
+#include "tests/mz/screens/screens_fixture.h"
+namespace jigsaw_test {
+inline render::RenderD3D8* Renderer()
+{
+    return screens_test::Renderer();
+}
+#else
 // The renderer and the scratch folder, made once before the first test; the
 // renderer stays for the process.
 class ProcessData : public ::testing::Environment {
@@ -50,8 +61,6 @@ public:
     {
         folder_ = std::make_unique<test_support::ScratchFolder>();
         effects::RegisterEffects();
-        if (core::Singleton<render::Render>::Instance()->GetImplementation() != nullptr)
-            return;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         auto* platform = new platform::PlatformWin32;
         core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
@@ -70,6 +79,12 @@ private:
 };
 
 inline ::testing::Environment* const processData = ::testing::AddGlobalTestEnvironment(new ProcessData());
+
+inline render::RenderD3D8* Renderer()
+{
+    return ProcessData::renderer;
+}
+#endif
 
 inline void Put(const std::string& name, const std::string& bytes)
 {

@@ -399,7 +399,7 @@ class JigsawDrawTest : public JigsawTest {
 protected:
     std::vector<DWORD> DrawAndRead(mz::Jigsaw& j)
     {
-        render::RenderD3D8* r = ProcessData::renderer;
+        render::RenderD3D8* r = Renderer();
         r->BeginFrame();
         r->Clear();
         j.Draw();
