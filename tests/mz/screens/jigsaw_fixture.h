@@ -95,7 +95,11 @@ inline void Put(const std::string& name, const std::string& bytes)
 struct LayerPeek : effects::EffectLayer {
     static const std::list<core::ptr<effects::Effect>>& Entries()
     {
-        return static_cast<LayerPeek*>(effects::EffectLayer::Instance())->effects;
+        // A pointer to the protected member, taken where it is reachable,
+        // applied to the layer as the list it is.
+        constexpr auto entries = &LayerPeek::effects;
+        const effects::EffectList& layer = *effects::EffectLayer::Instance();
+        return layer.*entries;
     }
 };
 
