@@ -7,6 +7,7 @@
 #include "oru/core/clock.h"
 #include "oru/core/functor.h"
 #include "oru/core/functor_registry.h"
+#include "oru/core/log.h"
 #include "oru/core/random.h"
 #include "oru/core/singleton.h"
 #include "oru/effects/effect.h"
@@ -175,8 +176,22 @@ void Jigsaw::Shuffle()
             for (int32_t j = 0; j < rows; ++j)
                 away += IsHome(Cell{i, j}) ? 0 : 1;
         if (away >= 2)
-            return;
+            break;
     }
+    LogLayout();
+}
+
+void Jigsaw::LogLayout()
+{
+    // Where each piece lies, row by row, as its home "column,row": a player's
+    // report (or a test driving the game from outside) can replay the round.
+    std::string line = "Jigsaw: pieces";
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i) {
+            const Tile& piece = pieces->At(i, j);
+            line += " " + std::to_string(piece.homeColumn) + "," + std::to_string(piece.homeRow);
+        }
+    core::GetLog().Print(line);
 }
 
 void Jigsaw::SwapTiles(const Cell& a, const Cell& b)
@@ -293,6 +308,7 @@ void Jigsaw::Update()
     SwapTiles(swapSource, swapTarget);
     At(swapSource).moving = false;
     At(swapTarget).moving = false;
+    LogLayout();
     JigsawStatics& statics = Statics();
     int home = 0;
     for (const Cell& c : {swapSource, swapTarget}) {

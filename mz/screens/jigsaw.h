@@ -107,6 +107,7 @@ private:
     void RegisterCommands();
     void UnregisterCommands();
     void Shuffle();
+    void LogLayout();
     void CheckWin();
     void PlayEffectAt(const Cell& cell, const core::ptr<effects::Effect>& effect);
     math::Vector2 Origin(const Cell& cell) const;

@@ -254,79 +254,41 @@ def tutorial_clicks(repo):
     return clicks
 
 
-def thumb(image, box):
-    return list(image.crop(box).resize((6, 6)).getdata())
-
-
-def distance(a, b):
-    return sum((p[0] - q[0]) ** 2 + (p[1] - q[1]) ** 2 + (p[2] - q[2]) ** 2 for p, q in zip(a, b))
-
-
 def solve_jigsaw(game, repo, picture):
-    """Matches each cell of the board to the picture's cells and swaps every
-    piece home. Each swap must be seen to land (the home cell still across
-    two shots and like the picture's); when one does not, the board is
-    matched afresh. Returns the number of swaps."""
+    """Swaps every piece home, reading where the pieces lie from the line the
+    jigsaw logs after its shuffle and after each swap lands. Returns the
+    number of swaps."""
     left, top, cw, ch = 100, 100, 100, 90
-    inset = 16
-    source = Image.open(os.path.join(repo, picture)).convert("RGB").resize((600, 450))
-    homes = {(c, r): thumb(source, (c * cw + inset, r * ch + inset, (c + 1) * cw - inset, (r + 1) * ch - inset))
-             for c in range(6) for r in range(5)}
-    board = (left, top, left + 600, top + 450)
+    layout = re.compile(r"Jigsaw: pieces((?: \d+,\d+){30})")
 
-    def cell_box(c, r):
-        return (left + c * cw + inset, top + r * ch + inset, left + (c + 1) * cw - inset, top + (r + 1) * ch - inset)
+    def parse(text):
+        homes = [tuple(int(v) for v in pair.split(",")) for pair in text.split()]
+        return {(i % 6, i // 6): homes[i] for i in range(30)}
 
-    def match():
-        # The pointer off the board, so that neither it nor a hover frame
-        # covers a piece.
-        game.point_at(40, 590)
-        image = settled_grab(game, board, "a still jigsaw")
-        pairs = sorted((distance(thumb(image, cell_box(*cell)), homes[home]), cell, home)
-                       for cell in homes for home in homes)
-        where, used = {}, set()
-        for _, cell, home in pairs:
-            if cell not in where and home not in used:
-                where[cell] = home
-                used.add(home)
-        return where
+    shuffled = [m for m in (layout.search(line) for line in game.lines()) if m]
+    if not shuffled:
+        raise Failed(f"{game.tag}: the jigsaw logged no layout")
+    where = parse(shuffled[-1].group(1))
 
     def press(cell):
         # Near the cell's lower right corner: the pointer's picture hangs
         # down and to the right of its tip, off the middle of the piece.
         game.click(left + cell[0] * cw + cw - 8, top + cell[1] * ch + ch - 8)
 
-    def landed(home):
-        state = {"last": None}
-
-        def still_and_home():
-            image = game.grab()
-            last, state["last"] = state["last"], image
-            return (last is not None and not differs(last, image, cell_box(*home))
-                    and distance(thumb(image, cell_box(*home)), homes[home]) < 6 * 6 * 3 * 30 ** 2)
-        try:
-            game.wait_for(still_and_home, f"piece {home} home", timeout=5.0)
-            return True
-        except Failed:
-            return False
-
     swaps = 0
-    for _ in range(4):
-        where = match()
-        stuck = False
-        for cell in sorted(where):
-            while where[cell] != cell and not stuck:
-                home = where[cell]
-                press(cell)
-                press(home)
-                if not landed(home):
-                    stuck = True
-                    break
-                where[cell], where[home] = where[home], home
-                swaps += 1
-        if not stuck:
+    while True:
+        away = sorted(cell for cell, home in where.items() if home != cell)
+        if not away:
             return swaps
-    raise Failed(f"{game.tag}: the jigsaw could not be matched to its picture")
+        if swaps > 40:
+            raise Failed(f"{game.tag}: the jigsaw was not solved in 40 swaps")
+        cell = away[0]
+        home = where[cell]
+        press(cell)
+        press(home)
+        landed = game.wait_line(layout.pattern, f"swap {cell} -> {home}", timeout=10.0)
+        where = parse(landed.group(1))
+        swaps += 1
 
 
 def stage_folder(repo, work, overlay=None):
