@@ -160,7 +160,8 @@ TEST_F(DataFilesTest, PicturesHaveTheSizesTheirUsersDrawThemAt)
     };
     const Want wants[] = {
         {"data/gfx/backgrounds", ".jpg", 800, 600},   {"data/gfx/backgrounds/minibacks", ".png", 330, 240},
-        {"data/gfx/backgrounds/walps/", ".jpg", 1000, 750}, {"data/gfx/board/inside", ".png", 30, 30},
+        {"data/gfx/backgrounds/walps/e", ".jpg", 1200, 900},
+        {"data/gfx/backgrounds/walps/04_wp_x1280b", ".jpg", 1280, 960}, {"data/gfx/board/inside", ".png", 30, 30},
         {"data/gfx/board/outside", ".png", 30, 30},   {"data/gfx/board/t_0", ".png", 30, 30},
         {"data/gfx/board/board_0", ".png", 660, 480}, {"data/gfx/ui/pu/", ".png", 56, 56},
         {"data/gfx/mouse/", ".png", 32, 32},
@@ -185,7 +186,8 @@ TEST_F(DataFilesTest, PicturesHaveTheSizesTheirUsersDrawThemAt)
             EXPECT_EQ(size(name), std::make_pair(want.width, want.height)) << name;
         }
     EXPECT_EQ(counts["data/gfx/backgrounds"], 12);
-    EXPECT_EQ(counts["data/gfx/backgrounds/walps/"], 10);
+    EXPECT_EQ(counts["data/gfx/backgrounds/walps/e"], 9);
+    EXPECT_EQ(counts["data/gfx/backgrounds/walps/04_wp_x1280b"], 1);
     EXPECT_EQ(counts["data/gfx/board/inside"] + counts["data/gfx/board/outside"], 17);
     EXPECT_EQ(counts["data/gfx/ui/pu/"], 16);
 }

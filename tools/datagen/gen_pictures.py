@@ -320,10 +320,10 @@ def gallery_picture(key, size, theme, subject):
     return img
 
 
-# The renderer packs every picture, with a one-pixel border, into a
-# 1024-px texture page and refuses larger ones, so the jigsaw pictures stay
-# below that: 4 by 3, as the jigsaw board.
-WALP_SIZE = (1000, 750)
+# The jigsaw pictures are 4 by 3, as the jigsaw board; larger than a texture
+# page, so the renderer gives each a texture of its own.
+WALP_SIZE = (1200, 900)
+FALLBACK_WALP_SIZE = (1280, 960)
 
 WALPS = [
     ("e1_1", "reef", "coral"), ("e1_2", "main", "school"), ("e1_3", "map", "stars"),
@@ -341,7 +341,7 @@ def make_backgrounds():
     for key, theme, subject in WALPS:
         dg.save_jpeg(gallery_picture(key, WALP_SIZE, theme, subject).convert("RGB"),
                      GFX + "backgrounds/walps/%s.jpg" % key, quality=85)
-    dg.save_jpeg(gallery_picture("fallback", WALP_SIZE, "reef", "coral").convert("RGB"),
+    dg.save_jpeg(gallery_picture("fallback", FALLBACK_WALP_SIZE, "reef", "coral").convert("RGB"),
                  GFX + "backgrounds/walps/04_wp_x1280b.jpg", quality=85)
 
 
