@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "oru/core/singleton.h"
@@ -34,6 +37,20 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+inline double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// Writes a data file of the run, making its folders.
+inline void Put(const std::string& name, const std::string& bytes)
+{
+    const std::filesystem::path file(name);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 // Clears the window's own framebuffer and sets the state of ordinary
@@ -89,21 +106,47 @@ inline void EndRawFrame(SDL_Window* window)
     glFinish();
 }
 
+// One plain OpenGL frame of textured quads in white, from client arrays of
+// corner positions and texture coordinates.
+inline void DrawRawQuads(SDL_Window* window, GLuint texture, const std::vector<float>& positions,
+                         const std::vector<float>& uvs)
+{
+    BeginRawFrame(texture);
+    glColor4f(1, 1, 1, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
+    glDrawArrays(GL_QUADS, 0, GLsizei(positions.size() / 2));
+    EndRawFrame(window);
+}
+
+// Opens the game's window on the offscreen driver with the Direct3D renderer on it;
+// false, said on stderr, when no device came up. Taking them down is the
+// caller's.
+inline bool OpenRenderer(const char* name, std::unique_ptr<render::RenderD3D8>& renderer)
+{
+    auto* platform = new platform::PlatformWin32;
+    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
+    renderer = std::make_unique<render::RenderD3D8>();
+    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
+    platform->Init(800, 600, 32, false, name);
+    if (renderer->GetDevice() == nullptr) {
+        std::fprintf(stderr, "%s: no Direct3D device\n", name);
+        return false;
+    }
+    renderer->SetVirtualSize(800, 600);
+    return true;
+}
+
 // Opens the game's window headless with the Direct3D renderer on it, runs
 // the measurement and takes both down again; the answer is the exit status.
 inline int RunWithRenderer(const char* name, int (*run)(render::RenderD3D8*))
 {
     UseHeadlessDrivers();
-    auto* platform = new platform::PlatformWin32;
-    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-    auto renderer = std::make_unique<render::RenderD3D8>();
-    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
-    platform->Init(800, 600, 32, false, name);
-    if (renderer->GetDevice() == nullptr) {
-        std::fprintf(stderr, "%s: no Direct3D device\n", name);
+    std::unique_ptr<render::RenderD3D8> renderer;
+    if (!OpenRenderer(name, renderer))
         return 1;
-    }
-    renderer->SetVirtualSize(800, 600);
 
     const int status = run(renderer.get());
 

@@ -10,6 +10,7 @@
 //
 // The game clock advances 16 ms a frame through its time source, so every
 // run plays the same scene; each frame ends by waiting for the GL to finish.
+#include "bench/ball_data.h"
 #include "bench/bench_support.h"
 #include <unistd.h>
 
@@ -36,7 +37,6 @@
 #include "oru/render/render_d3d8.h"
 #include "settings/config.h"
 #include "settings/level.h"
-#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -47,63 +47,8 @@ constexpr int kFrames = 300;
 constexpr int kWarmUp = 20;
 constexpr int kClickEvery = 20;
 constexpr uint32_t kFrameMs = 16;
-constexpr int kSide = 32;
 
 uint32_t gTime = 100000;
-
-void Put(const std::string& name, const std::string& bytes)
-{
-    const std::filesystem::path file(name);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// Eight soft ball pictures side by side in one strip.
-std::string BallStrip()
-{
-    static const uint32_t kTints[8] = {0xe04040, 0x40c040, 0x4060e0, 0xe0c040,
-                                       0xc040c0, 0x40c0c0, 0xe08040, 0xa0a0a0};
-    const std::vector<uint8_t> png =
-        test_support::WritePng(test_support::PngKind::Rgba, kSide * 8, kSide, [](int x, int y) {
-            const int cx = x % kSide - kSide / 2, cy = y - kSide / 2;
-            const int d2 = cx * cx + cy * cy, r2 = (kSide / 2 - 1) * (kSide / 2 - 1);
-            if (d2 > r2)
-                return 0u;
-            const uint32_t alpha = 255u - uint32_t(d2 * 96 / r2);
-            return alpha << 24 | kTints[x / kSide];
-        });
-    return std::string(png.begin(), png.end());
-}
-
-std::string BallSprite(int colour)
-{
-    const float u = float(colour) / 8.0f;
-    return "<sprite left=\"0\" top=\"0\" w=\"36\" h=\"37.5\">"
-           "<animation name=\"default\" default=\"true\" loop=\"true\">"
-           "<frame texture=\"bench/balls.png\" left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\" "
-           "length=\"100\"/></animation></sprite>";
-}
-
-// A short burst of particles in the ball's colour.
-std::string BurstEffect(int colour, int count)
-{
-    const float u = float(colour) / 8.0f;
-    return "<effect><particle_system texture=\"bench/balls.png\" width=\"10\" height=\"10\" "
-           "start_color=\"ffffffff\" end_color=\"00ffffff\" start_size=\"1\" end_size=\"0.2\">"
-           "<rect left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\"/>"
-           "<particle_emitter count=\"" + std::to_string(count) + "\" energy=\"0.5\">"
-           "<speed min=\"40\" max=\"120\"/></particle_emitter></particle_system></effect>";
-}
-
-void WriteData()
-{
-    Put("bench/balls.png", BallStrip());
-    for (int i = 0; i < 8; ++i) {
-        Put("data/sprites/ball" + std::to_string(i) + ".xml", BallSprite(i));
-        Put("data/effects/remove_ball" + std::to_string(i) + ".xml", BurstEffect(i, 8));
-        Put("data/effects/all_ball_remove" + std::to_string(i) + ".xml", BurstEffect(i, 40));
-    }
-}
 
 // The whole board is playing area, emitters along the top row, and every
 // cell starts with a ball.
@@ -137,12 +82,6 @@ math::Vector2 GroupCell(mz::Board& board)
     core::Random* random = core::Singleton<core::Random>::Instance();
     return math::Vector2(board.cellWidth * (float(random->RangeInt(0, kWidth - 1)) + 0.5f),
                          board.cellHeight * (float(random->RangeInt(0, kHeight - 1)) + 0.5f));
-}
-
-double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
 int Run(render::RenderD3D8* renderer)
@@ -193,12 +132,12 @@ int Run(render::RenderD3D8* renderer)
         }
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("board_scene: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", Percentile(frameTimes, 0.5),
-                Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default");
+    std::printf("board_scene: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", bench::Percentile(frameTimes, 0.5),
+                bench::Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default");
     std::printf("board_scene: update median %.3f ms (p95 %.3f ms), draw median %.3f ms (p95 %.3f ms); "
                 "%d balls on the board, score %u\n",
-                Percentile(updateTimes, 0.5), Percentile(updateTimes, 0.95), Percentile(drawTimes, 0.5),
-                Percentile(drawTimes, 0.95), balls, board.score);
+                bench::Percentile(updateTimes, 0.5), bench::Percentile(updateTimes, 0.95), bench::Percentile(drawTimes, 0.5),
+                bench::Percentile(drawTimes, 0.95), balls, board.score);
     return 0;
 }
 
@@ -217,22 +156,12 @@ int main()
     }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    WriteData();
+    bench::WriteBalls("36", "37.5");
     core::SetRealTimeSource([] { return gTime; });
     Config::SetFileName("");
 
-    auto* platform = new platform::PlatformWin32;
-    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-    auto renderer = std::make_unique<render::RenderD3D8>();
-    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
-    platform->Init(800, 600, 32, false, "board_scene_bench");
-    int status = 1;
-    if (renderer->GetDevice() == nullptr) {
-        std::fprintf(stderr, "board_scene_bench: no Direct3D device\n");
-    } else {
-        renderer->SetVirtualSize(800, 600);
-        status = Run(renderer.get());
-    }
+    std::unique_ptr<render::RenderD3D8> renderer;
+    const int status = bench::OpenRenderer("board_scene_bench", renderer) ? Run(renderer.get()) : 1;
 
     std::filesystem::current_path(previous);
     std::error_code ignored;

@@ -89,17 +89,7 @@ public:
 
     ~RawBatch() { glDeleteTextures(1, &texture_); }
 
-    void Frame(SDL_Window* window)
-    {
-        bench::BeginRawFrame(texture_);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, positions_.data());
-        glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
-        glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
-        bench::EndRawFrame(window);
-    }
+    void Frame(SDL_Window* window) { bench::DrawRawQuads(window, texture_, positions_, uvs_); }
 
 private:
     GLuint texture_ = 0;

@@ -16,6 +16,7 @@
 //
 // The game clock advances 16 ms a frame through its time source, so every
 // run plays the same game; each frame ends by waiting for the GL to finish.
+#include "bench/ball_data.h"
 #include "bench/bench_support.h"
 #include <unistd.h>
 
@@ -45,7 +46,6 @@
 #include "settings/config.h"
 #include "settings/level_set.h"
 #include "settings/users.h"
-#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -62,78 +62,25 @@ constexpr float kTop = 60.0f;
 
 uint32_t gTime = 100000;
 
-void Put(const std::string& name, const std::string& bytes)
-{
-    const std::filesystem::path file(name);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Png(int w, int h, const test_support::PixelFn& pixel)
-{
-    const std::vector<uint8_t> png = test_support::WritePng(test_support::PngKind::Rgba, w, h, pixel);
-    return std::string(png.begin(), png.end());
-}
-
-// Eight soft ball pictures side by side in one strip.
-std::string BallStrip()
-{
-    static const uint32_t kTints[8] = {0xe04040, 0x40c040, 0x4060e0, 0xe0c040,
-                                       0xc040c0, 0x40c0c0, 0xe08040, 0xa0a0a0};
-    return Png(kSide * 8, kSide, [](int x, int y) {
-        const int cx = x % kSide - kSide / 2, cy = y - kSide / 2;
-        const int d2 = cx * cx + cy * cy, r2 = (kSide / 2 - 1) * (kSide / 2 - 1);
-        if (d2 > r2)
-            return 0u;
-        const uint32_t alpha = 255u - uint32_t(d2 * 96 / r2);
-        return alpha << 24 | kTints[x / kSide];
-    });
-}
-
-std::string BallSprite(int colour)
-{
-    const float u = float(colour) / 8.0f;
-    return "<sprite left=\"0\" top=\"0\" w=\"30\" h=\"30\">"
-           "<animation name=\"default\" default=\"true\" loop=\"true\">"
-           "<frame texture=\"bench/balls.png\" left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\" "
-           "length=\"100\"/></animation></sprite>";
-}
-
-std::string BurstEffect(int colour, int count)
-{
-    const float u = float(colour) / 8.0f;
-    return "<effect><particle_system texture=\"bench/balls.png\" width=\"10\" height=\"10\" "
-           "start_color=\"ffffffff\" end_color=\"00ffffff\" start_size=\"1\" end_size=\"0.2\">"
-           "<rect left=\"" + std::to_string(u) + "\" top=\"0\" w=\"0.125\" h=\"1\"/>"
-           "<particle_emitter count=\"" + std::to_string(count) + "\" energy=\"0.5\">"
-           "<speed min=\"40\" max=\"120\"/></particle_emitter></particle_system></effect>";
-}
-
-// A water gradient, a darker board picture, sand plates and stone borders.
 void WriteData()
 {
-    Put("data/defaults.cfg", "fall_delay = 150\nwow1 = 100\nwow2 = 200\nwow3 = 400\n");
-    Put("bench/balls.png", BallStrip());
-    for (int i = 0; i < 8; ++i) {
-        Put("data/sprites/ball" + std::to_string(i) + ".xml", BallSprite(i));
-        Put("data/effects/remove_ball" + std::to_string(i) + ".xml", BurstEffect(i, 8));
-        Put("data/effects/all_ball_remove" + std::to_string(i) + ".xml", BurstEffect(i, 40));
-    }
-    Put("bench/back.png", Png(400, 300, [](int, int y) { return 0xff000000u | uint32_t(20 + y / 4) << 8 | uint32_t(80 + y / 3); }));
-    Put("bench/bar.png", Png(16, 64, [](int, int) { return 0xff40c0e0u; }));
-    Put("data/gfx/board/board_01.png", Png(220, 160, [](int x, int y) { return 0xe0102840u + uint32_t((x ^ y) & 7); }));
+    bench::Put("data/defaults.cfg", "fall_delay = 150\nwow1 = 100\nwow2 = 200\nwow3 = 400\n");
+    bench::WriteBalls("30", "30");
+    bench::Put("bench/back.png", bench::Png(400, 300, [](int, int y) { return 0xff000000u | uint32_t(20 + y / 4) << 8 | uint32_t(80 + y / 3); }));
+    bench::Put("bench/bar.png", bench::Png(16, 64, [](int, int) { return 0xff40c0e0u; }));
+    bench::Put("data/gfx/board/board_01.png", bench::Png(220, 160, [](int x, int y) { return 0xe0102840u + uint32_t((x ^ y) & 7); }));
     for (int k = 0; k < 3; ++k) {
         const uint32_t sand = 0xc0a08060u + uint32_t(k) * 0x101010u;
-        Put("data/gfx/board/board_0" + std::to_string(k + 2) + ".png", Png(220, 160, [sand](int, int) { return sand; }));
-        Put("data/gfx/board/t_0" + std::to_string(k + 1) + "h.png",
-            Png(30, 30, [sand](int x, int y) { return (x + y) % 7 == 0 ? 0x60000000u : sand; }));
+        bench::Put("data/gfx/board/board_0" + std::to_string(k + 2) + ".png", bench::Png(220, 160, [sand](int, int) { return sand; }));
+        bench::Put("data/gfx/board/t_0" + std::to_string(k + 1) + "h.png",
+            bench::Png(30, 30, [sand](int x, int y) { return (x + y) % 7 == 0 ? 0x60000000u : sand; }));
     }
     for (int i = 0; i < mz::kBorderPieceCount; ++i)
-        Put(mz::kBorderPieceFiles[i], Png(30, 30, [i](int x, int y) {
+        bench::Put(mz::kBorderPieceFiles[i], bench::Png(30, 30, [i](int x, int y) {
                 return (x < 4 || y < 4 || x > 25 || y > 25) ? 0xff606870u + uint32_t(i) : 0x40303840u;
             }));
-    Put("data/tilemaps/board.xml", "<tilemap><tile name=\"lock\" texture=\"data/gfx/board/t_03h.png\"/></tilemap>");
-    Put("data/gui/game.xml",
+    bench::Put("data/tilemaps/board.xml", "<tilemap><tile name=\"lock\" texture=\"data/gfx/board/t_03h.png\"/></tilemap>");
+    bench::Put("data/gui/game.xml",
         "<gui>"
         "<image id=\"back\" x=\"0\" y=\"0\" w=\"800\" h=\"600\" texture=\"bench/back.png\"/>"
         "<sg_board id=\"board\" x=\"70\" y=\"60\" w=\"660\" h=\"480\"/>"
@@ -173,12 +120,6 @@ math::Vector2 GroupPoint(mz::Board& board)
     core::Random* random = core::Singleton<core::Random>::Instance();
     return math::Vector2(kLeft + board.cellWidth * (float(random->RangeInt(0, kWidth - 1)) + 0.5f),
                          kTop + board.cellHeight * (float(random->RangeInt(0, kHeight - 1)) + 0.5f));
-}
-
-double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
 }
 
 // The quads the engine drew in one frame: the board view's layers, one per
@@ -237,17 +178,7 @@ public:
     }
     ~RawBatch() { glDeleteTextures(1, &texture_); }
 
-    void Frame(SDL_Window* window)
-    {
-        bench::BeginRawFrame(texture_);
-        glColor4f(1, 1, 1, 1);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, positions_.data());
-        glTexCoordPointer(2, GL_FLOAT, 0, uvs_.data());
-        glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 2));
-        bench::EndRawFrame(window);
-    }
+    void Frame(SDL_Window* window) { bench::DrawRawQuads(window, texture_, positions_, uvs_); }
 
 private:
     GLuint texture_ = 0;
@@ -331,10 +262,10 @@ int Run(render::RenderD3D8* renderer)
         }
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    const double median = Percentile(frameTimes, 0.5), update = Percentile(updateTimes, 0.5),
-                 draw = Percentile(drawTimes, 0.5), batch = bench::Median(rawTimes);
+    const double median = bench::Percentile(frameTimes, 0.5), update = bench::Percentile(updateTimes, 0.5),
+                 draw = bench::Percentile(drawTimes, 0.5), batch = bench::Median(rawTimes);
     std::printf("game_screen: median %.3f ms, p95 %.3f ms (llvmpipe threads %s, %s)\n", median,
-                Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default",
+                bench::Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default",
                 gRealData ? "the shipped game screen" : "the benchmark's own screen");
     std::printf("game_screen: update median %.3f ms (%.0f%%), draw median %.3f ms (%.0f%%); score %u\n", update,
                 100.0 * update / (update + draw), draw, 100.0 * draw / (update + draw), game->GetBoard().score);
@@ -368,18 +299,8 @@ int main()
     Users::SetFileName("");
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
 
-    auto* platform = new platform::PlatformWin32;
-    core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-    auto renderer = std::make_unique<render::RenderD3D8>();
-    core::Singleton<render::Render>::Instance()->SetImplementation(renderer.get());
-    platform->Init(800, 600, 32, false, "game_screen_bench");
-    int status = 1;
-    if (renderer->GetDevice() == nullptr) {
-        std::fprintf(stderr, "game_screen_bench: no Direct3D device\n");
-    } else {
-        renderer->SetVirtualSize(800, 600);
-        status = Run(renderer.get());
-    }
+    std::unique_ptr<render::RenderD3D8> renderer;
+    const int status = bench::OpenRenderer("game_screen_bench", renderer) ? Run(renderer.get()) : 1;
 
     std::filesystem::current_path(previous);
     std::error_code ignored;
