@@ -61,25 +61,12 @@ void Play(mz::Board& board, Moves& moves)
         default: board.Click(point); break;
         }
         board.Update();
-        if (step % 8 == 0) {
-            render::RenderD3D8* renderer = fuzz::Renderer();
-            renderer->BeginFrame();
-            renderer->Clear();
-            board.Draw();
-            renderer->EndFrame();
-        }
+        if (step % 8 == 0)
+            fuzz::DrawFrame([&] { board.Draw(); });
     }
 }
 
 } // namespace
-
-// The renderer's window and context are made before the fuzzing clock runs:
-// on a loaded machine they take longer than one input may.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Renderer();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -27,35 +27,24 @@ size_t MostParticles(const effects::Effect& effect)
     return most;
 }
 
-void Frame(render::RenderD3D8* renderer, effects::Effect& effect)
+void Frame(effects::Effect& effect)
 {
     g_now += 40;
     effect.Update();
-    renderer->BeginFrame();
-    renderer->Clear();
-    effect.Draw();
-    renderer->EndFrame();
+    fuzz::DrawFrame([&] { effect.Draw(); });
 }
 
 } // namespace
-
-// The renderer's window and context are made before the fuzzing clock runs:
-// on a loaded machine they take longer than one input may.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Renderer();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         core::SetRealTimeSource([] { return g_now; });
         effects::RegisterEffects();
+        fuzz::Renderer();
         return true;
     }();
     (void)ready;
-    render::RenderD3D8* renderer = fuzz::Renderer();
     const std::string bytes = fuzz::Bytes(data, size);
     fuzz::ServeOnly({{"fx.xml", bytes}, {"data/sprites/s.xml", bytes}});
     {
@@ -64,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clone->SetPosition(math::Vector2(400, 300));
         clone->Start(false);
         for (int i = 0; i < 4; ++i)
-            Frame(renderer, *clone);
+            Frame(*clone);
         proto.reset();
         core::ptr<effects::Effect> again(clone->CloneWithText("fuzz"));
         again->Start(false);
         for (int i = 0; i < 4; ++i) {
-            Frame(renderer, *clone);
-            Frame(renderer, *again);
+            Frame(*clone);
+            Frame(*again);
         }
         FUZZ_CHECK(MostParticles(*clone) <= effects::ParticleSystem::kMaxParticles);
     }

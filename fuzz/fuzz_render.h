@@ -1,6 +1,7 @@
 // The renderer as the program sets it up, once per fuzzing process: a Win32
 // platform on SDL's offscreen driver with Mesa's software OpenGL, the 800 by
-// 600 window and virtual screen, installed in the render facade.
+// 600 window and virtual screen, installed in the render facade. Included by
+// the one source file of a target that draws.
 #pragma once
 
 #include <cstdio>
@@ -37,4 +38,23 @@ inline render::RenderD3D8* Renderer()
     return renderer;
 }
 
+// One frame of the renderer around what `draw` draws.
+template <typename Draw>
+void DrawFrame(Draw&& draw)
+{
+    render::RenderD3D8* renderer = Renderer();
+    renderer->BeginFrame();
+    renderer->Clear();
+    draw();
+    renderer->EndFrame();
+}
+
 } // namespace fuzz
+
+// The renderer's window and context are made before the fuzzing clock runs:
+// on a loaded machine they take longer than one input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Renderer();
+    return 0;
+}

@@ -23,22 +23,10 @@ void Frame(gui::RootWindow& root)
 {
     g_now += 40;
     root.Update();
-    render::RenderD3D8* renderer = fuzz::Renderer();
-    renderer->BeginFrame();
-    renderer->Clear();
-    root.Draw();
-    renderer->EndFrame();
+    fuzz::DrawFrame([&] { root.Draw(); });
 }
 
 } // namespace
-
-// The renderer's window and context are made before the fuzzing clock runs:
-// on a loaded machine they take longer than one input may.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::Renderer();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
