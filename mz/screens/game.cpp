@@ -60,11 +60,6 @@ struct WinEffectTemplate {
     core::ptr<effects::Effect> effect;
 };
 
-core::Log* Log()
-{
-    return core::Singleton<core::Log>::Instance();
-}
-
 core::Context* Data()
 {
     return core::Singleton<core::Context>::Instance();
@@ -104,7 +99,7 @@ Game::Game(const TiXmlElement* element)
 
 Game::~Game()
 {
-    Log()->Print("Game DELETE");
+    core::GetLog().Print("Game DELETE");
     if (effects::EffectLayer::Exists())
         effects::EffectLayer::Instance()->StopMouseEffect();
     effects::StopEffect(winEffect);
@@ -165,7 +160,7 @@ void Game::LoadBackground(const core::ptr<Level>& level)
 {
     const std::string name = level ? level->Get("background").ToString() : std::string();
     const std::string path = "data/gui/backgrounds/" + name + ".xml";
-    Log()->Printf("Replacing BG with %s", path.c_str());
+    core::GetLog().Printf("Replacing BG with %s", path.c_str());
     if (!gui::RootWindow::Exists())
         return;
     if (const core::ptr<gui::Window> back = gui::RootWindow::Instance()->FindChild("back"))
@@ -261,7 +256,7 @@ void Game::HandleEvent(const gui::Event& event)
             board.ForceSpawn();
         break;
     case gui::Event::KeyUp:
-        Log()->Printf("Game: KEY_DOWN: %i", event.code);
+        core::GetLog().Printf("Game: KEY_DOWN: %i", event.code);
         CheatKey(event.code);
         break;
     default:
@@ -279,17 +274,17 @@ void Game::OnMouseUp(const math::Vector2& /*local*/) {}
 void Game::CheatKey(int32_t code)
 {
     if (!core::Singleton<Config>::Instance()->Get("cheats_enabled").AsBool()) {
-        Log()->Print("cheats disabled");
+        core::GetLog().Print("cheats disabled");
         return;
     }
     switch (code) {
     case 119: // F8
     case 121: // F10
         board.ClearAllPlates();
-        Log()->Print("cleaning level");
+        core::GetLog().Print("cleaning level");
         break;
     case 122: // F11
-        Log()->Print("get all powerups");
+        core::GetLog().Print("get all powerups");
         if (const core::ptr<User> player = Player()) {
             player->Set("powerups", Value(std::string(kAllPowerups)));
             core::Singleton<Users>::Instance()->Commit();
