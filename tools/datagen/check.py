@@ -338,28 +338,21 @@ def check_sprites(c):
         c.follow_names(rel, root)
 
 
-@check("effects")
-def check_effects(c):
-    for rel in c.files("data/effects", ".xml"):
-        root = c.parse(rel)
-        if root is not None:
-            c.follow_names(rel, root)
+def check_names_in(name, folder, suffix):
+    """The check of a kind of file whose one rule is that what its files
+    name is there."""
+    @check(name)
+    def check_files(c):
+        for rel in c.files(folder, suffix):
+            root = c.parse(rel)
+            if root is not None:
+                c.follow_names(rel, root)
+    return check_files
 
 
-@check("tile maps")
-def check_tilemaps(c):
-    for rel in c.files("data/tilemaps", ".xml"):
-        root = c.parse(rel)
-        if root is not None:
-            c.follow_names(rel, root)
-
-
-@check("atlases")
-def check_atlases(c):
-    for rel in c.files("data", ".atlas.xml"):
-        root = c.parse(rel)
-        if root is not None:
-            c.follow_names(rel, root)
+check_effects = check_names_in("effects", "data/effects", ".xml")
+check_tilemaps = check_names_in("tile maps", "data/tilemaps", ".xml")
+check_atlases = check_names_in("atlases", "data", ".atlas.xml")
 
 
 @check("screens")
