@@ -82,26 +82,13 @@ private:
     script::IEngine* engine_;
 };
 
-class AppTest : public ::testing::Test
+class AppTest : public test_support::Win32Fixture
 {
 protected:
     void SetUp() override
     {
         setenv("XDG_DATA_HOME", (folder.Path() / "xdg").c_str(), 1);
-        compat_win32_TestReset();
-        compat_win32_TestSetDesktopSize(1280, 1024);
-        compat_win32_TestSetMessageBoxHook([this](const std::string& text, const std::string&) {
-            messageBoxes.push_back(text);
-        });
-        previousTime_ = core::SetRealTimeSource([this] { return now; });
-        compat_win32_TestSetSleepHook([this](DWORD ms) {
-            now += ms;
-            sleeps.push_back(ms);
-        });
-        core::Singleton<platform::Platform>::Destroy();
-        platform = new platform::PlatformWin32;
-        core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-        core::Singleton<render::Render>::Instance()->SetImplementation(&renderer);
+        InstallPlatform(&renderer);
         core::Singleton<script::Engine>::Instance()->SetImplementation(&engine);
         folder.Put("play.url", "[InternetShortcut]\r\nURL=\r\n");
     }
@@ -109,10 +96,7 @@ protected:
     void TearDown() override
     {
         core::Singleton<script::Engine>::Instance()->SetImplementation(nullptr);
-        core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
-        core::Singleton<platform::Platform>::Destroy();
-        compat_win32_TestReset();
-        core::SetRealTimeSource(previousTime_);
+        UninstallPlatform();
     }
 
     // The lines of the journal that start with the prefix, in order.
@@ -137,13 +121,6 @@ protected:
     JournalRender renderer{&journal};
     JournalEngine engine{&journal};
     TestApp app{&engine};
-    platform::PlatformWin32* platform = nullptr;
-    uint32_t now = 1000000;
-    std::vector<DWORD> sleeps;
-    std::vector<std::string> messageBoxes;
-
-private:
-    core::RealTimeSource previousTime_;
 };
 
 } // namespace app_test

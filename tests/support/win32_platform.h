@@ -129,10 +129,14 @@ public:
     }
 };
 
-class Win32PlatformTest : public ::testing::Test
+// The compat layer's switches reset, a 1280 by 1024 desktop, message boxes
+// and sleeps recorded, a test clock that moves only when the test (or a
+// sleep) moves it, and a fresh Win32 platform in the platform facade with
+// the test's renderer in the render facade.
+class Win32Fixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void InstallPlatform(render::Render::Implementation* renderer)
     {
         compat_win32_TestReset();
         compat_win32_TestSetDesktopSize(1280, 1024);
@@ -147,16 +151,31 @@ protected:
         core::Singleton<platform::Platform>::Destroy();
         platform = new platform::PlatformWin32;
         core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
-        core::Singleton<render::Render>::Instance()->SetImplementation(&renderer);
+        core::Singleton<render::Render>::Instance()->SetImplementation(renderer);
     }
 
-    void TearDown() override
+    void UninstallPlatform()
     {
         core::Singleton<render::Render>::Instance()->SetImplementation(nullptr);
         core::Singleton<platform::Platform>::Destroy();
         compat_win32_TestReset();
         core::SetRealTimeSource(previousTime_);
     }
+
+    uint32_t now = 1000000;
+    std::vector<DWORD> sleeps;
+    std::vector<std::string> messageBoxes;
+    platform::PlatformWin32* platform = nullptr;
+
+private:
+    core::RealTimeSource previousTime_;
+};
+
+class Win32PlatformTest : public Win32Fixture
+{
+protected:
+    void SetUp() override { InstallPlatform(&renderer); }
+    void TearDown() override { UninstallPlatform(); }
 
     void Init(bool fullscreen = false) { platform->Init(800, 600, 32, fullscreen, "Saltglass"); }
 
@@ -178,15 +197,8 @@ protected:
         PostMessageA(platform->GetWindowHandle(), message, wParam, lParam);
     }
 
-    uint32_t now = 1000000;
-    std::vector<DWORD> sleeps;
-    std::vector<std::string> messageBoxes;
     NullRender renderer;
     RecordingApp app;
-    platform::PlatformWin32* platform = nullptr;
-
-private:
-    core::RealTimeSource previousTime_;
 };
 
 } // namespace test_support
