@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/x11_close.h"
+
 namespace program_test {
 namespace {
 
@@ -300,15 +302,7 @@ TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
     // The window manager's close request ends the game with status 0, and
     // the game read nothing of data/ from the folder: there is none.
     ASSERT_NE(window, 0u);
-    XEvent close = {};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    test_support::SendCloseRequest(display, window);
     ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
     EXPECT_EQ(first.ExitCode(), 0) << ReadFile(first.errors);
     EXPECT_FALSE(fs::exists(stage / "data"));

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "compat/win32/sdl_bridge.h"
+#include "tests/support/x11_close.h"
 
 namespace win32_test {
 namespace {
@@ -46,16 +47,7 @@ TEST_F(WindowX11Test, RealWindowShowsTheClientAreaAndHonoursTheCloseButton)
     EXPECT_STREQ(name, "Saltglass");
     XFree(name);
 
-    // What a window manager sends when the user clicks the close button.
-    XEvent close = {};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    test_support::SendCloseRequest(display, window);
 
     bool closed = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
