@@ -6,6 +6,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +52,30 @@ inline void Put(const std::string& name, const std::string& bytes)
     const std::filesystem::path file(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A folder of the run's own under the temporary folder, named after the
+// benchmark; empty, said on stderr, when none could be made.
+inline std::string MakeScratchFolder(const std::string& name)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / (name + "_XXXXXX")).string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        std::fprintf(stderr, "%s_bench: no scratch folder\n", name.c_str());
+        return std::string();
+    }
+    return folder;
+}
+
+// Goes back to the folder the run started in, removes the run's own and
+// ends the process with the status, without running destructors: what
+// holds textures past the renderer that owns their pages is not released.
+[[noreturn]] inline void EndRun(const std::filesystem::path& previous, const std::string& folder, int status)
+{
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::fflush(stdout);
+    std::_Exit(status);
 }
 
 // Clears the window's own framebuffer and sets the state of ordinary

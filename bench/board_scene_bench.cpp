@@ -149,11 +149,9 @@ int main()
     bench::UseHeadlessDrivers();
 
     // The data files live in a folder of their own for the run.
-    std::string folder = (std::filesystem::temp_directory_path() / "board_scene_XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        std::fprintf(stderr, "board_scene_bench: no scratch folder\n");
+    const std::string folder = bench::MakeScratchFolder("board_scene");
+    if (folder.empty())
         return 1;
-    }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     bench::WriteBalls("36", "37.5");
@@ -163,12 +161,8 @@ int main()
     std::unique_ptr<render::RenderD3D8> renderer;
     const int status = bench::OpenRenderer("board_scene_bench", renderer) ? Run(renderer.get()) : 1;
 
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     // The board's shared prototypes hold textures of the renderer's pages
     // until the process ends; ending here skips releasing them after the
     // renderer, which owns the pages.
-    std::fflush(stdout);
-    std::_Exit(status);
+    bench::EndRun(previous, folder, status);
 }

@@ -280,11 +280,9 @@ int Run(render::RenderD3D8* renderer)
 int main()
 {
     bench::UseHeadlessDrivers();
-    std::string folder = (std::filesystem::temp_directory_path() / "game_screen_XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        std::fprintf(stderr, "game_screen_bench: no scratch folder\n");
+    const std::string folder = bench::MakeScratchFolder("game_screen");
+    if (folder.empty())
         return 1;
-    }
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path source(ORU_SOURCE_DIR);
     gRealData = std::filesystem::exists(source / "data/gui/game.xml") && std::filesystem::exists(source / "data/levels.xml");
@@ -302,12 +300,8 @@ int main()
     std::unique_ptr<render::RenderD3D8> renderer;
     const int status = bench::OpenRenderer("game_screen_bench", renderer) ? Run(renderer.get()) : 1;
 
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     // The shared board graphics and the window tree hold textures of the
     // renderer's pages until the process ends; ending here skips releasing
     // them after the renderer, which owns the pages.
-    std::fflush(stdout);
-    std::_Exit(status);
+    bench::EndRun(previous, folder, status);
 }
