@@ -247,6 +247,21 @@ void LoadClipFix(UINT width, UINT height)
     glLoadMatrixf(fix);
 }
 
+// A new target starts black, with depth 1 and stencil 0, whatever masks and
+// scissor the engine left set.
+void ClearWholeTarget(uint32_t width, uint32_t height, bool depthStencil)
+{
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | (depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+}
+
 } // namespace
 
 // ---- BackBuffer8
@@ -381,15 +396,7 @@ bool Device8::SetUpBackBuffer()
     if (!direct_)
         return CreateBackBuffer();
     Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | (HasDepthStencil() ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    ClearWholeTarget(width_, height_, HasDepthStencil());
     return true;
 }
 
@@ -467,15 +474,7 @@ bool Device8::CreateBackBuffer()
         DeleteBackBuffer();
         return false;
     }
-    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthStencil_ != 0 ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    ClearWholeTarget(width_, height_, depthStencil_ != 0);
     return true;
 }
 

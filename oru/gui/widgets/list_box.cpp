@@ -8,6 +8,7 @@
 
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
+#include "oru/gui/text.h"
 #include "oru/gui/window_factory.h"
 #include "oru/math/matrix.h"
 #include "oru/render/font_manager.h"
@@ -20,17 +21,6 @@ namespace {
 
 constexpr float kFallbackRowHeight = 16;
 
-// A text size as the font takes it: truncated, NaN as 0, kept in range.
-int TextSize(float size)
-{
-    if (std::isnan(size))
-        return 0;
-    if (size >= float(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (size <= float(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(size);
-}
 
 } // namespace
 
@@ -129,8 +119,8 @@ void ListBox::AddItem(const std::string& text)
         font_missing_logged_ = true;
         return;
     }
-    item.normal = font->BuildTextMesh(text, TextSize(size), text_color);
-    item.highlight = font->BuildTextMesh(text, TextSize(size), sel_color);
+    item.normal = font->BuildTextMesh(text, FontSize(size), text_color);
+    item.highlight = font->BuildTextMesh(text, FontSize(size), sel_color);
 }
 
 void ListBox::Clear()
