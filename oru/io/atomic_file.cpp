@@ -68,7 +68,7 @@ void CopyMode(int fd, const std::string& path)
 // cannot be synced does not undo the replacement.
 void SyncFolder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -120,6 +120,34 @@ void RemoveStaleTemporaries(const std::string& path)
         ::unlink(name.c_str());
 }
 
+// The offset just past the file's last line feed (0 without one), read
+// backwards from its end; size when the file cannot be read, so nothing is cut.
+off_t EndOfLastLine(const std::string& path, off_t size)
+{
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader < 0)
+        return size;
+    char block[4096];
+    off_t end = size;
+    off_t found = size;
+    while (end > 0) {
+        const off_t start = end > off_t(sizeof block) ? end - off_t(sizeof block) : 0;
+        const ssize_t got = ::pread(reader, block, std::size_t(end - start), start);
+        if (got != end - start)
+            break;
+        const void* hit = ::memrchr(block, '\n', std::size_t(got));
+        if (hit != nullptr) {
+            found = start + (static_cast<const char*>(hit) - block) + 1;
+            break;
+        }
+        end = start;
+        if (end == 0)
+            found = 0;
+    }
+    ::close(reader);
+    return found;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
@@ -131,7 +159,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     std::string pattern = path + kTemporaryMark + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return Fail(path, std::string(), -1, errno);
     const std::string temp(name.data());
@@ -162,21 +190,15 @@ bool AppendToFile(const std::string& path, const std::string& bytes, const std::
         return false;
     }
     struct stat info {};
-    const off_t before = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
-    std::string text;
-    if (before == 0) {
-        text = header;
-    } else {
-        char last = '\n';
-        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (reader >= 0) {
-            if (::pread(reader, &last, 1, before - 1) != 1)
-                last = '\n';
-            ::close(reader);
-        }
-        if (last != '\n')
-            text = "\r\n";
+    off_t before = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+    if (before > 0) {
+        // A row cut short by a kill has no play time or result and would stay
+        // for good: it goes, back to the end of the last whole line.
+        const off_t whole = EndOfLastLine(path, before);
+        if (whole != before && ::ftruncate(fd, whole) == 0)
+            before = whole;
     }
+    std::string text = before == 0 ? header : std::string();
     text += bytes;
 
     const bool failing = g_failAfter.has_value();

@@ -17,8 +17,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Appends the bytes to the file (created when missing) in one write, with
 // header first when the file is empty, and syncs it. A last line left without
-// its end (a write cut short earlier) is ended first, so the new bytes start
-// on a line of their own. On failure the bytes written are cut back off, one
+// its line feed (a write cut short earlier) is cut off first, so no partial
+// row stays and the new bytes start on a line of their own. On failure the bytes written are cut back off, one
 // line with the system's reason is logged and the answer is false.
 bool AppendToFile(const std::string& path, const std::string& bytes, const std::string& header = std::string());
 

@@ -146,13 +146,26 @@ TEST_F(BoardStatistics, AFailedWriteLeavesNoPartOfTheRowAndIsTriedAgain)
     EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), first + ";0;0;0;0;0;false;\r\n");
 }
 
-TEST_F(BoardStatistics, ARowCutShortEarlierIsEndedBeforeTheNextOne)
+TEST_F(BoardStatistics, ARowCutShortEarlierIsRemovedBeforeTheNextOne)
 {
-    test_support::ScratchFolder::Put(kStatFile, std::string(kStatHeader) + "Ann;3;40");
-    mz::Board& board = rules.MakeBoard(2, 1);
-    board.WriteStatistics();
-    EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile),
-              std::string(kStatHeader) + "Ann;3;40\r\n;0;0;0;0;0;false;\r\n");
+    const std::string header(kStatHeader);
+    const std::string row = ";0;0;0;0;0;false;\r\n";
+    const std::string longRow = "Ann;3;4000;2;11023;" + std::string(5000, 'x') + ";1;true;\r\n";
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {header + "Ann;3;4000;2;11023;", header + row},
+        {header + "Ann;3;4000;2;11023;1;true;\r", header + row},
+        {header + longRow + "Bob;" + std::string(9000, 'y'), header + longRow + row},
+        {"username;level_id;lev", header + row},   // even the header was cut
+    };
+    for (const auto& c : cases) {
+        test_support::ScratchFolder::Put(kStatFile, c.before);
+        mz::Board& board = rules.MakeBoard(2, 1);
+        board.WriteStatistics();
+        EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), c.after) << c.before.substr(0, 80);
+    }
 }
 
 TEST_F(BoardStatistics, AFullDiskIsLogged)
