@@ -28,21 +28,30 @@ using namespace compat_win32;
 namespace {
 
 // mkdir -p; true when the folder exists afterwards.
+// On failure errno holds the first refusal of a folder on the way (read-only,
+// no permission, a file in the way), the reason a caller can show.
 bool MakeFolders(const std::string& path)
 {
     std::string partial;
     size_t start = 0;
+    int refused = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
         if (slash == std::string::npos)
             slash = path.size();
         partial = path.substr(0, slash);
-        if (!partial.empty())
-            mkdir(partial.c_str(), 0755);
+        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST && refused == 0)
+            refused = errno;
         start = slash + 1;
     }
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    if (refused != 0)
+        errno = refused;
+    else if (errno == 0)
+        errno = ENOTDIR;
+    return false;
 }
 
 std::string HomeFolder()

@@ -1,6 +1,10 @@
 #include "oru/platform/platform_win32.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include "compat/win32/mmsystem.h"
 #include "compat/win32/shlobj.h"
@@ -319,12 +323,29 @@ std::string PlatformWin32::GetDataFolder(int kind, const std::string& name)
     else
         return "";
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)))
+    if (FAILED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        ReportDataFolderFailure(name, errno);
         return "";
+    }
     // Separators are the host's; callers append file names directly.
     std::string result = std::string(path) + "/" + name;
-    CreateDirectoryA(result.c_str(), nullptr);
+    if (!CreateDirectoryA(result.c_str(), nullptr)) {
+        const int error = errno;
+        struct stat info {};
+        if (error != EEXIST || ::stat(result.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            ReportDataFolderFailure(result, error);
+    }
     return result + "/";
+}
+
+// Every save into the folder fails after this with a reason of its own (no
+// such file); the one that tells the player what to fix is this one.
+void PlatformWin32::ReportDataFolderFailure(const std::string& folder, int error)
+{
+    if (dataFolderReported_)
+        return;
+    dataFolderReported_ = true;
+    Log().Printf("Error: cannot make the per-user folder %s (%s)", folder.c_str(), std::strerror(error));
 }
 
 void PlatformWin32::SetIcon(const std::string& path)

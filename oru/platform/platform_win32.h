@@ -57,6 +57,8 @@ private:
     void RecordInput(uint32_t now);
     void Deactivate();
     [[noreturn]] void Fail(const char* message);
+    // Logs, once in the process's life of this platform, why the per-user folder cannot be made.
+    void ReportDataFolderFailure(const std::string& folder, int error);
 
     Application* application_ = nullptr;
     WNDCLASSEXA windowClass_ = {};
@@ -77,6 +79,7 @@ private:
     bool idleDeactivated_ = false;
     uint8_t keyStates_[256] = {};
     std::string className_;
+    bool dataFolderReported_ = false;
 };
 
 } // namespace platform

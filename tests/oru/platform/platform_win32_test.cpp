@@ -1,6 +1,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/win32_platform.h"
@@ -334,6 +338,38 @@ TEST_F(Win32PlatformTest, DataFolderIsMadeInsideTheUserDataFolder)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Win32PlatformTest, AFolderThatCannotBeMadeIsLoggedWithItsReasonOnce)
+{
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old != nullptr ? old : "";
+    const std::string root = ::testing::TempDir() + "platform_nodata_" + std::to_string(getpid());
+    mkdir(root.c_str(), 0755);
+    std::ofstream(root + "/file") << "x";
+    std::ofstream(root + "/Brinemark") << "x";
+    const struct {
+        std::string home;
+        std::string line;
+    } cases[] = {
+        // A file where a folder on the way should be, as a read-only home
+        // refuses the folder: the reason is the system's own.
+        {root + "/file/share", "Error: cannot make the per-user folder Brinemark (Not a directory)"},
+        {root, "Error: cannot make the per-user folder " + root + "/Brinemark (File exists)"},
+    };
+    for (const auto& c : cases) {
+        platform::PlatformWin32 fresh;
+        setenv("XDG_DATA_HOME", c.home.c_str(), 1);
+        test_support::LogCapture log;
+        fresh.GetDataFolder(0, "Brinemark");
+        fresh.GetDataFolder(0, "Brinemark");
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.home;
+    }
+    if (old != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(Win32PlatformTest, TitleIconAndSystemCursor)
