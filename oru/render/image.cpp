@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "compat/d3d8/d3dx8.h"
+#include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/io/stream_io.h"
 #include "oru/render/render.h"
@@ -110,6 +111,9 @@ void Image::Load(const core::ptr<io::IStream>& stream)
     if (std::uint64_t(header.Width) > std::uint64_t(RenderD3D8::kLargestPicture) ||
         std::uint64_t(header.Height) > std::uint64_t(RenderD3D8::kLargestPicture)) {
         Report("Error: picture too large");
+        core::GetLog().Printf("Picture %s of %u by %u refused: larger than %d by %d", stream->GetName().c_str(),
+                              unsigned(header.Width), unsigned(header.Height), RenderD3D8::kLargestPicture,
+                              RenderD3D8::kLargestPicture);
         return;
     }
     // 5.

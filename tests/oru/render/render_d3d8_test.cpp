@@ -340,6 +340,17 @@ TEST_F(RenderTest, LoadTextureLogsWhatItMadeOfTheStream)
         renderer->LoadTexture(Stream(test_support::WritePng(PngKind::Rgba, 3, 3, [](int, int) { return 0u; }))));
     EXPECT_NE(texture, nullptr);
     EXPECT_TRUE(log.Contains("seems like texture file"));
+
+    // A picture refused for its size says which size and which limit.
+    log.Clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(renderer->LoadTexture(Stream(test_support::WritePng(PngKind::Rgb, 5000, 3, [](int, int) { return 0u; }),
+                                           "data/gfx/wide.png")),
+              nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Picture data/gfx/wide.png of 5000 by 3 refused: larger than 4096 by 4096",
+                               "not texture file"}));
 }
 
 // ---- Stand-alone textures
