@@ -129,6 +129,16 @@ std::string FindProgram(const std::string& name)
     return std::string();
 }
 
+// Between fork and exec: only calls that are safe there.
+void CloseDescriptorsFrom(int first)
+{
+    if (::close_range(unsigned(first), ~0u, 0) == 0)
+        return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = first; fd < (limit > 0 ? limit : 1024); ++fd)
+        ::close(int(fd));
+}
+
 // Starts the program with one argument and does not wait for it: an
 // intermediate child starts it and ends at once, so nothing is left for
 // this process to reap.
@@ -141,6 +151,10 @@ bool StartDetached(const std::string& program, const std::string& argument)
         pid_t grandchild = fork();
         if (grandchild == 0) {
             setsid();
+            // The opener (and the browser it starts) gets no descriptor of
+            // ours beyond the standard three, also none a library opened
+            // without close-on-exec.
+            CloseDescriptorsFrom(3);
             char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                                   nullptr};
             execv(program.c_str(), argv);

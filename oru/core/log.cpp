@@ -77,7 +77,8 @@ Log::FileWriter::FileWriter(const std::string& fileName)
         Singleton<Log>::Instance()->Printf("Empty filename was given!");
         return;
     }
-    file_ = std::fopen(fileName.c_str(), "wb");
+    // Closed on exec: a browser the game starts must not keep the log open.
+    file_ = std::fopen(fileName.c_str(), "wbe");
 }
 
 Log::FileWriter::~FileWriter()

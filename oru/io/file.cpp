@@ -48,20 +48,21 @@ File::~File()
 void File::Open()
 {
     // Each open replaces the previous one: the last set bit in the order
-    // read, write, append decides.
+    // read, write, append decides. Every mode closes on exec ("e"), so a
+    // program the game starts holds none of its files.
     auto reopen = [this](const char* how) {
         if (handle_ != nullptr)
             std::fclose(handle_);
         handle_ = std::fopen(path_.c_str(), how);
     };
     if (mode_ & kRead)
-        reopen("rb");
+        reopen("rbe");
     if (mode_ & kWrite) {
-        reopen("wb");
+        reopen("wbe");
         if (mode_ & kAppend)
-            reopen("ab");
+            reopen("abe");
     } else if (mode_ & kAppend) {
-        reopen("ab");
+        reopen("abe");
     }
     open_ = handle_ != nullptr;
 }

@@ -1,6 +1,7 @@
 // GetCommandLineA joins the process's arguments as Windows would quote them;
 // ShellExecuteA hands only http and https addresses to the opener, started
 // without a shell, and refuses everything else with a log line.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,12 +9,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compat/win32/shellapi.h"
+#include "oru/core/log.h"
+#include "oru/io/file.h"
 #include "tests/compat/win32/win32_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
@@ -131,6 +136,38 @@ TEST_F(ShellTest, WebShortcutsAndAddressesReachTheOpener)
     EXPECT_EQ(lines[0], "HTTPS://example.org/x");
     EXPECT_EQ(lines[1], "http://example.org/");
     EXPECT_EQ(lines[2], "https://example.org/play?a=1&b=2");
+}
+
+// The log and the data files are opened close-on-exec, and the opener's
+// process closes whatever a library left open: a browser started for an
+// address holds no file of the game's.
+TEST_F(ShellTest, TheOpenerGetsNoneOfTheGamesFiles)
+{
+    const std::string listing = folder.Path().string() + "/descriptors.txt";
+    const std::string script = folder.Path().string() + "/lister.sh";
+    std::ofstream(script) << "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > '" << listing
+                          << ".part'\nmv '" << listing << ".part' '" << listing << "'\n";
+    chmod(script.c_str(), 0755);
+    compat_win32_TestSetOpener(script);
+    folder.Put("data.bin", "x");
+    folder.Put("good.url", "URL=https://example.org/\n");
+    core::Log::FileWriter log((folder.Path() / "log.txt").string());
+    io::File data((folder.Path() / "data.bin").string(), io::File::kRead);
+    io::File saved((folder.Path() / "saved.bin").string(), io::File::kWrite);
+    const int leaked = ::open((folder.Path() / "leaked.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_TRUE(data.IsOpen());
+    ASSERT_TRUE(saved.IsOpen());
+    ASSERT_GE(leaked, 0);
+    EXPECT_GT(Open("good.url"), 32);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(listing) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::close(leaked);
+    std::ifstream in(listing);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(all.empty());
+    for (const char* name : {"log.txt", "data.bin", "saved.bin", "leaked.bin"})
+        EXPECT_EQ(all.find(name), std::string::npos) << name << " is open in the opener:\n" << all;
 }
 
 TEST_F(ShellTest, EverythingElseIsLoggedAndOpensNothing)
