@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "compat/win32/shellapi.h"
+#include "compat/win32/windows.h"
 #include "mz/board/board.h"
 #include "oru/audio/device.h"
 #include "oru/audio/device_bass.h"
@@ -47,6 +50,7 @@ namespace {
 constexpr const char* kTitle = "Saltglass";
 constexpr const char* kVersion = "1.0.16";
 constexpr const char* kUserFolder = "Brinemark";
+constexpr const char* kFirstScreen = "data/gui/splash/splash1.xml";
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
@@ -108,7 +112,8 @@ void NxApp::Init()
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(localized)));
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource()));
     }
-    loader->AddSource(core::ptr<io::Loader::Source>(new io::PakFileSource("data.pak")));
+    archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
+    loader->AddSource(archive_);
 
     // 3. Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
@@ -244,7 +249,34 @@ void NxApp::Start()
 {
     PlatformFacade()->ShowSystemCursor(false);
     PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
-    Root()->LoadGui("data/gui/splash/splash1.xml", true);
+    const std::string problem = FirstScreenProblem();
+    if (!problem.empty()) {
+        // Nothing would ever be drawn: a black window until the player kills
+        // it. The player is told what is wrong instead, and the game ends.
+        const std::string text = "The game cannot start: " + std::string(kFirstScreen) + " cannot be loaded (" +
+                                 problem + "). Please reinstall the game";
+        Log().Print(text);
+        MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
+        exitStatus_ = 1;
+        StopRunning();
+        return;
+    }
+    Root()->LoadGui(kFirstScreen, true);
+}
+
+std::string NxApp::FirstScreenProblem() const
+{
+    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(kFirstScreen);
+    const std::string archive = archive_ ? archive_->GetProblem() : std::string();
+    if (document && !document->Error() && document->FirstChildElement("gui") != nullptr)
+        return std::string();
+    if (!archive.empty())
+        return archive;
+    if (!document)
+        return "not found in data.pak";
+    if (document->Error())
+        return document->ErrorDesc();
+    return "it holds no gui element";
 }
 
 void NxApp::Frame()
@@ -305,7 +337,7 @@ void NxApp::Play()
 {
     if (!MayLoadScreen("play"))
         return;
-    Root()->LoadGui("data/gui/splash/splash1.xml", true);
+    Root()->LoadGui(kFirstScreen, true);
 }
 
 void NxApp::PreloadFirst()

@@ -14,10 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "oru/core/ptr.h"
 #include "oru/platform/application.h"
 #include "oru/platform/fps_counter.h"
 #include "oru/render/render.h"
 
+namespace io {
+class PakFileSource;
+}
 namespace render {
 class Cursor;
 }
@@ -72,6 +76,8 @@ public:
     uint32_t GetActiveLimit() const { return activeLimit_; }
     uint32_t GetInactiveLimit() const { return inactiveLimit_; }
     bool IsPreloading() const { return preloading_; }
+    // What the program ends with: 0, or 1 when start-up could not show its first screen.
+    int GetExitStatus() const { return exitStatus_; }
 
 protected:
     // Starts the script interpreter and installs it in the script facade.
@@ -86,6 +92,9 @@ private:
     // takes its loading screen down: preloads never nest.
     bool MayLoadScreen(const char* command);
     void LoadTextureExceptions();
+    // Why the first screen cannot be shown (the archive's damage first, as
+    // the likeliest cause), or the empty text when it can.
+    std::string FirstScreenProblem() const;
     void RegisterCommands();
 
     render::Render::Implementation* renderer_ = nullptr;
@@ -94,6 +103,8 @@ private:
     uint32_t inactiveLimit_ = 15;
     std::unique_ptr<render::Cursor> cursor_;
     bool preloading_ = false;
+    int exitStatus_ = 0;
+    core::ptr<io::PakFileSource> archive_;
 };
 
 // The game's own window types ("sg_board", "jigsaw_board", "level_preview"),

@@ -57,6 +57,8 @@ int RunProgram()
     // 7, 8. The application object lives until the process ends.
     auto* app = new NxApp;
     core::Singleton<platform::Platform>::Instance()->Run(app);
+    if (app->GetExitStatus() != 0)
+        return app->GetExitStatus();
 
     // 9.
     ShellExecuteA(nullptr, "open", "play.url", nullptr, nullptr, SW_SHOWNORMAL);

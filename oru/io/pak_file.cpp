@@ -65,10 +65,10 @@ constexpr std::uint64_t kMinEntrySize = 12;
 
 } // namespace
 
-void PakFile::Open(const core::ptr<IStream>& stream, bool preload)
+std::string PakFile::Open(const core::ptr<IStream>& stream, bool preload)
 {
     if (!stream || !stream->IsOpen())
-        return;
+        return std::string();
     stream->SetXorKey(key_);
     stream->Seek(0);
 
@@ -94,6 +94,7 @@ void PakFile::Open(const core::ptr<IStream>& stream, bool preload)
     if (preload)
         Preload(read);
     items_.insert(items_.end(), read.begin(), read.end());
+    return problem;
 }
 
 // Reads the table entries into read, each checked against the file's size

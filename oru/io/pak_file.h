@@ -44,8 +44,8 @@ public:
     // Reads the table of the archive on the stream and adds its entries to
     // those of archives opened before. A damaged entry keeps the entries
     // before it and logs one line; a table cut short keeps none (where the
-    // data starts is unknown).
-    void Open(const core::ptr<IStream>& stream, bool preload);
+    // data starts is unknown). Answers what was damaged, or the empty text.
+    std::string Open(const core::ptr<IStream>& stream, bool preload);
     // A stream over the named item (exact bytes, first match), positioned
     // at its start; empty when the archive lacks the name.
     core::ptr<IStream> OpenItem(const std::string& name) const;

@@ -4,7 +4,14 @@ namespace io {
 
 PakFileSource::PakFileSource(const std::string& archive_name)
 {
-    archive_.Open(core::Singleton<Loader>::Instance()->Open(archive_name), false);
+    const core::ptr<IStream> stream = core::Singleton<Loader>::Instance()->Open(archive_name);
+    if (!stream || !stream->IsOpen()) {
+        problem_ = archive_name + " is missing";
+        return;
+    }
+    const std::string damage = archive_.Open(stream, false);
+    if (!damage.empty())
+        problem_ = "damaged pak table in " + archive_name + ": " + damage;
 }
 
 core::ptr<IStream> PakFileSource::Open(const std::string& name)

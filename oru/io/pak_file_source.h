@@ -16,8 +16,13 @@ public:
 
     core::ptr<IStream> Open(const std::string& name) override;
 
+    // Why items may be missing, for a message to the player: "data.pak is
+    // missing", "damaged pak table in data.pak: ..."; empty for a whole one.
+    const std::string& GetProblem() const { return problem_; }
+
 private:
     PakFile archive_;
+    std::string problem_;
 };
 
 } // namespace io

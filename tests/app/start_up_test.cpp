@@ -148,5 +148,69 @@ TEST_F(StartUpTest, MissingFilesLeaveTheirServicesEmptyAndStartUpRunsToTheEnd)
     EXPECT_TRUE(core::Singleton<core::FunctorRegistry>::Instance()->Parse("run_play_url"));
 }
 
+// Without its first screen the game would show a black window for ever: the
+// player is told which file failed and why, and the program ends with a failure.
+struct BrokenStart
+{
+    const char* name;
+    const char* archive;   // the bytes of data.pak; null: none
+    const char* splash;    // packed into the archive when that is null
+    const char* reason;
+};
+
+void PrintTo(const BrokenStart& start, std::ostream* out) { *out << start.name; }
+
+class BrokenStartTest : public AppTest, public ::testing::WithParamInterface<BrokenStart>
+{
+};
+
+TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
+{
+    const BrokenStart& c = GetParam();
+    if (c.archive != nullptr) {
+        folder.Put("data.pak", c.archive);
+    } else if (c.splash != nullptr) {
+        // An empty text packs another screen in its place.
+        const std::string item = c.splash[0] != '\0' ? "data/gui/splash/splash1.xml" : "data/gui/other.xml";
+        folder.Put(item, c.splash[0] != '\0' ? c.splash : "<gui/>");
+        io::PakFile pak;
+        pak.AddItem(item, core::ptr<io::IStream>());
+        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
+        std::filesystem::remove_all("data");
+    }
+    std::vector<std::string> boxes;
+    compat_win32_TestSetMessageBoxHook(
+        [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+    test_support::LogCapture log;
+    app.Init();
+    compat_win32_TestSetMessageBoxHook(nullptr);
+
+    if (c.reason == nullptr) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(app.IsRunning());
+        EXPECT_EQ(app.GetExitStatus(), 0);
+        EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:splash loaded"});
+        return;
+    }
+    const std::string text = "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (" +
+                             std::string(c.reason) + "). Please reinstall the game";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
+    EXPECT_TRUE(log.Contains(text));
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, BrokenStartTest,
+    ::testing::Values(
+        BrokenStart{"NoArchive", nullptr, nullptr, "data.pak is missing"},
+        BrokenStart{"DamagedArchive", "ab", nullptr,
+                    "damaged pak table in data.pak: the file is too short for a table"},
+        BrokenStart{"ScreenMissingFromTheArchive", nullptr, "", "not found in data.pak"},
+        BrokenStart{"ScreenThatDoesNotParse", nullptr, "<gui><image></gui>", "Error reading end tag."},
+        BrokenStart{"ScreenWithoutItsGuiElement", nullptr, "<screen/>", "it holds no gui element"},
+        BrokenStart{"WholeArchive", nullptr, kSplash, nullptr}),
+    [](const ::testing::TestParamInfo<BrokenStart>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace app_test

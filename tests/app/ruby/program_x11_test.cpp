@@ -3,7 +3,7 @@
 // folder that holds the archive and the shortcut only. It reaches its
 // splash screen, a second start brings the first to the front and leaves
 // its log alone, and closing the window ends it with status 0. Without the
-// shortcut or without a display it ends at once.
+// shortcut, without a display or with a damaged archive it ends at once.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
@@ -324,6 +324,23 @@ TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)
     EXPECT_NE(ReadFile(first.errors).find("Some files are corrupt. The game may not run. Please reinstall the game"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(stage / "log.txt"));
+}
+
+TEST_F(ProgramTest, WithADamagedArchiveItSaysWhyAndFails)
+{
+    StageData();
+    std::ofstream(stage / "data.pak", std::ios::binary | std::ios::trunc) << "damaged";
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+    EXPECT_EQ(first.ExitCode(), 1);
+    const std::string errors = ReadFile(first.errors);
+    EXPECT_NE(errors.find("Some files are corrupt: The game cannot start: data/gui/splash/splash1.xml cannot be "
+                          "loaded (damaged pak table in data.pak: "),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(ReadFile(stage / "log.txt").find("Damaged pak table in data.pak"), std::string::npos);
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndFails)
