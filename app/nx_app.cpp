@@ -99,11 +99,11 @@ void NxApp::InstallScriptEngine() { script::EngineRuby::Install(); }
 
 void NxApp::Init()
 {
-    // 1. Configuration from the working directory alone.
+    // Configuration from the working directory alone.
     const std::string userFolder = UserFolder();
     ReadConfiguration(userFolder);
 
-    // 2. Data sources.
+    // Data sources.
     io::Loader* loader = core::Singleton<io::Loader>::Instance();
     const std::string localized = GetConfig()->Get("localized_data").ToString();
     if (!localized.empty()) {
@@ -115,45 +115,43 @@ void NxApp::Init()
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
 
-    // 3. Again, so that the defaults may come from the archive.
+    // Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
 
-    // 4. Published settings.
+    // Published settings.
     core::Context* context = core::Singleton<core::Context>::Instance();
     const bool fullscreen = GetConfig()->Get("fullscreen").AsBool();
     context->Set("fs", Value(std::string(fullscreen ? "1" : "0")));
     context->Set("sfx_volume", GetConfig()->Get("sfx_volume"));
     context->Set("music_volume", GetConfig()->Get("music_volume"));
 
-    // 5. The window; the class keeps this title whatever the caption shows.
+    // The window; the class keeps this title whatever the caption shows.
     PlatformFacade()->Init(800, 600, 32, fullscreen, kTitle);
 
-    // 6. Sound.
+    // Sound.
     core::Singleton<audio::Device>::Instance()->SetImplementation(new audio::DeviceBASS);
     core::Singleton<audio::SampleManager>::Instance()->SetPath("data/sfx/");
     core::Singleton<render::FontManager>::Instance()->SetPath("data/fonts/");
 
-    // 7. Input.
+    // Input.
     core::Singleton<input::Mouse>::Instance()->SetImplementation(new input::MouseWin32);
     core::Singleton<input::Keyboard>::Instance()->SetImplementation(new input::KeyboardWin32);
 
-    // 8. Renderer.
+    // Renderer.
     renderer_ = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer_ != nullptr)
         renderer_->SetVirtualSize(800.0f, 600.0f);
 
-    // 9. Factories, then the script engine.
+    // Factories, then the script engine.
     gui::RegisterWidgets();
     effects::RegisterEffects();
     InstallScriptEngine();
 
-    // 10.
     RegisterGameWindowTypes();
 
-    // 11.
     core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
 
-    // 12. Frame-rate limits.
+    // Frame-rate limits.
     activeLimit_ = 100;
     inactiveLimit_ = 15;
     Value value;
@@ -163,46 +161,40 @@ void NxApp::Init()
         inactiveLimit_ = value.AsUInt32();
     fps_.period = FramePeriod(activeLimit_);
 
-    // 13. Title (the caption only).
+    // Title (the caption only).
     PlatformFacade()->SetTitle(Configured("game_name", &value) ? value.ToString() : std::string(kTitle));
 
-    // 14.
     PlatformFacade()->SetIcon("bm.ico");
 
-    // 15. Software cursor.
+    // Software cursor.
     cursor_ = std::make_unique<render::Cursor>();
     cursor_->SetTexture("data/gfx/mouse/cursor1.png");
     PlatformFacade()->ShowSystemCursor(false);
 
-    // 16. Level of detail.
+    // Level of detail.
     if (Configured("lod", &value))
         core::Singleton<render::Render>::Instance()->SetLod(value.AsInt32());
 
-    // 17.
     LoadTextureExceptions();
 
-    // 18. Translations; the language names a file, so only a plain name is
+    // Translations; the language names a file, so only a plain name is
     // taken (LoadLanguage logs any other).
     if (Configured("language", &value))
         core::Singleton<gui::Localization>::Instance()->LoadLanguage(value.ToString());
 
-    // 19.
     context->Set("version", Value(std::string("v ") + kVersion));
 
-    // 20.
     RegisterCommands();
 
-    // 21. Player profiles.
+    // Player profiles.
     Users::SetFileName(userFolder + "/users.dat");
 
-    // 22.
     core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
 
-    // 23. Script classes.
+    // Script classes.
     gui::Window::InitRuby();
     PowerupSet::InitRuby();
 
-    // 24.
     Start();
 }
 
@@ -394,7 +386,6 @@ void NxApp::OpenPlayUrl() { ShellExecuteA(nullptr, "open", "play.url", nullptr, 
 
 void NxApp::Preload(const std::string& list, const std::string& loadingScreen, const std::string& overlay)
 {
-    // 1, 2.
     const std::string name = "data/preload_" + list;
     const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
     if (!stream)
@@ -420,7 +411,6 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
 
     const bool outer = preloading_;
     preloading_ = true;
-    // 3 - 7.
     gui::RootWindow* root = Root();
     core::Context* context = core::Singleton<core::Context>::Instance();
     root->Clear();
@@ -429,7 +419,7 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
     root->PushScreenNames();
     root->LoadGui(overlay, false);
 
-    // 8. One resource per drawn frame.
+    // One resource per drawn frame.
     for (size_t k = 1; k <= n; ++k) {
         const std::string& entry = entries[k - 1];
         render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation();

@@ -22,7 +22,7 @@ platform::CommandLine g_commandLine;
 
 int RunProgram()
 {
-    // 1. The installation's shortcut must be there.
+    // The installation's shortcut must be there.
     {
         io::File shortcut("play.url", io::File::kRead);
         if (!shortcut.IsOpen()) {
@@ -32,10 +32,10 @@ int RunProgram()
         }
     }
 
-    // 2. Logged nowhere: no writer yet.
+    // Logged nowhere: no writer yet.
     g_commandLine = platform::CommandLine(GetCommandLineA());
 
-    // 3. A running copy is brought to the front; this start ends before it
+    // A running copy is brought to the front; this start ends before it
     // opens the log, so the running game's log stays whole.
     if (HWND running = FindWindowA("Saltglass", nullptr)) {
         ShowWindowAsync(running, SW_SHOWMINIMIZED);
@@ -43,24 +43,21 @@ int RunProgram()
         return 0;
     }
 
-    // 4.
     core::GetLog().SetWriter(std::make_unique<core::Log::FileWriter>("log.txt"));
 
-    // 5.
     auto* platform = new platform::PlatformWin32;
     core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
     platform->SetInstanceHandle(GetModuleHandleA(nullptr));
 
-    // 6. The renderer is never deleted; the platform's Init starts it.
+    // The renderer is never deleted; the platform's Init starts it.
     core::Singleton<render::Render>::Instance()->SetImplementation(new render::RenderD3D8);
 
-    // 7, 8. The application object lives until the process ends.
+    // The application object lives until the process ends.
     auto* app = new NxApp;
     core::Singleton<platform::Platform>::Instance()->Run(app);
     if (app->GetExitStatus() != 0)
         return app->GetExitStatus();
 
-    // 9.
     ShellExecuteA(nullptr, "open", "play.url", nullptr, nullptr, SW_SHOWNORMAL);
     return 0;
 }
