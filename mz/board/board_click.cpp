@@ -118,22 +118,16 @@ void Board::Click(const math::Vector2& point)
     // The click is hit-tested at its own point, also without a motion first.
     pointerX = point.x;
     pointerY = point.y;
-    // 1.
     const uint32_t oldMinGroupSize = minGroupSize, oldPlatesLeft = platesLeft, oldScore = score;
     int cx = 0, cy = 0;
     PointerCell(*this, cx, cy);
-    // 2.
     if (ProcessPointer(point, false))
         RemoveMarked();
-    // 3.
     CheckLevelComplete();
-    // 4.
     minGroupSize = oldMinGroupSize;
     lastClickTime = Now();
-    // 5.
     if (platesLeft < oldPlatesLeft)
         SpawnEffect(0, 0, Board::Resources().removePlatesEffect);
-    // 6.
     const uint32_t gain = score - oldScore;
     if (gain >= wow3)
         SpawnEffect(cx, cy, Board::Resources().wow3Effect);
@@ -141,7 +135,6 @@ void Board::Click(const math::Vector2& point)
         SpawnEffect(cx, cy, Board::Resources().wow2Effect);
     else if (gain >= wow1)
         SpawnEffect(cx, cy, Board::Resources().wow1Effect);
-    // 7.
     if (gain != 0)
         SpawnTextEffect(cx, cy, Board::Resources().scoreTextEffect, core::IntToString(int32_t(gain)));
 }
@@ -155,18 +148,14 @@ void Board::MouseMove(const math::Vector2& point)
 
 void Board::UpdateHover()
 {
-    // 1.
     const uint32_t oldMinGroupSize = minGroupSize;
     previewMode = true;
-    // 2.
     ProcessPointer(math::Vector2(pointerX, pointerY), true);
-    // 3.
     const bool shown = groupCount >= minGroupSize;
     for (unsigned x = 0; x < balls.width; ++x)
         for (unsigned y = 0; y < balls.height; ++y)
             if (const core::ptr<Ball>& ball = balls.columns[x][y])
                 ball->SetOver(shown && groupMask.columns[x][y]);
-    // 4.
     rules::ClearMarks(*this);
     minGroupSize = oldMinGroupSize;
     previewMode = false;
@@ -174,7 +163,6 @@ void Board::UpdateHover()
 
 bool Board::ProcessPointer(const math::Vector2& point, bool hover)
 {
-    // 1.
     PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
     const std::string selected = powerups->GetSelected();
     if (const int mode = ModeOf(selected); mode >= 0)
@@ -182,12 +170,9 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     // A power-up the player does not own, or that is not charged, does
     // nothing: the pointer acts as without one.
     const int mode = powerupMode == 0 || PowerupReady(selected) ? powerupMode : 0;
-    // 2.
     int cx = 0, cy = 0;
     const bool hasWindow = PointerCell(*this, cx, cy);
-    // 3.
     actionDone = false;
-    // 4.
     core::ptr<Ball> hit;
     int x = 0, y = 0;
     if (hasWindow) {
@@ -204,13 +189,12 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
                 }
             }
     }
-    // 5.
     if (!hit) {
         if (hoveredBall)
             hoveredBall->SetMouseOver(false);
         return false;
     }
-    // 6. The type decides, not the kind number: a plain clone of a token keeps its kind.
+    // The type decides, not the kind number: a plain clone of a token keeps its kind.
     if (const Token* token = dynamic_cast<const Token*>(hit.get())) {
         if (previewMode)
             return false;
@@ -220,9 +204,8 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         return false;
     }
     bool valid = false;
-    // 7. Recolour and reshuffle mark no group and leave the highlight.
+    // Recolour and reshuffle mark no group and leave the highlight.
     if (mode != 6 && mode != 7) {
-        // 8.
         rules::ClearMarks(*this);
         if (!hit->locked) {
             FloodFill(unsigned(x), unsigned(y));
@@ -231,7 +214,6 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         }
         if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
             SpawnEffect(0, 0, EffectAt(Board::Resources().groupRemoveEffects, int32_t(hit->kind) - 1));
-        // 9.
         if (hover) {
             if (hoveredBall && hoveredBall != hit)
                 hoveredBall->SetMouseOver(false);
@@ -239,7 +221,6 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
             hoveredBall = hit;
         }
     }
-    // 10.
     switch (mode) {
     case 0:
         if (hover || valid)
@@ -346,24 +327,22 @@ void Board::RemoveMarked()
 
 void Board::RemoveBall(int32_t x, int32_t y, bool silent)
 {
-    // 1.
     const core::ptr<Ball> ball = balls.At(x, y);
     if (!ball)
         return;
-    // 2. A locked ball is only unlocked.
+    // A locked ball is only unlocked.
     if (ball->locked) {
         ball->locked = false;
         SpawnEffect(x, y, Board::Resources().unlockEffect);
         return;
     }
-    // 3.
     const core::ptr<effects::Effect> removal = EffectAt(Board::Resources().removeBallEffects, int32_t(ball->kind) - 1);
-    // 4. A removed ball never acts again, and one that acted already does
+    // A removed ball never acts again, and one that acted already does
     // not act a second time.
     if (!silent)
         LetBallAct(ball, true);
     ball->acted = true;
-    // 5. On the ball noted at the start, whatever its action did to the cell.
+    // On the ball noted at the start, whatever its action did to the cell.
     if (ball->kind != kTokenKind) {
         core::ptr<Ball> ghost(new Ghost(Now(), fallDelay, math::Vector2(cellWidth, cellHeight)));
         ghost->SetCell(x, y);
@@ -384,7 +363,6 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
         }
         score += 10;
     }
-    // 6.
     if (removal)
         SpawnEffect(x, y, removal);
 }

@@ -59,7 +59,6 @@ void SpawnAtEmitters(Board& board)
         for (int y = 0; y < int(board.balls.height); ++y) {
             if (!board.cells.columns[x][y].emitter || board.balls.columns[x][y])
                 continue;
-            // 3.1
             core::ptr<Ball> ball;
             uint32_t tokenValue = 0;
             if (TakesToken(board)) {
@@ -73,15 +72,12 @@ void SpawnAtEmitters(Board& board)
             }
             if (!ball)
                 continue;
-            // 3.2
             if (ball->kind > 10)
                 board.announced.push_back(ball);
-            // 3.3
             ball->SetCell(x, y);
             ball->targetX = x;
             ball->targetY = y;
             board.balls.Set(x, y, ball);
-            // 3.4
             if (!board.TryMove(x, y, 0, 1)) {
                 board.balls.Set(x, y, core::ptr<Ball>());
                 if (tokenValue != 0)
@@ -94,15 +90,13 @@ void SpawnAtEmitters(Board& board)
 
 void Board::FillStep()
 {
-    // 1.
     reserved.Fill(false);
-    // 2.
     ++spawnCounter;
     if (spawnCounter >= spawnPeriod) {
         spawnCounter = 0;
         SpawnAtEmitters(*this);
     }
-    // 4. Straight passes, bottom row up, until nothing more starts to fall.
+    // Straight passes, bottom row up, until nothing more starts to fall.
     for (;;) {
         unsigned started = 0;
         for (int y = int(balls.height) - 1; y >= 0; --y)
@@ -112,7 +106,7 @@ void Board::FillStep()
         if (started == 0)
             break;
     }
-    // 5. One diagonal pass for the balls still stuck.
+    // One diagonal pass for the balls still stuck.
     core::Random* random = core::Singleton<core::Random>::Instance();
     for (int y = int(balls.height) - 1; y >= 0; --y)
         for (int x = 0; x < int(balls.width); ++x) {
@@ -130,33 +124,28 @@ void Board::FillStep()
 bool Board::TryMove(int32_t x, int32_t y, int32_t dx, int32_t dy)
 {
     const int tx = x + dx, ty = y + dy;
-    // 1.
     if (unsigned(tx) >= balls.width || unsigned(ty) >= balls.height)
         return false;
-    // 2.
     if (reserved.columns[tx][ty])
         return false;
-    // 3. A cell whose ball is about to leave may be reserved.
+    // A cell whose ball is about to leave may be reserved.
     const core::ptr<Ball>& there = balls.columns[tx][ty];
     if (there && there->targetX == tx && there->targetY == ty)
         return false;
     const core::ptr<Ball>& ball = balls.columns[x][y];
     if (!ball)
         return false;
-    // 4.
     if (ball->kind == kGhostKind)
         return false;
-    // 5. Tokens fall straight, also through holes.
+    // Tokens fall straight, also through holes.
     if (ball->kind == kTokenKind) {
         if (dx != 0 || dy != 1)
             return false;
     } else if (!cells.columns[tx][ty].active) {
         return false;
     }
-    // 6.
     if (dx != 0 && CanBeFedFromAbove(tx, ty))
         return false;
-    // 7.
     ball->targetX = tx;
     ball->targetY = ty;
     reserved.columns[tx][ty] = true;
@@ -181,11 +170,10 @@ bool Board::CanBeFedFromAbove(int32_t x, int32_t y)
 
 void Board::MoveBallToTarget(int32_t x, int32_t y)
 {
-    // 1.
     const core::ptr<Ball> ball = balls.columns[x][y];
     if (!ball || (ball->targetX == x && ball->targetY == y))
         return;
-    // 2. Chains are carried out from the lowest ball up.
+    // Chains are carried out from the lowest ball up.
     const int tx = ball->targetX, ty = ball->targetY;
     if (unsigned(tx) >= balls.width || unsigned(ty) >= balls.height) {
         ball->targetX = x;
@@ -201,15 +189,13 @@ void Board::MoveBallToTarget(int32_t x, int32_t y)
         ball->targetY = y;
         return;
     }
-    // 3.
     balls.Set(tx, ty, ball);
     ball->SetCell(tx, ty);
     ball->SetBoard(*this);
     balls.Set(x, y, core::ptr<Ball>());
-    // 4.
     moved.columns[tx][ty] = true;
     ++droppedCount;
-    // 5. Tokens are collected at the bottom row of the grid.
+    // Tokens are collected at the bottom row of the grid.
     // The type decides, not the kind number: a plain clone of a token keeps its kind.
     const Token* token = dynamic_cast<const Token*>(ball.get());
     if (ty == int(balls.height) - 1 && token != nullptr) {

@@ -124,16 +124,15 @@ uint32_t TokenCount(const Level& source, const char* name)
     return Board::kMaxTokens;
 }
 
-// Steps 9 to 15 of the set-up: what a valid level replaces.
+// The part of the set-up that a valid level replaces: time limit, tokens, ball kinds and map.
 void SetUpFromLevel(Board& board, const Level& source)
 {
-    // 9. Seconds to milliseconds in 64 bits: a long limit must not wrap to a short one.
+    // Seconds to milliseconds in 64 bits: a long limit must not wrap to a short one.
     const uint64_t limit = uint64_t(source.Get("time_limit").AsUInt32()) * 1000;
     if (limit > Board::kMaxTimeLimit)
         Log()->Printf("Level time_limit of %llu ms is more than %u, cut to it", static_cast<unsigned long long>(limit),
                       Board::kMaxTimeLimit);
     board.timeLimit = uint32_t(std::min<uint64_t>(limit, Board::kMaxTimeLimit));
-    // 10.
     const uint32_t ones = TokenCount(source, "tokens_count");
     board.tokens5Count = TokenCount(source, "tokens5_count");
     board.tokens10Count = TokenCount(source, "tokens10_count");
@@ -142,9 +141,7 @@ void SetUpFromLevel(Board& board, const Level& source)
     board.tokenQueue.insert(board.tokenQueue.end(), board.tokens5Count, 5u);
     board.tokenQueue.insert(board.tokenQueue.end(), board.tokens10Count, 10u);
     board.tokensTotal = ones + board.tokens5Count + board.tokens10Count;
-    // 11.
     board.generator.Clear();
-    // 12.
     bool anyColour = false;
     for (unsigned n = 0; n < 8; ++n) {
         const bool enabled = source.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
@@ -157,12 +154,10 @@ void SetUpFromLevel(Board& board, const Level& source)
         for (unsigned n = 0; n < 8; ++n)
             board.generator.AddKind(n + 1, NewSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
     }
-    // 13.
     for (const SpecialKind& special : kSpecialKinds) {
         const LevelBonus bonus = source.GetBonus(special.bonus);
         board.generator.AddKind(special.kind, NewSprite(special.sprite), bonus.GetProb(), bonus.GetDelay());
     }
-    // 14.
     const std::string map = source.Get("map").ToString();
     ParseCellLayout(board.cells, map);
     const std::vector<std::string> parts = core::Split(map, ";");
@@ -170,7 +165,6 @@ void SetUpFromLevel(Board& board, const Level& source)
         PlacePreplacedBalls(board, parts[3]);
     if (parts.size() >= 5)
         ApplyLocks(board, parts[4]);
-    // 15.
     if (!board.preview)
         core::Singleton<core::Context>::Instance()->Set("level_id", Value(int32_t(source.GetId() + 1)));
 }
@@ -179,7 +173,6 @@ void SetUpFromLevel(Board& board, const Level& source)
 
 void ParseCellLayout(game::Board<BoardCell>& grid, const std::string& text)
 {
-    // 1.
     for (unsigned x = 0; x < grid.width; ++x)
         for (unsigned y = 0; y < grid.height; ++y) {
             BoardCell& cell = grid.columns[x][y];
@@ -188,12 +181,11 @@ void ParseCellLayout(game::Board<BoardCell>& grid, const std::string& text)
             cell.active = true;
             cell.emitter = false;
         }
-    // 2. Parts that are missing or short read as '0' where they end.
+    // Parts that are missing or short read as '0' where they end.
     std::vector<std::string> parts = core::Split(text, ";", 3);
     const size_t count = size_t(grid.width) * grid.height;
     if (parts[0].size() < count || parts[1].size() < count || parts[2].size() < count)
         Log()->Print("Error: level map too short");
-    // 3.
     for (unsigned x = 0; x < grid.width; ++x)
         for (unsigned y = 0; y < grid.height; ++y) {
             const size_t i = size_t(y) * grid.width + x;
@@ -213,21 +205,17 @@ void Board::SetLevel(const core::ptr<Level>& newLevel)
 
 void Board::Reset()
 {
-    // 1.
     Log()->Print("Board::Reset()");
-    // 2.
     spawnCounter = 0;
     score = 0;
     timeBonus = 0;
     ballsFalling = true;
-    // 3.
     randomAnimationsPeriod = ConfigValue("random_animations_period");
     lastLightwaveStart = 0;
     lightwavePeriod = ConfigValue("lightwave_period");
     lightwaveStepTime = ConfigValue("lightwave_step_time");
     bonusAnimationLength = ConfigValue("bonus_animation_length");
     bonusEmissionsCount = ConfigValue("bonus_animation_emissions_count");
-    // 4.
     const uint32_t now = rules::Now();
     startTime = now;
     pauseStart = 0;
@@ -236,11 +224,10 @@ void Board::Reset()
     timeLimit = 30000;
     minGroupSize = 3;
     plateHintsShown = strongPlateHints = false;
-    // 5.
     for (unsigned x = 0; x < balls.width; ++x)
         for (unsigned y = 0; y < balls.height; ++y)
             balls.columns[x][y] = core::ptr<Ball>();
-    // 6. Nothing of the previous level acts on the new one.
+    // Nothing of the previous level acts on the new one.
     beams.clear();
     waves.clear();
     reshuffling = false;
@@ -248,38 +235,27 @@ void Board::Reset()
     rules::ClearMarks(*this);
     announced.clear();
     statisticsWritten = false;
-    // 7.
     if (!level) {
         Log()->Print("No valid level found");
     } else {
-        // 8.
         Log()->Print("found valid level");
         SetUpFromLevel(*this, *level);
     }
-    // 16.
     platesTotal = 0;
     for (unsigned x = 0; x < cells.width; ++x)
         for (unsigned y = 0; y < cells.height; ++y)
             platesTotal += uint32_t(cells.columns[x][y].plate);
     platesLeft = platesTotal;
-    // 17.
     collectedValue = 0;
-    // 18.
     if (!preview) {
         PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
         powerups->Reload();
         powerups->RestartAll(now);
         Log()->Printf("POWERUPS: %s", powerups->ToString().c_str());
     }
-    // 19.
     lastFallStep = now;
-    // 20.
     reserved.Fill(false);
-    // 21.
     FillStep();
 }
-
-
-
 
 } // namespace mz

@@ -45,10 +45,8 @@ void Board::WriteStatistics()
     // One row per level end, however often the owner asks.
     if (statisticsWritten)
         return;
-    // 1.
     const core::ptr<User> player = core::Singleton<Users>::Instance()->GetSelected();
     const uint32_t now = core::Singleton<core::Clock>::Instance()->GetTime();
-    // 4.
     const uint32_t run = now - startTime;
     const uint32_t playTime = run > pausedTotal ? run - pausedTotal : 0;
     const std::string fields[] = {
@@ -64,7 +62,7 @@ void Board::WriteStatistics()
     for (const std::string& field : fields)
         text += field + ";";
     text += "\r\n";
-    // 2., 3. and 5.: the row goes in one checked write, the header first on an empty file;
+    // The row goes in one checked write, the header first on an empty file;
     // a row that could not be written is cut back off, logged, and tried again at the next ask.
     if (io::AppendToFile(StatisticsPath(), text, "username;level_id;level_uid;level_revision;score;play_time;win\r\n"))
         statisticsWritten = true;

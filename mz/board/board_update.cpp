@@ -47,15 +47,13 @@ void PayBonus(Board& board, uint32_t part, float share)
 // Every 50 ms: the planned moves, beams and waves, then the next plan.
 void FallStep(Board& board, uint32_t now)
 {
-    // 1.
     board.droppedCount = 0;
     board.moved.Fill(false);
     board.lastFallStep = now;
-    // 2.
     board.MoveBallsToTargets();
     board.AdvanceBeams();
     board.AdvanceWaves();
-    // 3. While a beam or a wave runs, nothing falls and nothing is spawned.
+    // While a beam or a wave runs, nothing falls and nothing is spawned.
     if (board.beams.empty() && board.waves.empty()) {
         for (unsigned x = 0; x < board.balls.width; ++x)
             for (unsigned y = 0; y < board.balls.height; ++y) {
@@ -65,15 +63,12 @@ void FallStep(Board& board, uint32_t now)
             }
         board.FillStep();
     }
-    // 4.
     for (unsigned x = 0; x < board.balls.width; ++x)
         for (unsigned y = 0; y < board.balls.height; ++y)
             if (const core::ptr<Ball>& ball = board.balls.columns[x][y])
                 ball->drawOffset = math::Vector2(0.0f, 0.0f);
-    // 5.
     if (!board.levelOver)
         board.UpdateHover();
-    // 6.
     if (board.droppedCount != 0)
         board.SpawnEffect(0, 0, Board::Resources().ballDropEffect);
 }
@@ -106,18 +101,16 @@ void BonusCountDown(Board& board, uint32_t now)
         const double run = double(now - board.finishTime) / double(board.bonusAnimationLength);
         v = float(1.0 - (double(board.elapsed) + double(remaining) * run) / double(board.timeLimit));
     }
-    // 2.
     if (v < 0.0f) {
         v = 0.0f;
     } else {
-        // 3. At most one part per frame.
+        // At most one part per frame.
         const uint32_t emissions = board.bonusEmissionsCount == 0 ? 1 : board.bonusEmissionsCount;
         if (now - board.lastBonusPayment > board.bonusAnimationLength / emissions) {
             PayBonus(board, board.timeBonus / emissions, v);
             board.lastBonusPayment = now;
         }
     }
-    // 4.
     Publish(board, "game_time_progress", Value(v));
 }
 
@@ -125,10 +118,8 @@ void BonusCountDown(Board& board, uint32_t now)
 
 void Board::Update()
 {
-    // 1.
     effects.Update();
     const uint32_t now = rules::Now();
-    // 2.
     if (!paused) {
         if (!preview)
             core::Singleton<PowerupSet>::Instance()->UpdateAll(now);
@@ -141,19 +132,17 @@ void Board::Update()
             Publish(*this, "game_time_progress", Value(TimeShareLeft(*this)));
         }
     }
-    // 3. A paused board still fills and settles.
+    // A paused board still fills and settles.
     if (reshuffling)
         UpdateReshuffle();
     else if (now - lastFallStep > fallStepPeriod)
         FallStep(*this, now);
     else
         GlideFrame(*this, now);
-    // 4.
     if (randomAnimationsPeriod != 0 && now - lastRandomAnimation > randomAnimationsPeriod) {
         lastRandomAnimation = now;
         PlayRandomAnimation();
     }
-    // 5.
     if (lightwaveStepTime != 0 && !lightwaveActive && now - lastClickTime >= lightwaveThreshold &&
         now - lastLightwaveStart > lightwavePeriod) {
         lastLightwaveStart = now;
@@ -169,7 +158,7 @@ void Board::Update()
         if (lightwaveIndex >= balls.width)
             lightwaveActive = false;
     }
-    // 6. Never a wrapped time left once the limit is reached.
+    // Never a wrapped time left once the limit is reached.
     timeLeft = elapsed < timeLimit ? timeLimit - elapsed : 0;
     if (!levelOver && elapsed > timeLimit) {
         levelOver = true;
@@ -183,7 +172,6 @@ void Board::CheckLevelComplete()
     // or a wave runs the check waits: the last one to end runs it.
     if (levelOver || !beams.empty() || !waves.empty())
         return;
-    // 1.
     if (AllPlatesCleared()) {
         levelOver = true;
         won = true;
@@ -198,7 +186,6 @@ void Board::CheckLevelComplete()
             PayBonus(*this, timeBonus, TimeShareLeft(*this));
         return;
     }
-    // 2.
     uint32_t plated = 0;
     for (unsigned x = 0; x < cells.width; ++x)
         for (unsigned y = 0; y < cells.height; ++y) {
