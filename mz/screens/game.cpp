@@ -83,17 +83,13 @@ bool CustomPlay()
 } // namespace
 
 Game::Game(const TiXmlElement* element)
-    // 1. and 2.
     : gui::ClickableWindow(element), board(22, 16), view(rect, &board, false), link(new Link())
 {
     link->game = this;
-    // 3.
     enabled = true;
     board.cellWidth = (rect.right - rect.left) / 22.0f;
     board.cellHeight = (rect.bottom - rect.top) * 0.0625f;
-    // 4. to 10.
     ChooseLevel();
-    // 11.
     Reset();
 }
 
@@ -131,7 +127,6 @@ void Game::PreloadWinEffect()
 
 void Game::ChooseLevel()
 {
-    // 4.
     LevelSet* levels = core::Singleton<LevelSet>::Instance();
     const core::ptr<User> player = Player();
     core::ptr<Level> level;
@@ -142,17 +137,12 @@ void Game::ChooseLevel()
         if (!level)
             level = levels->GetLevel(0);
     }
-    // 5.
     LoadBackground(level);
-    // 6.
     RegisterCommands();
-    // 7.
     PreloadWinEffect();
-    // 8.
     winEffectPending = false;
-    // 9.
     board.SetLevel(level);
-    // 10. An empty set has no level and so no id.
+    // An empty set has no level and so no id.
     levelId = level ? uint32_t(level->GetId()) : 0xFFFFFFFFu;
 }
 
@@ -202,22 +192,16 @@ void Game::ComputeProgressDivisor()
 
 void Game::Reset()
 {
-    // 1.
     frameCount = 0;
     lastScore = 0;
     scoreChangeCount = 0;
-    // 2.
     board.Reset();
     ComputeProgressDivisor();
     endStepDone = false;
-    // 3.
     Data()->Set("game_score", Value(board.score));
-    // 4.
     frameCount = 0;
     timerTutorialShown = false;
-    // 5.
     effects::EffectLayer::Instance()->StopMouseEffect();
-    // 6.
     powerupTutorialShown = false;
 }
 
@@ -297,17 +281,13 @@ void Game::CheatKey(int32_t code)
 
 void Game::Draw()
 {
-    // 1.
     if (!BeginDraw())
         return;
-    // 2.
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer != nullptr) {
         renderer->PushWorld();
         renderer->MultiplyWorld(math::Matrix::Translation(rect.left, rect.top, 0));
-        // 3.
         view.Draw();
-        // 4.
         renderer->PopWorld();
     }
     EndDraw();
@@ -372,16 +352,12 @@ void Game::Step::Run()
 {
     Game& g = game_;
     Board& board = g.board;
-    // 1.
     g.gui::ClickableWindow::Update();
     if (Gone())
         return;
-    // 2.
     board.Update();
-    // 3.
     g.view.alpha = g.current_state.alpha;
     g.view.Update();
-    // 4.
     if (g.frameCount == 0) {
         if (g.levelId == 0 && !Raise("on_first_level_start"))
             return;
@@ -389,12 +365,10 @@ void Game::Step::Run()
             return;
     }
     ++g.frameCount;
-    // 5.
     const float fill = board.GetPlatedFraction();
     Data()->Set("board_fill_rate", Value(std::isfinite(fill) ? fill : 0.0f));
     Data()->Set("board_progress",
                 Value(g.progressDivisor == 0 ? 0.0f : float(board.score) / float(g.progressDivisor)));
-    // 6.
     if (g.winEffectPending) {
         if (!effects::IsEffectAlive(g.winEffect)) {
             g.winEffectPending = false;
@@ -418,13 +392,11 @@ void Game::Step::Running()
     Game& g = game_;
     Board& board = g.board;
     const core::ptr<User> player = Player();
-    // 1.
     const uint32_t timeout = core::Singleton<Config>::Instance()->Get("timeout_time").AsUInt32();
     if (board.timeLeft < timeout) {
         if (!Raise("on_timeout"))
             return;
     } else if (!board.paused && !board.ballsFalling) {
-        // 2.
         if (!core::Singleton<PowerupSet>::Instance()->IsEmpty() && !g.powerupTutorialShown) {
             g.powerupTutorialShown = true;
             if (!Raise("powerups_tutorial"))
@@ -434,9 +406,7 @@ void Game::Step::Running()
                 return;
         }
     }
-    // 3.
     PublishTokens(PlayerValue(player, "tokens") + board.collectedValue);
-    // 4.
     if (board.score != g.lastScore) {
         ++g.scoreChangeCount;
         Data()->Set("game_score", Value(board.score));
@@ -444,7 +414,6 @@ void Game::Step::Running()
             return;
         g.lastScore = board.score;
     }
-    // 5.
     if (!g.timerTutorialShown && board.elapsed > kTimerTutorialAfter) {
         g.timerTutorialShown = true;
         Raise("timer_tutorial");
@@ -462,16 +431,13 @@ void Game::Step::End()
     Game& g = game_;
     Board& board = g.board;
     g.endStepDone = true;
-    // 1.
     board.WriteStatistics();
-    // 2.
     if (!board.won) {
         Raise("on_lose");
         return;
     }
-    // 3.
     const core::ptr<User> player = Player();
-    // 4. Without a player nothing is awarded and no progress is kept.
+    // Without a player nothing is awarded and no progress is kept.
     if (player && !CustomPlay()) {
         LevelSet* levels = core::Singleton<LevelSet>::Instance();
         const uint32_t reached = PlayerValue(player, "max_level");
@@ -488,14 +454,11 @@ void Game::Step::End()
         // The award is stored also when the set has no level to go on to.
         core::Singleton<Users>::Instance()->Commit();
     }
-    // 5.
     PublishTokens(PlayerValue(player, "tokens"));
     Data()->Set("game_score", Value(board.score));
     Data()->Set("play_time", Value(core::FormatTime(board.elapsed / 1000)));
-    // 6.
     if (!Raise("on_win"))
         return;
-    // 7.
     g.winEffectPending = true;
     const core::ptr<effects::Effect>& prototype = core::Singleton<WinEffectTemplate>::Instance()->effect;
     if (prototype) {

@@ -201,7 +201,7 @@ void LevelView::Update()
         return math::Rect(float(x) / fw, float(y) / fh, float(x + 1) / fw, float(y + 1) / fh);
     };
 
-    // 1. Counting.
+    // Counting.
     uint32_t active = 0;
     std::array<uint32_t, kPlateLevels> plated{};
     for (int32_t x = 0; x < w; ++x)
@@ -214,7 +214,7 @@ void LevelView::Update()
                 ++plated[cell.plate - 1];
         }
 
-    // 2. The background picture stretched over the board, each active cell
+    // The background picture stretched over the board, each active cell
     // showing its own part.
     background_.reset();
     background_ = NewLayer(active, shared.boardTextures[kBackgroundTexture]);
@@ -229,7 +229,7 @@ void LevelView::Update()
         background_->Unlock();
     }
 
-    // 3. Plates: the spread picture's part and the whole cell picture.
+    // Plates: the spread picture's part and the whole cell picture.
     for (int k = 1; k <= kPlateLevels; ++k) {
         core::ptr<render::IVertexBuffer>& spreadLayer = spreadPlates_[k - 1];
         core::ptr<render::IVertexBuffer>& cellLayer = cellPlates_[k - 1];
@@ -262,7 +262,7 @@ void LevelView::Update()
             cellLayer->Unlock();
     }
 
-    // 4. Borders around the active area and its holes, on the board and
+    // Borders around the active area and its holes, on the board and
     // the ring around it.
     for (auto& layer : borders_)
         layer.reset();
@@ -309,9 +309,7 @@ void LevelView::Draw()
     if (renderer == nullptr)
         return;
     const LevelViewGraphics& shared = Graphics();
-    // 1.
     renderer->SetFiltering(1);
-    // 2. to 5.
     for (int i = 0; i < mz::kBorderPieceCount; ++i)
         DrawLayer(*renderer, borders_[i], shared.pieceTextures[i]);
     DrawLayer(*renderer, background_, shared.boardTextures[kBackgroundTexture]);
@@ -321,7 +319,6 @@ void LevelView::Draw()
         DrawLayer(*renderer, cellPlates_[k], shared.boardTextures[kCellPlateTexture + k]);
 
     const uint32_t w = board_->balls.width, h = board_->balls.height;
-    // 6.
     if (board_->plateHintsShown && !board_->paused) {
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
@@ -329,7 +326,7 @@ void LevelView::Draw()
                     hint->Draw();
     }
 
-    // 7. A ball's update may let it act on the board (a replater, a bad-ball
+    // A ball's update may let it act on the board (a replater, a bad-ball
     // maker) and change the grid, so the walk goes over the handles as they
     // were when the draw began.
     struct Placed {
@@ -350,6 +347,5 @@ void LevelView::Draw()
             renderer->DrawTile(CellRect(int32_t(entry.x), int32_t(entry.y)), shared.tiles[kTileLock]);
     }
 
-    // 8.
     board_->effects.Draw();
 }
