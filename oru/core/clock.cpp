@@ -39,13 +39,13 @@ Clock::Clock()
 
 void Clock::Update()
 {
-    // 1. Read the timer.
+    // Read the timer.
     uint32_t t = GetRealTime();
     if (t == lastTick_) {
-        // 2. The timer has not moved: extrapolate by the learnt frame time.
+        // The timer has not moved: extrapolate by the learnt frame time.
         t += frames_ * step_;
     } else {
-        // 3. The timer moved: measure the frame time and nudge the estimate
+        // The timer moved: measure the frame time and nudge the estimate
         //    by at most 1 ms.
         if (frames_ == 0)
             frames_ = 1;
@@ -57,13 +57,11 @@ void Clock::Update()
         frames_ = 0;
         lastTick_ = t;
     }
-    // 4.
     ++frames_;
-    // 5. Never go backwards. Compared by signed difference, so the clock
+    // Never go backwards. Compared by signed difference, so the clock
     //    keeps advancing across the timer's wrap at 2^32 ms.
     if (static_cast<int32_t>(t - last_) < 0)
         t = last_;
-    // 6.
     now_ = t;
     last_ = t;
 }
