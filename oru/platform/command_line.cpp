@@ -22,7 +22,7 @@ CommandLine::CommandLine(int count, const char* const* argv)
 
 void CommandLine::Parse()
 {
-    // 1. Blank-separated pieces; empty ones never count.
+    // Blank-separated pieces; empty ones never count.
     std::vector<std::string> pieces;
     core::Tokenizer tokenizer(raw_, " ");
     for (auto it = tokenizer.Begin(); it != tokenizer.End(); tokenizer.Next(it)) {
@@ -32,7 +32,7 @@ void CommandLine::Parse()
         }
     }
 
-    // 2. Join double-quoted groups; a group left open at the end is dropped.
+    // Join double-quoted groups; a group left open at the end is dropped.
     std::vector<std::string> parts;
     bool in_group = false;
     std::string group;
@@ -52,7 +52,7 @@ void CommandLine::Parse()
         }
     }
 
-    // 3. Options take the next part as their value.
+    // Options take the next part as their value.
     std::string pending;
     bool has_pending = false;
     for (const std::string& part : parts) {

@@ -9,15 +9,11 @@ FpsCounter::FpsCounter() : previousMark_(timeGetTime()), mark_(previousMark_) {}
 
 void FpsCounter::Update()
 {
-    // 1.
     uint32_t now = timeGetTime();
-    // 2.
     if (first_ == 0)
         first_ = now;
-    // 3.
     ++total_;
     ++inWindow_;
-    // 4.
     if (inWindow_ >= windowSize_) {
         inWindow_ = 0;
         previousMark_ = mark_;
@@ -25,10 +21,9 @@ void FpsCounter::Update()
         if (now != previousMark_)
             fps_ = float(double(windowSize_) * 1000.0 / double(now - previousMark_));
     }
-    // 5.
     if (now != first_)
         averageFps_ = float(double(total_) * 1000.0 / double(now - first_));
-    // 6, 7. The time since the previous frame is measured from the end of its
+    // The time since the previous frame is measured from the end of its
     // sleep, so a frame of work plus its sleep lasts exactly one period.
     uint32_t elapsed = now - last_;
     if (period != 0 && elapsed < period) {

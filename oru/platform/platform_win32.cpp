@@ -56,7 +56,6 @@ void PlatformWin32::Sleep(uint32_t milliseconds) { SleepEx(milliseconds, TRUE); 
 
 void PlatformWin32::Init(int width, int height, int bits, bool fullscreen, const std::string& title)
 {
-    // 1, 2.
     className_ = title;
     windowClass_ = {};
     windowClass_.cbSize = sizeof windowClass_;
@@ -69,19 +68,15 @@ void PlatformWin32::Init(int width, int height, int bits, bool fullscreen, const
         className_.clear();
         return;
     }
-    // 3.
     fullscreen_ = fullscreen;
-    // 4.
     int frameWidth = GetSystemMetrics(SM_CXDLGFRAME);
     int frameHeight = GetSystemMetrics(SM_CYDLGFRAME);
     int caption = GetSystemMetrics(SM_CYCAPTION);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     Log().Printf("Dektop size: %dx%d", screenWidth, screenHeight);
-    // 5.
     int outerWidth = width + 2 * frameWidth;
     int outerHeight = height + caption + 2 * frameHeight;
-    // 6.
     if (screenWidth < outerWidth || screenHeight < outerHeight) {
         Log().Printf("Dektop too small, disabling windowed mode");
         windowedAllowed_ = false;
@@ -89,7 +84,6 @@ void PlatformWin32::Init(int width, int height, int bits, bool fullscreen, const
     } else {
         windowedAllowed_ = true;
     }
-    // 7.
     windowedRect_.left = (screenWidth - outerWidth) / 2;
     windowedRect_.top = (screenHeight - outerHeight) / 2;
     windowedRect_.right = windowedRect_.left + outerWidth;
@@ -98,7 +92,6 @@ void PlatformWin32::Init(int width, int height, int bits, bool fullscreen, const
                      WS_MINIMIZEBOX;
     fullscreenRect_ = {0, 0, width, height};
     fullscreenStyle_ = WS_POPUP | WS_VISIBLE;
-    // 8.
     if (fullscreen_) {
         window_ = CreateWindowExA(WS_EX_TOPMOST, className_.c_str(), title.c_str(),
                                   WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr,
@@ -110,16 +103,12 @@ void PlatformWin32::Init(int width, int height, int bits, bool fullscreen, const
     }
     if (window_ == nullptr)
         Fail("Can't create window");
-    // 9.
     ShowWindow(window_, SW_SHOW);
-    // 10.
     render::Render* render = core::Singleton<render::Render>::Instance();
     if (render->GetImplementation() == nullptr)
         Fail("No render implementation found");
-    // 11.
     if (!render->SetVideoMode(width, height, bits, fullscreen_))
         Fail("Can't init render");
-    // 12.
     ApplyWindowStyle();
 }
 
@@ -134,12 +123,9 @@ void PlatformWin32::Fail(const char* message)
 
 void PlatformWin32::ApplyWindowStyle()
 {
-    // 1.
     const RECT& rect = fullscreen_ ? fullscreenRect_ : windowedRect_;
     DWORD style = fullscreen_ ? fullscreenStyle_ : windowedStyle_;
-    // 2.
     SetWindowLongA(window_, GWL_STYLE, LONG(style));
-    // 3.
     DWORD exStyle = DWORD(GetWindowLongA(window_, GWL_EXSTYLE));
     if (fullscreen_)
         exStyle |= WS_EX_TOPMOST;
@@ -152,20 +138,16 @@ void PlatformWin32::ApplyWindowStyle()
 
 void PlatformWin32::SetFullscreen(bool fullscreen)
 {
-    // 1, 2.
     if (fullscreen == fullscreen_ || window_ == nullptr)
         return;
     if (!fullscreen && !windowedAllowed_)
         return;
-    // 3. Windowed mode comes back where the player left the window.
+    // Windowed mode comes back where the player left the window.
     if (!fullscreen_)
         GetWindowRect(window_, &windowedRect_);
-    // 4.
     fullscreen_ = fullscreen;
     ApplyWindowStyle();
-    // 5.
     core::Singleton<render::Render>::Instance()->SetFullscreen(fullscreen_);
-    // 6.
     if (application_ != nullptr)
         application_->ResetRender();
 }
@@ -198,18 +180,13 @@ void PlatformWin32::Deactivate()
 
 void PlatformWin32::Run(Application* application)
 {
-    // 1.
     application_ = application;
     if (application_ == nullptr)
         return;
     application_->Init();
-    // 2.
     lastInput_ = timeGetTime();
-    // 3.
     while (application_->IsRunning()) {
-        // 3.1
         uint32_t now = timeGetTime();
-        // 3.2
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -245,7 +222,7 @@ void PlatformWin32::Run(Application* application)
                 break;
             }
         }
-        // 3.3 An input newer than this pass's reading is no idle time at all.
+        // An input newer than this pass's reading is no idle time at all.
         int32_t sinceInput = int32_t(now - lastInput_);
         if (sinceInput > 0 && uint32_t(sinceInput) >= idleTimeout_) {
             if (awake_ && application_ != nullptr) {
@@ -254,10 +231,8 @@ void PlatformWin32::Run(Application* application)
             }
             awake_ = false;
         }
-        // 3.4
         application_->Frame();
     }
-    // 4.
     application_->Done();
 }
 
