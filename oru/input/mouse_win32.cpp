@@ -28,7 +28,6 @@ MouseWin32::MouseWin32()
 
 void MouseWin32::Update()
 {
-    // 1.
     HWND window = Window();
     RECT client;
     POINT point;
@@ -36,7 +35,6 @@ void MouseWin32::Update()
         return;
     bool systemCursorWanted = Facade()->GetSystemCursorRequest();
     if (PtInRect(&client, point)) {
-        // 2.
         if (systemCursorShown_ && !systemCursorWanted) {
             while (ShowCursor(FALSE) >= 0) {
             }
@@ -46,7 +44,6 @@ void MouseWin32::Update()
         x_ = point.x;
         y_ = point.y;
     } else if (!systemCursorShown_ && !systemCursorWanted) {
-        // 3.
         while (ShowCursor(TRUE) < 0) {
         }
         systemCursorShown_ = true;
