@@ -107,13 +107,12 @@ bool Device::IsPlaying(int id) { return implementation_ != nullptr && implementa
 
 bool Device::PlayStream(const core::ptr<IStream>& stream, bool loop)
 {
-    // 1. Stop what plays now.
+    // Stop what plays now.
     if (music_)
         StopStream(music_);
-    // 2. Nothing to play: the stopped stream stays the current music.
+    // Nothing to play: the stopped stream stays the current music.
     if (!stream)
         return false;
-    // 3.
     music_ = stream;
     return implementation_ != nullptr && implementation_->PlayStream(music_, loop);
 }
