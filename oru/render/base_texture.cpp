@@ -42,13 +42,13 @@ bool BaseTexture::IsFree(const math::Rect& candidate) const
 PageRect* BaseTexture::Allocate(unsigned width, unsigned height)
 {
     const unsigned side = unsigned(std::max(side_, 0));
-    // 1. Larger than the page.
+    // Larger than the page.
     if (width > side || height > side)
         return nullptr;
-    // 2. At least as large as a size that found no room here before.
+    // At least as large as a size that found no room here before.
     if (width > largestWidth_ && height > largestHeight_)
         return nullptr;
-    // 3. Scan rows, then the columns of each row.
+    // Scan rows, then the columns of each row.
     math::Rect found;
     bool free = false;
     for (unsigned y = 0; y <= side - height && !free; y += kRowStep)
@@ -60,13 +60,13 @@ PageRect* BaseTexture::Allocate(unsigned width, unsigned height)
                 break;
             }
         }
-    // 4. No room: remember the size.
+    // No room: remember the size.
     if (!free) {
         largestWidth_ = width - 1;
         largestHeight_ = height - 1;
         return nullptr;
     }
-    // 5. Slide up, then 6. left, each as far as it goes.
+    // Slide up, then left, each as far as it goes.
     while (found.top > 0) {
         const math::Rect moved(found.left, found.top - 1, found.right, found.bottom - 1);
         if (!IsFree(moved))
@@ -79,7 +79,7 @@ PageRect* BaseTexture::Allocate(unsigned width, unsigned height)
             break;
         found = moved;
     }
-    // 7. Keep it.
+    // Keep it.
     auto rect = std::make_unique<PageRect>();
     rect->rect = found;
     rects_.push_back(std::move(rect));

@@ -32,7 +32,7 @@ BaseTextureD3D8::~BaseTextureD3D8()
 
 void BaseTextureD3D8::Blit(PageRect* rect, const Image& picture, int sx, int sy, unsigned width, unsigned height)
 {
-    // 1. Level 0, locked whole; the rest of the page keeps its pixels.
+    // Level 0, locked whole; the rest of the page keeps its pixels.
     IDirect3DSurface8* surface = nullptr;
     D3DLOCKED_RECT locked{};
     if (texture_ == nullptr || FAILED(texture_->GetSurfaceLevel(0, &surface))) {
@@ -44,7 +44,7 @@ void BaseTextureD3D8::Blit(PageRect* rect, const Image& picture, int sx, int sy,
         std::cerr << "Can't lock texture surface" << std::endl;
         return;
     }
-    // 2. Row by row, kept inside the rectangle, the page and the picture.
+    // Row by row, kept inside the rectangle, the page and the picture.
     if (rect != nullptr && sx >= 0 && sy >= 0 && picture.pixels.size() >= size_t(picture.width) * picture.height) {
         const int left = int(rect->rect.left), top = int(rect->rect.top);
         const int right = std::min({int(rect->rect.right), GetSide(), left + int(std::min(width, picture.width))});
@@ -63,7 +63,7 @@ void BaseTextureD3D8::Blit(PageRect* rect, const Image& picture, int sx, int sy,
             }
         }
     }
-    // 3. Done with the surface.
+    // Done with the surface.
     surface->UnlockRect();
     surface->Release();
 }

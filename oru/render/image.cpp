@@ -86,16 +86,13 @@ void Image::CopyFrom(const Image& source, int dx, int dy, int sx, int sy, unsign
 
 void Image::Load(const core::ptr<io::IStream>& stream)
 {
-    // 1.
     width = height = 0;
     pixels.clear();
     valid = false;
-    // 2.
     if (!stream || !stream->IsOpen())
         return;
-    // 3. An unreadable stream is no picture.
+    // An unreadable stream is no picture.
     const std::string data = io::ReadAll(stream).value_or(std::string());
-    // 4.
     if (!LooksLikePicture(data)) {
         Report("not png or jpg image");
         return;
@@ -116,7 +113,6 @@ void Image::Load(const core::ptr<io::IStream>& stream)
                               RenderD3D8::kLargestPicture);
         return;
     }
-    // 5.
     IDirect3DTexture8* decoded = nullptr;
     D3DXIMAGE_INFO info{};
     if (FAILED(D3DXCreateTextureFromFileInMemoryEx(Device(), data.data(), UINT(data.size()), D3DX_DEFAULT,
@@ -125,7 +121,6 @@ void Image::Load(const core::ptr<io::IStream>& stream)
         Report("Error: D3DXCreateTextureFromFileInMemoryEx");
         return;
     }
-    // 6.
     D3DSURFACE_DESC desc{};
     D3DLOCKED_RECT locked{};
     if (FAILED(decoded->GetLevelDesc(0, &desc)) || FAILED(decoded->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
@@ -134,17 +129,15 @@ void Image::Load(const core::ptr<io::IStream>& stream)
         }
         return;
     }
-    // 7. The picture with its transparent border.
+    // The picture with its transparent border.
     const unsigned fileWidth = std::min(info.Width, desc.Width), fileHeight = std::min(info.Height, desc.Height);
     width = fileWidth + 2;
     height = fileHeight + 2;
     pixels.assign(size_t(width) * height, 0u);
-    // 8.
     for (unsigned r = 0; r < fileHeight; ++r) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(r) * locked.Pitch);
         std::copy_n(row, fileWidth, &pixels[size_t(r + 1) * width + 1]);
     }
-    // 9.
     decoded->UnlockRect(0);
     while (decoded->Release() > 0) {
     }

@@ -33,15 +33,12 @@ void Render::DrawText(IFont* font, float size, float x, float y, const std::stri
 {
     if (font == nullptr || implementation_ == nullptr)
         return;
-    // 1.
     ITexture* texture = font->GetTexture();
-    // 2.
     float offset = 0.0f;
     if (alignment == kAlignRight)
         offset = -MeasureText(font, size, text);
     else if (alignment == kAlignCenter)
         offset = -MeasureText(font, size, text) * 0.5f;
-    // 3.
     const float scale = size * 16.0f;
     for (char c : text) {
         const Tile& glyph = font->GetGlyph(c);

@@ -94,25 +94,21 @@ void RenderD3D8::ReleaseRectBuffer()
 
 bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
 {
-    // 1.
     videoWidth_ = width;
     videoHeight_ = height;
-    // 2.
     d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
     if (d3d_ == nullptr) {
         core::GetLog().Printf("Can't create D3D interface");
         return false;
     }
-    // 3.
     D3DADAPTER_IDENTIFIER8 id{};
     d3d_->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id);
     core::GetLog().Printf("D3D Driver: %s", id.Driver);
     core::GetLog().Printf("Description: %s", id.Description);
     const DWORD high = DWORD(id.DriverVersion.HighPart), low = id.DriverVersion.LowPart;
     core::GetLog().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
-    // 4.
     HWND window = PlatformWindow();
-    // 5. Without a desktop mode full screen still goes on, in the video size
+    // Without a desktop mode full screen still goes on, in the video size
     // and the usual 32-bit format.
     D3DDISPLAYMODE desktop{};
     if (FAILED(d3d_->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
@@ -121,9 +117,7 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
             return false;
         desktop = {UINT(width), UINT(height), 0, D3DFMT_X8R8G8B8};
     }
-    // 6.
     core::GetLog().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
-    // 7.
     windowed_ = D3DPRESENT_PARAMETERS{};
     windowed_.BackBufferWidth = UINT(videoWidth_);
     windowed_.BackBufferHeight = UINT(videoHeight_);
@@ -138,7 +132,7 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
     windowed_.Flags = 0;
     windowed_.FullScreen_RefreshRateInHz = 0;
     windowed_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-    // 8. The best format among the modes of the video size.
+    // The best format among the modes of the video size.
     D3DFORMAT kept = D3DFMT_UNKNOWN;
     int keptRank = 0;
     const UINT modes = d3d_->GetAdapterModeCount(0);
@@ -156,13 +150,11 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
             keptRank = rank;
         }
     }
-    // 9.
     if (kept == D3DFMT_UNKNOWN) {
         core::GetLog().Printf("Can't find appropriate full screen video mode");
         if (fullscreen)
             return false;
     }
-    // 10.
     fullscreen_ = D3DPRESENT_PARAMETERS{};
     fullscreen_.BackBufferWidth = UINT(videoWidth_);
     fullscreen_.BackBufferHeight = UINT(videoHeight_);
@@ -176,9 +168,8 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
     fullscreen_.AutoDepthStencilFormat = D3DFMT_D24S8;
     fullscreen_.FullScreen_RefreshRateInHz = 0;
     fullscreen_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    // 11.
     current_ = fullscreen ? &fullscreen_ : &windowed_;
-    // 12. A 16-bit back buffer needs a depth-stencil format the adapter
+    // A 16-bit back buffer needs a depth-stencil format the adapter
     // pairs with the desktop's.
     if (FormatRank(current_->BackBufferFormat) <= 3) {
         struct Candidate
@@ -207,22 +198,17 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
             core::GetLog().Printf("Info: Disable ZB");
         }
     }
-    // 13.
     if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, current_,
                                   &device_))) {
         device_ = nullptr;
         core::GetLog().Printf("Can't create D3D device");
         return false;
     }
-    // 14.
     D3DCAPS8 caps{};
     if (FAILED(device_->GetDeviceCaps(&caps)))
         core::GetLog().Printf("Error: Can't get device caps");
-    // 15.
     core::GetLog().Printf("Mode: %d x %d x %s\n", videoWidth_, videoHeight_, FormatName(current_->BackBufferFormat));
-    // 16.
     CreateRectBuffer();
-    // 17.
     return true;
 }
 
@@ -261,11 +247,10 @@ void RenderD3D8::Reset()
 
 void RenderD3D8::BeginFrame()
 {
-    // 1.
     inFrame_ = false;
     if (device_ == nullptr)
         return;
-    // 2. A lost device skips the frame; one that can be reset is reset here.
+    // A lost device skips the frame; one that can be reset is reset here.
     const HRESULT level = device_->TestCooperativeLevel();
     if (level == D3DERR_DEVICELOST)
         return;
@@ -278,16 +263,13 @@ void RenderD3D8::BeginFrame()
             SetVirtualSize(virtualWidth_, virtualHeight_);
         core::GetLog().Printf("device->Reset done from within BeginScene");
     }
-    // 3.
     device_->BeginScene();
     inFrame_ = true;
-    // 4.
     device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     device_->SetRenderState(D3DRS_ALPHAREF, 1);
     device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
     device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
     device_->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    // 5.
     SetBlendMode(1);
     SetFiltering(1);
 }
@@ -309,14 +291,12 @@ void RenderD3D8::Clear()
 
 void RenderD3D8::SetVirtualSize(float width, float height)
 {
-    // 1.
     if (device_ == nullptr)
         return;
-    // 2.
     virtualWidth_ = width;
     virtualHeight_ = height;
     virtualSizeSet_ = true;
-    // 3. x from 0 at the left to width, y from 0 at the top to height.
+    // Virtual x runs from 0 at the left to width, y from 0 at the top to height.
     D3DXMATRIX projection;
     D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, width, height, 0.0f, 0.0f, 1.0f);
     device_->SetTransform(D3DTS_PROJECTION, &projection);
@@ -324,9 +304,7 @@ void RenderD3D8::SetVirtualSize(float width, float height)
     D3DXMatrixIdentity(&identity);
     device_->SetTransform(D3DTS_WORLD, &identity);
     device_->SetTransform(D3DTS_VIEW, &identity);
-    // 4.
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);
-    // 5.
     SetClipRect(math::Rect(0.0f, 0.0f, width, height));
 }
 
@@ -338,14 +316,12 @@ ITexture* RenderD3D8::CreateTexture(Image& picture)
     // No page can hold it: a texture sized to the picture.
     if (picture.width > unsigned(kPageSide) || picture.height > unsigned(kPageSide))
         return CreateOwnTexture(picture);
-    // 1.
     for (const auto& page : pages_) {
         if (PageRect* rect = page->Allocate(picture.width, picture.height)) {
             page->Blit(rect, picture, 0, 0, picture.width, picture.height);
             return new ProxyTexture(page.get(), rect);
         }
     }
-    // 2.
     pages_.push_back(std::make_unique<BaseTextureD3D8>(kPageSide));
     BaseTextureD3D8* page = pages_.back().get();
     PageRect* rect = page->Allocate(picture.width, picture.height);
@@ -421,10 +397,8 @@ ITexture* RenderD3D8::CreateOwnTexture(const Image& picture)
 
 ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
 {
-    // 1.
     if (!stream)
         return nullptr;
-    // 2.
     Image picture;
     picture.Load(stream);
     if (!picture.valid) {
@@ -465,18 +439,15 @@ TextureD3D8* RenderD3D8::CreateBlankTexture(int width, int height)
 
 TextureD3D8* RenderD3D8::CreateTextureFromMemory(const core::ptr<io::IStream>& stream)
 {
-    // 1.
     if (!stream)
         return nullptr;
-    // 2. An unreadable stream decodes as nothing.
+    // An unreadable stream decodes as nothing.
     const std::string data = io::ReadAll(stream).value_or(std::string());
-    // 3.
     auto first = std::make_unique<TextureD3D8>();
     first->SetBytesPerPixel(textureDepth_);
     D3DFORMAT format = D3DFMT_A8R8G8B8;
     if (textureDepth_ == 2)
         format = EndsWith(stream->GetName(), ".jpg") ? D3DFMT_R5G6B5 : D3DFMT_A4R4G4B4;
-    // 4.
     if (device_ == nullptr
         || FAILED(D3DXCreateTextureFromFileInMemoryEx(device_, data.data(), UINT(data.size()), D3DX_DEFAULT,
                                                       D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
@@ -485,14 +456,12 @@ TextureD3D8* RenderD3D8::CreateTextureFromMemory(const core::ptr<io::IStream>& s
         core::GetLog().Printf("Error: D3DXCreateTextureFromFileInMemoryEx");
         return nullptr;
     }
-    // 5.
     first->SetScale(1.0f, 1.0f);
     const int w = first->GetWidth(), h = first->GetHeight();
     const int side = std::max(math::NextPowerOfTwo(w), math::NextPowerOfTwo(h));
-    // 6.
     if (w == side && h == side)
         return first.release();
-    // 7. Square and a power of two: the picture goes to the top left.
+    // Square and a power of two: the picture goes to the top left.
     core::GetLog().Printf("Converting texture to powerof2");
     auto second = std::make_unique<TextureD3D8>();
     second->SetBytesPerPixel(textureDepth_);

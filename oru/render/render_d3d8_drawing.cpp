@@ -166,11 +166,10 @@ void RenderD3D8::PopView()
 
 void RenderD3D8::SetBlendMode(int mode)
 {
-    // 1.
     blendMode_ = mode;
     if (device_ == nullptr)
         return;
-    // 2. Stage 0 modulates the texture by the diffuse colour, stage 1 by the
+    // Stage 0 modulates the texture by the diffuse colour, stage 1 by the
     // specular one.
     for (DWORD stage = 0; stage < 2; ++stage) {
         const DWORD colour = stage == 0 ? D3DTA_DIFFUSE : D3DTA_SPECULAR;
@@ -181,7 +180,6 @@ void RenderD3D8::SetBlendMode(int mode)
         device_->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         device_->SetTextureStageState(stage, D3DTSS_ALPHAARG2, colour);
     }
-    // 3.
     struct Blend
     {
         D3DBLEND source;
@@ -229,12 +227,11 @@ void RenderD3D8::SetClipRect(const math::Rect& rect)
 {
     if (device_ == nullptr)
         return;
-    // 2. Only the two corners are transformed.
+    // Only the two corners are transformed.
     const math::Matrix world = GetWorld();
     const math::Vector2 a = world.TransformPoint({rect.left, rect.top});
     const math::Vector2 b = world.TransformPoint({rect.right, rect.bottom});
     clipRect_ = math::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    // 1. and 3.
     ApplyClipPlanes();
 }
 
@@ -609,7 +606,7 @@ void RenderD3D8::DrawTriangles(IVertexBuffer* vertices, ITexture* texture)
     if (device_ == nullptr || buffer == nullptr || buffer->GetD3DBuffer() == nullptr)
         return;
     const uint32_t used = buffer->GetUsedCount();
-    // 1. The modulation goes into the vertices, unless they already carry
+    // The modulation goes into the vertices, unless they already carry
     // it. A buffer that cannot be locked remembers nothing.
     if (colorModulation_ && (!buffer->HasAppliedColor() || buffer->GetAppliedColor() != modulation_)) {
         buffer->Lock();
@@ -629,7 +626,6 @@ void RenderD3D8::DrawTriangles(IVertexBuffer* vertices, ITexture* texture)
             buffer->Unlock();
         }
     }
-    // 2.
     if (used / 3 == 0)
         return;
     device_->SetStreamSource(0, buffer->GetD3DBuffer(), VertexBufferD3D8::kStride);
