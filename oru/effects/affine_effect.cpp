@@ -52,17 +52,12 @@ Effect* AffineEffect::CloneWithText(const std::string& text) const
 
 void AffineEffect::UpdateAt(uint32_t time)
 {
-    // 1.
     elapsed = time - startTime;
-    // 2.
     animation.Evaluate(elapsed, state.matrix, state.color);
-    // 3.
     TransformStack& stack = *TransformStack::Instance();
     stack.Push();
     stack.Set(state);
-    // 4.
     Effect::UpdateAt(time);
-    // 5.
     stack.Pop();
 }
 
@@ -71,21 +66,16 @@ void AffineEffect::Draw()
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return;
-    // 1. to 2.
     renderer->PushWorld();
     renderer->MultiplyWorld(math::Matrix::Translation(position.x, position.y, 0.0f));
-    // 3.
     animation.Evaluate(elapsed, state.matrix, state.color);
-    // 4.
     TransformStack& stack = *TransformStack::Instance();
     stack.Push();
     stack.Set(state);
-    // 5. to 6. The animation acts about the effect's position.
+    // The animation acts about the effect's position.
     renderer->MultiplyWorld(state.matrix);
     renderer->MultiplyWorld(math::Matrix::Translation(-position.x, -position.y, 0.0f));
-    // 7.
     Effect::Draw();
-    // 8. to 9.
     stack.Pop();
     renderer->PopWorld();
 }

@@ -195,10 +195,8 @@ math::Vector2 BoidsEffect::MouseForce(const Boid& boid, const math::Vector2& mou
 
 void BoidsEffect::Step(uint32_t time)
 {
-    // 1.
     const float dt = float(time - lastStep) / 1000.0f;
     input::Mouse& mouse = *core::Singleton<input::Mouse>::Instance();
-    // 2.
     for (Boid& boid : boids) {
         const math::Vector2 p = mouse.GetPosition();
         float vx = boid.vx, vy = boid.vy;
@@ -217,7 +215,7 @@ void BoidsEffect::Step(uint32_t time)
         const math::Vector2 flight = MouseForce(boid, p);
         vx += flight.x * fromMouseK;
         vy += flight.y * fromMouseK;
-        // 3. A slow boid speeds up by a tenth per step.
+        // A slow boid speeds up by a tenth per step.
         const float speed2 = vx * vx + vy * vy;
         if (speed2 > maxSpeed * maxSpeed) {
             const float scale = maxSpeed / std::sqrt(speed2);
@@ -229,7 +227,6 @@ void BoidsEffect::Step(uint32_t time)
         }
         boid.vx = vx;
         boid.vy = vy;
-        // 4.
         boid.x += vx * dt;
         boid.y += vy * dt;
     }
@@ -252,10 +249,9 @@ void BoidsEffect::Draw()
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return;
-    // 1.
     const int previous = renderer->GetFiltering();
     renderer->SetFiltering(filtering);
-    // 2. Boids without a sprite are not drawn.
+    // Boids without a sprite are not drawn.
     for (Boid& boid : boids) {
         if (!boid.sprite)
             continue;
@@ -268,7 +264,6 @@ void BoidsEffect::Draw()
         boid.sprite->Draw();
         renderer->PopWorld();
     }
-    // 3.
     renderer->SetFiltering(previous);
 }
 

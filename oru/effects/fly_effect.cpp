@@ -90,32 +90,26 @@ Effect* FlyEffect::CloneWithText(const std::string& text) const
 
 void FlyEffect::OnStart()
 {
-    // 1.
     startTime = core::Singleton<core::Clock>::Instance()->GetTime();
-    // 2.
     if (fromGiven)
         to = position;
     else
         from = position;
-    // 3.
     current = from;
     finished = false;
-    // 4.
     const float dx = to.x - from.x, dy = to.y - from.y;
     distance = std::sqrt(dx * dx + dy * dy);
-    // 5.
     normal = math::Vector2(-dy, dx);
     const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y);
     if (length > 1e-8f)
         normal = math::Vector2(normal.x / length, normal.y / length);
-    // 6.
     const float r = core::Singleton<core::Random>::Instance()->Range(-rf, rf);
     spline.Clear();
     spline.AddPoint(0.0f, 0.0f);
     spline.AddPoint(spoint, disp + r);
     spline.AddPoint(1.0f, 0.0f);
     spline.Build();
-    // 7. Held within the unsigned range; a speed of 0 or less gives 0.
+    // Held within the unsigned range; a speed of 0 or less gives 0.
     const double ms = speed > 0.0f ? double(distance) * 1000.0 / double(speed) : 0.0;
     duration = ms >= 4294967295.0 ? 4294967295u : uint32_t(ms);
 }
@@ -129,9 +123,8 @@ float FlyEffect::Progress(uint32_t time) const
 
 void FlyEffect::UpdateAt(uint32_t time)
 {
-    // 1.
     const float u = Progress(time);
-    // 2. to 3. A flight of no duration stands at its end.
+    // A flight of no duration stands at its end.
     if (duration == 0) {
         current = to;
     } else {
@@ -143,11 +136,10 @@ void FlyEffect::UpdateAt(uint32_t time)
             current = p;
         }
     }
-    // 4. to 6. The state is overwritten, not pushed.
+    // The state is overwritten, not pushed.
     SetState(math::Matrix::Translation(current.x - position.x, current.y - position.y, 0.0f));
     Effect::UpdateAt(time);
     SetState(math::Matrix::Identity);
-    // 7.
     if (u > 1.0f && !finished) {
         if (finishEffect) {
             core::ptr<Effect> copy(finishEffect->Clone());

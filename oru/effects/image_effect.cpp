@@ -40,11 +40,9 @@ void ImageEffect::Draw()
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return;
-    // 1.
     rect.MoveTo(position.x - half_width, position.y - half_height);
-    // 2. The stack's colour replaces the one read from the file.
+    // The stack's colour replaces the one read from the file.
     tile.SetColor(TransformStack::Instance()->GetColor());
-    // 3.
     renderer->DrawTile(rect, tile);
 }
 

@@ -135,10 +135,8 @@ Effect* ParticleEmitter::CloneWithText(const std::string& /*text*/) const
 
 void ParticleEmitter::UpdateAt(uint32_t time)
 {
-    // 1.
     if (!running)
         return;
-    // 2.
     if (once) {
         if (time - startTime >= delay) {
             Emit(count);
@@ -146,7 +144,7 @@ void ParticleEmitter::UpdateAt(uint32_t time)
         }
         return;
     }
-    // 3. The schedule restarts at each emission, so it follows the frames.
+    // The schedule restarts at each emission, so it follows the frames.
     const uint32_t due = time - delay;
     if (int32_t(due - timer.start) >= int32_t(timer.period)) {
         timer.start = due;
@@ -194,35 +192,28 @@ void ParticleEmitter::Emit(uint32_t n)
     core::Random& random = Random();
     for (uint32_t i = 0; i < n; ++i) {
         Particle p;
-        // 1.
         p.radial = random.Range(radialMin, radialMax);
         p.tangential = random.Range(tangentialMin, tangentialMax);
-        // 2.
         p.life = p.energy = random.Range(energyMin, energyMax);
-        // 3.
         const math::Matrix m = TransformStack::Instance()->GetMatrix();
-        // 4.
         const float oy = random.Range(area.top, area.bottom);
         const float ox = random.Range(area.left, area.right);
-        // 5. The stack's transform of (1, 1), not of the origin.
+        // The stack's transform of (1, 1), not of the origin.
         math::Vector2 origin = m.TransformPoint(math::Vector2(1.0f, 1.0f));
         origin.x += position.x;
         origin.y += position.y;
-        // 6.
         p.x = origin.x + ox;
         p.y = origin.y + oy;
-        // 7.
         p.spin = random.Range(spinMin, spinMax);
         p.angle = 0.0f;
-        // 8.
         const float a = random.Range(direction - halfSpread, direction + halfSpread);
         const float s = random.Range(speedMin, speedMax);
         p.vx = std::cos(a) * s;
         p.vy = std::sin(a) * s;
-        // 9. Whole numbers: the bounds are truncated first.
+        // Whole numbers: the bounds are truncated first.
         p.ay = float(random.RangeInt(WholeBound(acceleration.top), WholeBound(acceleration.bottom)));
         p.ax = float(random.RangeInt(WholeBound(acceleration.left), WholeBound(acceleration.right)));
-        // 10. A full system takes no more.
+        // A full system takes no more.
         if (!system->AddParticle(p))
             return;
     }

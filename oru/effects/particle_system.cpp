@@ -78,11 +78,8 @@ Effect* ParticleSystem::CloneWithText(const std::string& /*text*/) const
 
 void ParticleSystem::UpdateAt(uint32_t time)
 {
-    // 1.
     SetCurrent(this);
-    // 2.
     const float dt = float(time - lastUpdate) / timeUnit;
-    // 3.
     for (Particle& p : particles) {
         p.energy -= decayRate * dt;
         p.vx += p.ax * dt;
@@ -99,13 +96,10 @@ void ParticleSystem::UpdateAt(uint32_t time)
         p.x += p.vx * dt;
         p.y += p.vy * dt;
     }
-    // 4.
     particles.erase(std::remove_if(particles.begin(), particles.end(),
                                    [](const Particle& p) { return p.energy <= 0.0f; }),
                     particles.end());
-    // 5.
     lastUpdate = time;
-    // 6.
     Effect::UpdateAt(time);
 }
 
@@ -170,12 +164,9 @@ void ParticleSystem::FillVertices()
 {
     if (!vertexBuffer)
         return;
-    // 1.
     vertexBuffer->SetUsedCount(uint32_t(particles.size() * 6));
-    // 2.
     if (particles.empty())
         return;
-    // 3.
     float su = 1.0f, sv = 1.0f;
     if (texture) {
         su = texture->GetScaleU();
@@ -183,9 +174,7 @@ void ParticleSystem::FillVertices()
     }
     const float uL = su * uv.left, vT = sv * uv.top, uR = su * uv.right, vB = sv * uv.bottom;
     const float halfW = (right - left) * 0.5f, halfH = (bottom - top) * 0.5f;
-    // 4.
     vertexBuffer->Lock();
-    // 5.
     uint32_t base = 0;
     for (const Particle& p : particles) {
         // A particle born without life is drawn as at its death.
@@ -207,7 +196,6 @@ void ParticleSystem::FillVertices()
         vertexBuffer->SetVertex(base + 5, lt, {uL, vT}, color);
         base += 6;
     }
-    // 6.
     vertexBuffer->Unlock();
 }
 

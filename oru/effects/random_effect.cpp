@@ -57,7 +57,7 @@ void RandomEffect::Spawn()
 
 void RandomEffect::Spawn(bool startCopies)
 {
-    // 1. An empty list has nothing to copy; the tick still counts.
+    // An empty list has nothing to copy; the tick still counts.
     if (!entries.empty()) {
         core::Random& random = *core::Singleton<core::Random>::Instance();
         for (uint32_t i = 0; i < count; ++i) {
@@ -70,7 +70,6 @@ void RandomEffect::Spawn(bool startCopies)
             AddChild(copy);
         }
     }
-    // 2.
     ++cycles;
     if (cycles >= cyclesCount && !loop)
         running = false;

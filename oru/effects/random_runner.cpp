@@ -52,14 +52,12 @@ Effect* RandomRunner::CloneWithText(const std::string& /*text*/) const
 
 void RandomRunner::OnStart()
 {
-    // 1.
     running = true;
     cycles = 0;
-    // 2. No point to draw from an empty list.
+    // No point to draw from an empty list.
     pointIndex = points.empty()
                      ? 0
                      : uint32_t(core::Singleton<core::Random>::Instance()->RangeInt(0, int(points.size()) - 1));
-    // 3.
     timer.period = period;
     timer.Reset(0);
 }
@@ -84,14 +82,13 @@ void RandomRunner::Spawn()
 
 void RandomRunner::UpdateAt(uint32_t time)
 {
-    // 1. Ticks follow real time; the given time is for the children.
+    // Ticks follow real time; the given time is for the children.
     if (running && timer.Tick(0)) {
         Spawn();
         ++cycles;
         if (cycles >= cyclesCount && !loop)
             running = false;
     }
-    // 2.
     Effect::UpdateAt(time);
 }
 

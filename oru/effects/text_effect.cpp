@@ -95,15 +95,12 @@ Effect* TextEffect::CloneWithText(const std::string& text) const
 
 void TextEffect::Draw()
 {
-    // 1.
     if (!mesh)
         return;
     render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return;
-    // 2.
     renderer->PushWorld();
-    // 3.
     const float width = mesh->GetWidth();
     float x = position.x;
     if (align == Align::Right)
@@ -111,9 +108,7 @@ void TextEffect::Draw()
     else if (align == Align::Center)
         x -= 0.5f * width;
     renderer->MultiplyWorld(math::Matrix::Translation(x, position.y, 0.0f));
-    // 4.
     mesh->Draw(*renderer);
-    // 5.
     renderer->PopWorld();
 }
 
