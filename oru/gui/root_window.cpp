@@ -64,15 +64,13 @@ RootWindow::~RootWindow()
 
 void RootWindow::LoadGui(const std::string& file, bool replace)
 {
-    // 1.
     if (replace) {
         loaded_files.clear();
         focus.clear();
         Clear();
     }
-    // 2. Listed before it is read, so a file that fails is listed too.
+    // Listed before it is read, so a file that fails is listed too.
     loaded_files.push_back(file);
-    // 3. to 6.
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
     if (!document)
         return;
@@ -83,17 +81,15 @@ void RootWindow::LoadGui(const std::string& file, bool replace)
     const TiXmlElement* gui = document->FirstChildElement("gui");
     if (gui == nullptr)
         return;
-    // 7. A file without a usable rectangle keeps the root's.
+    // A file without a usable rectangle keeps the root's.
     const math::Rect area(gui);
     if (area.right - area.left > 0)
         rect = area;
-    // 8.
     LoadChildren(gui, false);
-    // 9. The root answers the handlers of the file loaded last.
+    // The root answers the handlers of the file loaded last.
     handlers.clear();
     if (const TiXmlElement* table = gui->FirstChildElement("handlers"))
         LoadHandlers(table);
-    // 10. to 12.
     UpdateScreenRect(math::Vector2(0, 0));
     CallHandler("on_load");
     loaded = true;
@@ -180,9 +176,8 @@ void RootWindow::Update()
     const bool was_loaded = loaded;
     if (nested)
         loaded = false;
-    // 6.
     Container::Update();
-    // 7. The outer pass still has to see a load that happened before or
+    // The outer pass still has to see a load that happened before or
     // during the nested one.
     loaded = nested ? (loaded || was_loaded) : false;
     --update_depth_;
@@ -192,9 +187,7 @@ void RootWindow::PollInput()
 {
     input::Mouse* mouse = core::Singleton<input::Mouse>::Instance();
     input::Keyboard* keyboard = core::Singleton<input::Keyboard>::Instance();
-    // 1.
     const math::Vector2 point(float(mouse->GetX()), float(mouse->GetY()));
-    // 2.
     if (capture) {
         UpdateScreenRect(math::Vector2(0, 0));
         capture_rect = capture->GetScreenRect();
@@ -204,7 +197,7 @@ void RootWindow::PollInput()
     } else {
         HandleEvent(Event(Event::MouseMove, point, point));
     }
-    // 3. The state is recorded before the event goes out.
+    // The state is recorded before the event goes out.
     for (int button = 0; button < 3; ++button) {
         const bool down = mouse->IsButtonDown(button);
         if (down == button_state[button])
@@ -212,10 +205,8 @@ void RootWindow::PollInput()
         button_state[button] = down;
         SendPointer(down ? Event::MouseDown : Event::MouseUp, button, point);
     }
-    // 4.
     for (char c : keyboard->GetTypedChars())
         SendKeyboard(Event(Event::Char, c));
-    // 5.
     for (int key = 0; key < 256; ++key) {
         const bool down = keyboard->IsKeyDown(key);
         if (down == key_state[key])
@@ -343,16 +334,13 @@ void RootWindow::ReleaseCapture()
 
 void RootWindow::SetOverlay(const core::ptr<Window>& tooltip, const math::Vector2& point)
 {
-    // 1.
     if (!tooltip) {
         overlay.reset();
         return;
     }
-    // 2.
     const bool fresh = overlay.get() != tooltip.get();
     if (fresh)
         overlay = tooltip;
-    // 3. to 6.
     math::Rect area = tooltip->GetRect();
     const float width = area.right - area.left;
     const float height = area.bottom - area.top;
@@ -362,7 +350,7 @@ void RootWindow::SetOverlay(const core::ptr<Window>& tooltip, const math::Vector
     if (area.top < 0)
         area.Offset(0, height);
     tooltip->SetRect(area);
-    // 7. The tooltip's creation animation plays each time it shows up.
+    // The tooltip's creation animation plays each time it shows up.
     if (fresh)
         tooltip->RestartCreateAnimation();
 }

@@ -61,7 +61,6 @@ const core::ptr<render::Tile>& Button::GetStateTile(int32_t pointer_state) const
 
 void Button::Load(const TiXmlElement* element)
 {
-    // 1.
     has_text = false;
     if (core::ptr<render::Tile> t = TextureTile(element, "default"))
         default_tile = t;
@@ -81,7 +80,6 @@ void Button::Load(const TiXmlElement* element)
         text = core::Singleton<gui::Localization>::Instance()->GetMessage(key);
         has_text = true;
     }
-    // 2.
     if (style && style->text_font)
         ApplyStyle();
     else if (has_text)
@@ -91,11 +89,9 @@ void Button::Load(const TiXmlElement* element)
 void Button::ApplyStyle()
 {
     const ButtonStyle& s = *style;
-    // 3.
     text_mesh[0] = s.text_font->BuildTextMesh(text, 0, s.text_color);
     text_mesh[1] = s.text_font->BuildTextMesh(text, 0, s.text_color_active);
     text_mesh[2] = s.text_font->BuildTextMesh(text, 0, s.text_color_pressed);
-    // 4.
     if (s.tile)
         default_tile = s.tile;
     const core::ptr<render::Tile>* variants[] = {&s.tile_active, &s.tile_pressed, &s.tile_disabled};
@@ -105,18 +101,15 @@ void Button::ApplyStyle()
         if (taken)
             *looks[i] = taken;
     }
-    // 5.
     if (s.size.x * s.size.x + s.size.y * s.size.y > 0)
         rect.SetSize(s.size.x, s.size.y);
-    // 6.
     if (s.shadow)
         shadow_tile = s.shadow;
-    // 7.
     if (s.switch_time1 != 0)
         switch1 = s.switch_time1;
     if (s.switch_time2 != 0)
         switch2 = s.switch_time2;
-    // 8. A state without a mesh has no label to place: its offset alone.
+    // A state without a mesh has no label to place: its offset alone.
     const math::Vector2* adjust[] = {&s.text_adjust, &s.text_adjust_active, &s.text_adjust_pressed};
     const float width = rect.right - rect.left;
     const float height = rect.bottom - rect.top;
@@ -160,18 +153,15 @@ void Button::DrawTileIfAny(const core::ptr<render::Tile>& tile)
 
 void Button::Draw()
 {
-    // 1.
     if (!BeginDraw())
         return;
     // Without a renderer nothing shows, but a fade still ends on time.
     render::IRender* const r = renderer;
-    // 2, 3, 4.
     if (r != nullptr)
         r->SetBlendMode(1);
     DrawTileIfAny(shadow_tile);
     if (r != nullptr)
         r->PushColor();
-    // 5.
     if (!enabled && disabled_tile) {
         DrawTileIfAny(disabled_tile);
         if (r != nullptr)
@@ -179,7 +169,6 @@ void Button::Draw()
         EndDraw();
         return;
     }
-    // 6, 7.
     bool faded = false;
     if (state != previous_state) {
         const float ratio = FadeRatio(core::GameTime());
@@ -200,7 +189,6 @@ void Button::Draw()
         DrawTileIfAny(GetStateTile(state));
         r->ResetAlpha();
     }
-    // 8.
     if (has_text && r != nullptr) {
         const size_t i = Index(state);
         r->PushWorld();
@@ -210,7 +198,6 @@ void Button::Draw()
             text_mesh[i]->Draw(*r);
         r->PopWorld();
     }
-    // 9.
     if (r != nullptr)
         r->PopColor();
     EndDraw();

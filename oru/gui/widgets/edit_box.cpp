@@ -56,18 +56,14 @@ void EditBox::Register()
 
 void EditBox::Load(const TiXmlElement* element)
 {
-    // 1.
     enabled = true;
     max_size = -1;
     blink_timer.period = 300;
     caret_visible = false;
-    // 2.
     if (element == nullptr)
         return;
-    // 3.
     if (const char* value = element->Attribute("max_size"))
         max_size = int32_t(core::ToUInt(value));
-    // 4.
     if (const char* value = element->Attribute("focused"))
         if (core::ToBool(value))
             core::Singleton<RootWindow>::Instance()->SetFocus(this);
@@ -136,16 +132,13 @@ math::Rect EditBox::CaretRect() const
 
 void EditBox::Draw()
 {
-    // 1.
     Text::Draw();
-    // 2.
     if (!caret_visible || !core::Singleton<RootWindow>::Exists() ||
         !core::Singleton<RootWindow>::Instance()->HasFocus(this))
         return;
-    // 3.
     if (!BeginDraw())
         return;
-    // 4 to 8: the caret, translated the same way, not modulated.
+    // The caret, translated the same way, not modulated.
     if (renderer != nullptr)
         renderer->FillRect(CaretRect(), color);
     EndDraw();

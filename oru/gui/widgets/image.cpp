@@ -54,11 +54,8 @@ void Image::AddTextureProperty()
 
 void Image::Load(const TiXmlElement* element)
 {
-    // 1.
     use_atlas = false;
-    // 2.
     tile = core::ptr<render::Tile>(new render::Tile(element));
-    // 3.
     filtering = 0;
     if (const char* mode = element->Attribute("filtering")) {
         const std::string word = mode;
@@ -69,12 +66,11 @@ void Image::Load(const TiXmlElement* element)
         else if (word == "anisotropic")
             filtering = 3;
     }
-    // 4. The style's tile is shared, never changed here (see SetTexture).
+    // The style's tile is shared, never changed here (see SetTexture).
     if (style) {
         tile = style->tile;
         rect.SetSize(style->size.x, style->size.y);
     }
-    // 5.
     if (const char* file = element->Attribute("atlas")) {
         use_atlas = true;
         atlas = core::ptr<render::Atlas>(new render::Atlas());

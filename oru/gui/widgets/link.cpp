@@ -47,13 +47,10 @@ const core::ptr<render::TextMesh>& Link::GetText(int32_t pointer_state) const
 
 void Link::Load(const TiXmlElement* element)
 {
-    // 1.
     if (const char* value = element->Attribute("size"))
         size = core::ToFloat(value);
-    // 2.
     const char* text_attribute = element->Attribute("text");
     std::string text = text_attribute != nullptr ? text_attribute : "";
-    // 3.
     align = 0;
     if (const char* value = element->Attribute("align")) {
         const std::string word = value;
@@ -64,21 +61,17 @@ void Link::Load(const TiXmlElement* element)
         else if (word == "center")
             align = 2;
     }
-    // 4.
     math::Color active_color = color;
     math::Color pressed_color = color;
     if (const char* value = element->Attribute("color_active"))
         active_color = math::Color::FromHex(value);
     if (const char* value = element->Attribute("color_pressed"))
         pressed_color = math::Color::FromHex(value);
-    // 5.
     if (const char* name = element->Attribute("font"))
         font = core::Singleton<render::FontManager>::Instance()->Get(name);
-    // 6.
     const TiXmlNode* content = element->FirstChild();
     if (text_attribute == nullptr && content != nullptr && content->ToText() != nullptr)
         text = content->Value();
-    // 7.
     // A link the player cannot see is not hit.
     if (!font) {
         core::Singleton<core::Log>::Instance()->Printf("Error: link #%s has no font", id.c_str());
@@ -90,7 +83,6 @@ void Link::Load(const TiXmlElement* element)
     pressed_text = font->BuildTextMesh(text, FontSize(size), pressed_color);
     if (!normal_text)
         return;
-    // 8.
     const float x = rect.left;
     const float y = rect.top;
     const float w = normal_text->GetWidth();

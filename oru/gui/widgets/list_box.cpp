@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kFallbackRowHeight = 16;
 
-
 } // namespace
 
 ListBox::Item::~Item()
@@ -65,26 +64,20 @@ void ListBox::Register()
 
 void ListBox::Load(const TiXmlElement* element)
 {
-    // 1.
     hover = -1;
     enabled = true;
     clip = true;
-    // 2.
     if (const char* name = element->Attribute("font"))
         font = core::Singleton<render::FontManager>::Instance()->Get(name);
-    // 3.
     if (const char* value = element->Attribute("size"))
         size = float(std::atof(value));
-    // 4, 5.
     if (const char* value = element->Attribute("color"))
         text_color = math::Color::FromHex(value);
     if (const char* value = element->Attribute("sel_color"))
         sel_color = math::Color::FromHex(value);
-    // 6.
     mark_color = math::Color::FromHex("ad64b0");
     if (const char* value = element->Attribute("mark_color"))
         mark_color = math::Color::FromHex(value);
-    // 7.
     SetTransform(math::Matrix::Identity);
 }
 

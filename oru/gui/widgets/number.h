@@ -47,8 +47,8 @@ public:
 
 private:
     void Load(const TiXmlElement* element);
-    // Steps 2 to 6 of a frame: the roll and, when the number changed, the
-    // text and the rectangle.
+    // A frame's roll toward the published value and, when the number
+    // changed, its text and rectangle.
     void Advance();
     void Rebuild();
 

@@ -47,9 +47,7 @@ void Progress::Register()
 
 void Progress::Load(const TiXmlElement* element)
 {
-    // 1.1
     vertical = (rect.bottom - rect.top) > (rect.right - rect.left);
-    // 1.2
     back = ChildTile(element, "back");
     front = ChildTile(element, "front");
     if (front) {
@@ -57,7 +55,6 @@ void Progress::Load(const TiXmlElement* element)
         cut_uv = front->uv;
     }
     shadow = ChildTile(element, "shadow");
-    // 1.3
     animating = false;
     front_rect = rect;
     shown = from = to = 0;
@@ -67,7 +64,6 @@ void Progress::Load(const TiXmlElement* element)
         if (!std::isfinite(animation_time))
             animation_time = 0;
     }
-    // 1.4
     if (const TiXmlElement* child = element->FirstChildElement("effect")) {
         core::ptr<effects::Effect> made;
         if (const char* file = child->Attribute("filename"))
@@ -77,16 +73,13 @@ void Progress::Load(const TiXmlElement* element)
         effect = effects.Add(made);
         has_effect = true;
     }
-    // 1.5
     OnValueChanged();
 }
 
 void Progress::OnValueChanged()
 {
-    // 2.1
     Refresh();
     const float value = DrawnFraction(GetValue());
-    // 2.2
     if (animation_time > 2) {
         if (std::fabs(value - to) > 0.01f) {
             from = shown;
@@ -96,7 +89,6 @@ void Progress::OnValueChanged()
         }
         return;
     }
-    // 2.3
     shown = value;
     Cut();
 }
@@ -115,7 +107,6 @@ void Progress::Cut()
 
 void Progress::Update()
 {
-    // 3.1
     if (animating) {
         const uint32_t elapsed = core::GameTime() - start_time;
         float t = float(double(elapsed) / double(animation_time));
@@ -128,7 +119,6 @@ void Progress::Update()
         }
         Cut();
     }
-    // 3.2
     if (has_effect) {
         if (vertical)
             effect->SetPosition(math::Vector2((front_rect.left + front_rect.right) * 0.5f, front_rect.top));
@@ -143,16 +133,13 @@ void Progress::Draw()
     if (!BeginDraw())
         return;
     if (renderer != nullptr) {
-        // 5.1
         if (back)
             renderer->DrawTile(rect, *back);
-        // 5.2
         if (GetValue().AsFloat() > 0 && front) {
             renderer->DrawTexture(front_rect, front->color, front->texture.get(), cut_uv);
             if (shadow)
                 renderer->DrawTile(front_rect, *shadow);
         }
-        // 5.3
         if (has_effect)
             effects.Draw();
     }

@@ -43,7 +43,6 @@ void Slider::Register()
 
 void Slider::Load(const TiXmlElement* element)
 {
-    // 1.2
     if (const TiXmlElement* child = element->FirstChildElement("front")) {
         front = core::ptr<render::Tile>(new render::Tile(child));
         front_uv = front->uv;
@@ -59,30 +58,25 @@ void Slider::Load(const TiXmlElement* element)
         has_key = true;
         key_rect = PlacementOf(child);
     }
-    // 1.3
     if (front_rect.bottom - front_rect.top == 0)
         front_rect = rect;
     if (back_rect.bottom - back_rect.top == 0)
         back_rect = rect;
-    // 1.4
     const float w = rect.right - rect.left;
     const float h = rect.bottom - rect.top;
     front_rect.right = front_rect.left + w;
     back_rect.right = back_rect.left + w;
-    // 1.5
     back_rect.MoveTo(rect.left, rect.top + (h - (back_rect.bottom - back_rect.top)) * 0.5f);
     front_rect.MoveTo(rect.left, rect.top + (h - (front_rect.bottom - front_rect.top)) * 0.5f);
     const float kw = has_key ? KeyWidth() : 0;
     const float kh = has_key ? KeyHeight() : 0;
     key_rect.MoveTo(front_rect.right - kw * 0.5f, rect.top + (h - kh) * 0.5f);
-    // 1.6
     if (has_key) {
         back_rect.Offset(kw * 0.5f, 0);
         front_rect.Offset(kw * 0.5f, 0);
         back_rect.right -= kw;
         front_rect.right -= kw;
     }
-    // 1.7
     dragging = false;
     enabled = true;
     OnValueChanged();
@@ -90,21 +84,17 @@ void Slider::Load(const TiXmlElement* element)
 
 void Slider::OnValueChanged()
 {
-    // 2.1
     Refresh();
     const float v = DrawnFraction(GetValue());
     const float w = rect.right - rect.left;
     const float h = rect.bottom - rect.top;
     if (!has_key) {
-        // 2.2
         front_rect.right = rect.left + v * w;
     } else {
-        // 2.3
         const float kw = KeyWidth();
         front_rect.right = rect.left + kw * 0.5f + v * (w - kw);
         key_rect.MoveTo(front_rect.right - kw * 0.5f, rect.top + (h - KeyHeight()) * 0.5f);
     }
-    // 2.4
     cut_uv.right = cut_uv.left + v * (front_uv.right - front_uv.left);
 }
 

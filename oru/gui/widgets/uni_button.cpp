@@ -32,12 +32,9 @@ void UniButton::Register()
 
 void UniButton::Load(const TiXmlElement* element)
 {
-    // 1.
     LoadChildren(element, false);
-    // 2, 3.
     last_state = kNormal;
     last_enabled = true;
-    // 4.
     for (int look = 0; look < 4; ++look) {
         const TiXmlElement* child = element->FirstChildElement(kLookNames[look]);
         if (child == nullptr)
@@ -58,7 +55,6 @@ void UniButton::Show(int look, bool shown)
 
 void UniButton::Update()
 {
-    // 1.
     bool switch_look = false;
     if (enabled != last_enabled) {
         last_enabled = enabled;
@@ -72,13 +68,11 @@ void UniButton::Update()
         Show(kDisabled, false);
         switch_look = true;
     }
-    // 2.
     if (enabled && (state != last_state || switch_look)) {
         for (int look = 0; look < 4; ++look)
             Show(look, look == state);
         last_state = state;
     }
-    // 3.
     children.UpdateChildren();
 }
 

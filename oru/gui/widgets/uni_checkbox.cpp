@@ -59,13 +59,11 @@ void UniCheckbox::Show(int look, bool shown)
 
 void UniCheckbox::Update()
 {
-    // 1.
     if (state != shown_state) {
         for (int look = kDefault; look <= kPressedLook; ++look)
             Show(look, look == state);
         shown_state = state;
     }
-    // 2.
     if (checked != shown_checked) {
         Show(kCheckmark, checked == 1);
         shown_checked = checked;

@@ -52,19 +52,14 @@ void UserListBox::Register()
 
 void UserListBox::Refresh()
 {
-    // 1.
     Clear();
-    // 2.
     const std::vector<std::string> names = Profiles()->GetNames();
-    // 3.
     core::Log* log = core::Singleton<core::Log>::Instance();
     log->Printf("userlist:");
-    // 4.
     for (const std::string& name : names) {
         AddItem(name);
         log->Print(" " + name);
     }
-    // 5.
     if (core::ptr<User> current = Profiles()->GetSelected())
         SelectByText(current->GetName());
 }
