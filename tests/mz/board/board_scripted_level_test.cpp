@@ -66,7 +66,7 @@ TEST_F(BoardScriptedLevel, AScriptedLevelWithSpecialsAndAPowerupEndsWonWithItsSc
     ASSERT_EQ(board.platesTotal, 15u);
     ASSERT_EQ(Look(board), (Rows{"11h22", "33333", "44e44"}));
 
-    // 1. The row ball clears the bottom row by its beams; the rows above
+    // The row ball clears the bottom row by its beams; the rows above
     //    fall once the ghosts have gone.
     ClickAt(board, 1200, 2, 2);
     EXPECT_EQ(board.beams.size(), 2u);
@@ -75,14 +75,14 @@ TEST_F(BoardScriptedLevel, AScriptedLevelWithSpecialsAndAPowerupEndsWonWithItsSc
     EXPECT_EQ(board.score, 50u);
     EXPECT_EQ(board.platesLeft, 10u);
 
-    // 2. The group of five.
+    // The group of five.
     ClickAt(board, 2400, 0, 2);
     RunTo(board, 3400);
     EXPECT_EQ(Look(board), (Rows{".....", ".....", "11h22"}));
     EXPECT_EQ(board.score, 100u);
     EXPECT_EQ(board.platesLeft, 5u);
 
-    // 3. The remover of colour 2 takes itself and both balls of colour 2
+    // The remover of colour 2 takes itself and both balls of colour 2
     //    as its wave reaches them.
     ClickAt(board, 3600, 2, 2);
     EXPECT_EQ(board.waves.size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(BoardScriptedLevel, AScriptedLevelWithSpecialsAndAPowerupEndsWonWithItsSc
     EXPECT_EQ(board.platesLeft, 2u);
     EXPECT_FALSE(board.levelOver);
 
-    // 4. The block power-up, charged since the level started, takes the last
+    // The block power-up, charged since the level started, takes the last
     //    pair and wins the level.
     core::Singleton<PowerupSet>::Instance()->Select("remove_block");
     ClickAt(board, 4800, 0, 2);
