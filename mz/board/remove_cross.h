@@ -1,18 +1,10 @@
 // A special ball that clears its row and its column through beams.
 #pragma once
 
-#include "mz/board/ball.h"
+#include "mz/board/one_call_ball.h"
 
 namespace mz {
 
-class RemoveCross : public Ball {
-public:
-    RemoveCross(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind);
-
-    void Act(Board& board) override;
-    std::string GetName() const override;
-    // Never joins a group.
-    bool Matches(const core::ptr<Ball>& other) const override;
-};
+using RemoveCross = OneCallBall<BoardCall::RemoveCross>;
 
 } // namespace mz
