@@ -5,50 +5,38 @@
 #include "oru/core/random.h"
 #include "oru/core/singleton.h"
 #include "oru/game/sprite.h"
-#include "settings/config.h"
 
 namespace mz {
 
 MakeBadBall::MakeBadBall(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind)
-    : Ball(sprite, cellSize, kind)
+    : PeriodicBall(sprite, cellSize, kind, "makebadball_action_period")
 {
-    period = core::Singleton<Config>::Instance()->Get("makebadball_action_period").AsUInt32();
-    if (period == 0)
-        period = 5000;
 }
 
-void MakeBadBall::Update(uint32_t now)
+void MakeBadBall::Action(Board& target, uint32_t now)
 {
-    Board* target = GetBoard();
-    if (target == nullptr || lastAction >= now || now - lastAction < period)
-        return;
-    if (target->paused || target->levelOver) {
-        lastAction = now;
-        return;
-    }
-    target->AddPlate(x, y);
+    target.AddPlate(x, y);
 
     core::Random* random = core::Singleton<core::Random>::Instance();
     const int nx = random->RangeInt(x - 1, x + 1);
     const int ny = random->RangeInt(y - 1, y + 1);
     // Only plain colour balls and colour removers (kinds up to 9) turn bad;
     // row 0 and column 0 are never chosen.
-    const int64_t width = target->balls.width;
-    const int64_t height = target->balls.height;
+    const int64_t width = target.balls.width;
+    const int64_t height = target.balls.height;
     const bool skipped = (nx == x && ny == y) || nx <= 0 || ny <= 0 || nx >= width || ny >= height;
-    if (!skipped) {
-        const core::ptr<Ball>& victim = target->balls.columns[nx][ny];
-        if (victim && victim->kind <= 9) {
-            core::ptr<game::Sprite> copy;
-            if (sprite)
-                copy = core::ptr<game::Sprite>(sprite->Clone());
-            core::ptr<MakeBadBall> spawned(new MakeBadBall(copy, cellSize, 22));
-            spawned->board = board;
-            spawned->lastAction = now + period;
-            target->PlaceBall(nx, ny, spawned);
-        }
-    }
-    lastAction = now;
+    if (skipped)
+        return;
+    const core::ptr<Ball>& victim = target.balls.columns[nx][ny];
+    if (!victim || victim->kind > 9)
+        return;
+    core::ptr<game::Sprite> copy;
+    if (sprite)
+        copy = core::ptr<game::Sprite>(sprite->Clone());
+    core::ptr<MakeBadBall> spawned(new MakeBadBall(copy, cellSize, 22));
+    spawned->board = board;
+    spawned->lastAction = now + period;
+    target.PlaceBall(nx, ny, spawned);
 }
 
 void MakeBadBall::SetBoard(Board& target)
@@ -60,11 +48,6 @@ void MakeBadBall::SetBoard(Board& target)
 std::string MakeBadBall::GetName() const
 {
     return "makebadballs";
-}
-
-bool MakeBadBall::Matches(const core::ptr<Ball>&) const
-{
-    return false;
 }
 
 } // namespace mz
