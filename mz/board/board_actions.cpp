@@ -6,6 +6,7 @@
 #include "mz/board/board.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "mz/board/ball_kinds.h"
@@ -82,6 +83,44 @@ bool Band(int64_t p, uint32_t hw, uint32_t n, int64_t& first, int64_t& last)
     first = int64_t(hw) <= p ? p - hw : p;
     last = p + hw;
     return true;
+}
+
+// A column (vertical) or row remover with a band of halfWidth lines either
+// side of its own: on each line of the band the cell level with the ball
+// goes, and beams run from it both ways along the line. Nothing happens
+// when the band would reach past the last line.
+void RemoveLines(Board& board, int32_t x, int32_t y, uint32_t halfWidth, bool vertical)
+{
+    const uint32_t lines = vertical ? board.balls.width : board.balls.height;
+    const uint32_t length = vertical ? board.balls.height : board.balls.width;
+    int64_t first = 0, last = 0;
+    if (!Inside(board, x, y) || !Band(vertical ? x : y, halfWidth, lines, first, last))
+        return;
+    // The cell at a position along a line of the band.
+    const auto cell = [vertical](int64_t line, int64_t along) {
+        return vertical ? std::pair{int32_t(line), int32_t(along)} : std::pair{int32_t(along), int32_t(line)};
+    };
+    if (board.previewMode) {
+        for (int64_t line = first; line <= last; ++line)
+            for (uint32_t along = 0; along < length; ++along) {
+                const auto [cx, cy] = cell(line, along);
+                MarkBall(board, cx, cy);
+            }
+        return;
+    }
+    board.actionDone = true;
+    const BoardResources& res = Board::Resources();
+    board.SpawnEffect(x, y,
+                      vertical ? BySize(halfWidth, res.removeColEffect, res.removeCol2Effect, res.removeCol3Effect)
+                               : BySize(halfWidth, res.removeRowEffect, res.removeRow2Effect, res.removeRow3Effect));
+    const int32_t dx = vertical ? 0 : 1;
+    const int32_t dy = vertical ? 1 : 0;
+    for (int64_t line = first; line <= last; ++line) {
+        const auto [cx, cy] = cell(line, vertical ? y : x);
+        board.RemoveBall(cx, cy, true);
+        AddBeam(board, cx, cy, dx, dy);
+        AddBeam(board, cx, cy, -dx, -dy);
+    }
 }
 
 // A colour wave on every ball of the kind, the centre's own included.
@@ -295,44 +334,12 @@ void Board::RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartCha
 
 void Board::RemoveCol(int32_t x, int32_t y, uint32_t halfWidth)
 {
-    int64_t first = 0, last = 0;
-    if (!Inside(*this, x, y) || !Band(x, halfWidth, balls.width, first, last))
-        return;
-    if (previewMode) {
-        for (int64_t c = first; c <= last; ++c)
-            for (uint32_t j = 0; j < balls.height; ++j)
-                MarkBall(*this, int32_t(c), int32_t(j));
-        return;
-    }
-    actionDone = true;
-    const BoardResources& res = Board::Resources();
-    SpawnEffect(x, y, BySize(halfWidth, res.removeColEffect, res.removeCol2Effect, res.removeCol3Effect));
-    for (int64_t c = first; c <= last; ++c) {
-        RemoveBall(int32_t(c), y, true);
-        AddBeam(*this, int32_t(c), y, 0, 1);
-        AddBeam(*this, int32_t(c), y, 0, -1);
-    }
+    RemoveLines(*this, x, y, halfWidth, true);
 }
 
 void Board::RemoveRow(int32_t x, int32_t y, uint32_t halfWidth)
 {
-    int64_t first = 0, last = 0;
-    if (!Inside(*this, x, y) || !Band(y, halfWidth, balls.height, first, last))
-        return;
-    if (previewMode) {
-        for (int64_t r = first; r <= last; ++r)
-            for (uint32_t i = 0; i < balls.width; ++i)
-                MarkBall(*this, int32_t(i), int32_t(r));
-        return;
-    }
-    actionDone = true;
-    const BoardResources& res = Board::Resources();
-    SpawnEffect(x, y, BySize(halfWidth, res.removeRowEffect, res.removeRow2Effect, res.removeRow3Effect));
-    for (int64_t r = first; r <= last; ++r) {
-        RemoveBall(x, int32_t(r), true);
-        AddBeam(*this, x, int32_t(r), 1, 0);
-        AddBeam(*this, x, int32_t(r), -1, 0);
-    }
+    RemoveLines(*this, x, y, halfWidth, false);
 }
 
 void Board::AdvanceBeams()
