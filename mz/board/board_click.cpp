@@ -84,6 +84,105 @@ void ConsumePowerup(Board& board, const std::string& name)
     core::Singleton<effects::EffectLayer>::Instance()->StopMouseEffect();
 }
 
+// The power-up mode the pointer acts in. A power-up the player does not
+// own, or that is not charged, does nothing: the pointer acts as without one.
+int ActiveMode(Board& board, const std::string& selected)
+{
+    if (const int mode = ModeOf(selected); mode >= 0)
+        board.powerupMode = mode;
+    return board.powerupMode == 0 || Board::PowerupReady(selected) ? board.powerupMode : 0;
+}
+
+// The ball under the point, looked for in the cells around the pointer's
+// cell (a sliding ball is drawn away from its cell), with its cell; null
+// when none or while the cells have no size.
+core::ptr<Ball> BallAt(const Board& board, const math::Vector2& point, int& x, int& y)
+{
+    int cx = 0, cy = 0;
+    if (!PointerCell(board, cx, cy))
+        return core::ptr<Ball>();
+    const int x0 = std::max(cx - 2, 0), x1 = std::min(cx + 1, int(board.balls.width) - 1);
+    const int y0 = std::max(cy - 2, 0), y1 = std::min(cy + 1, int(board.balls.height) - 1);
+    for (int i = x0; i <= x1; ++i)
+        for (int j = y0; j <= y1; ++j) {
+            const core::ptr<Ball>& ball = board.balls.columns[i][j];
+            if (ball && ball->Contains(point)) {
+                x = i;
+                y = j;
+                return ball;
+            }
+        }
+    return core::ptr<Ball>();
+}
+
+// Marks the hit ball's group and lets the ball act (the preview only
+// marks); true when the group is large enough to go. Hovering moves the
+// pointer's highlight to the ball.
+bool MarkGroup(Board& board, const core::ptr<Ball>& hit, int x, int y, bool hover)
+{
+    bool valid = false;
+    rules::ClearMarks(board);
+    if (!hit->locked) {
+        board.FloodFill(unsigned(x), unsigned(y));
+        board.LetBallAct(hit, false);
+        valid = board.groupCount >= board.minGroupSize && board.groupCount != board.groupLockedCount;
+    }
+    if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
+        board.SpawnEffect(0, 0, EffectAt(Board::Resources().groupRemoveEffects, int32_t(hit->kind) - 1));
+    if (hover) {
+        if (board.hoveredBall && board.hoveredBall != hit)
+            board.hoveredBall->SetMouseOver(false);
+        hit->SetMouseOver(true);
+        board.hoveredBall = hit;
+    }
+    return valid;
+}
+
+// The selected power-up (a mode of ModeOf other than 0) at the hit cell; a
+// click uses it up once it did something, the line and block removals
+// always. True when there are marked balls to remove.
+bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int y, bool hover)
+{
+    switch (mode) {
+    case 1:
+    case 2:
+    case 3: {
+        const unsigned hw = PowerupHalfWidth(selected);
+        if (mode == 1)
+            board.RemoveRow(x, y, hw);
+        else if (mode == 2)
+            board.RemoveCol(x, y, hw);
+        else
+            board.RemoveBlock(x, y, int(hw), true);
+        if (!hover)
+            ConsumePowerup(board, selected);
+        return true;
+    }
+    case 4:
+        board.RemoveColor(x, y);
+        if (!hover && board.actionDone)
+            ConsumePowerup(board, selected);
+        return true;
+    case 6:
+    case 7: {
+        const unsigned hw = PowerupHalfWidth(selected);
+        if (mode == 6)
+            board.Recolor(unsigned(x), unsigned(y), hw);
+        else
+            board.Reshuffle(x, y, int(hw));
+        if (hover)
+            return true;
+        if (!board.actionDone)
+            board.SpawnEffect(0, 0, Board::Resources().noResultEffect);
+        else
+            ConsumePowerup(board, selected);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 namespace rules {
@@ -163,32 +262,11 @@ void Board::UpdateHover()
 
 bool Board::ProcessPointer(const math::Vector2& point, bool hover)
 {
-    PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
-    const std::string selected = powerups->GetSelected();
-    if (const int mode = ModeOf(selected); mode >= 0)
-        powerupMode = mode;
-    // A power-up the player does not own, or that is not charged, does
-    // nothing: the pointer acts as without one.
-    const int mode = powerupMode == 0 || PowerupReady(selected) ? powerupMode : 0;
-    int cx = 0, cy = 0;
-    const bool hasWindow = PointerCell(*this, cx, cy);
+    const std::string selected = core::Singleton<PowerupSet>::Instance()->GetSelected();
+    const int mode = ActiveMode(*this, selected);
     actionDone = false;
-    core::ptr<Ball> hit;
     int x = 0, y = 0;
-    if (hasWindow) {
-        const int x0 = std::max(cx - 2, 0), x1 = std::min(cx + 1, int(balls.width) - 1);
-        const int y0 = std::max(cy - 2, 0), y1 = std::min(cy + 1, int(balls.height) - 1);
-        for (int i = x0; i <= x1 && !hit; ++i)
-            for (int j = y0; j <= y1; ++j) {
-                const core::ptr<Ball>& ball = balls.columns[i][j];
-                if (ball && ball->Contains(point)) {
-                    hit = ball;
-                    x = i;
-                    y = j;
-                    break;
-                }
-            }
-    }
+    const core::ptr<Ball> hit = BallAt(*this, point, x, y);
     if (!hit) {
         if (hoveredBall)
             hoveredBall->SetMouseOver(false);
@@ -196,75 +274,22 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
     }
     // The type decides, not the kind number: a plain clone of a token keeps its kind.
     if (const Token* token = dynamic_cast<const Token*>(hit.get())) {
-        if (previewMode)
-            return false;
-        actionDone = true;
-        rules::CollectToken(*this, x, y, *token);
-        balls.Set(x, y, core::ptr<Ball>());
+        if (!previewMode) {
+            actionDone = true;
+            rules::CollectToken(*this, x, y, *token);
+            balls.Set(x, y, core::ptr<Ball>());
+        }
         return false;
     }
-    bool valid = false;
     // Recolour and reshuffle mark no group and leave the highlight.
-    if (mode != 6 && mode != 7) {
-        rules::ClearMarks(*this);
-        if (!hit->locked) {
-            FloodFill(unsigned(x), unsigned(y));
-            LetBallAct(hit, false);
-            valid = groupCount >= minGroupSize && groupCount != groupLockedCount;
-        }
-        if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
-            SpawnEffect(0, 0, EffectAt(Board::Resources().groupRemoveEffects, int32_t(hit->kind) - 1));
-        if (hover) {
-            if (hoveredBall && hoveredBall != hit)
-                hoveredBall->SetMouseOver(false);
-            hit->SetMouseOver(true);
-            hoveredBall = hit;
-        }
-    }
-    switch (mode) {
-    case 0:
-        if (hover || valid)
-            return valid;
-        if (!actionDone)
-            SpawnEffect(0, 0, Board::Resources().noResultEffect);
-        return false;
-    case 1:
-    case 2:
-    case 3: {
-        const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == 1)
-            RemoveRow(x, y, hw);
-        else if (mode == 2)
-            RemoveCol(x, y, hw);
-        else
-            RemoveBlock(x, y, int(hw), true);
-        if (!hover)
-            ConsumePowerup(*this, selected);
-        return true;
-    }
-    case 4:
-        RemoveColor(x, y);
-        if (!hover && actionDone)
-            ConsumePowerup(*this, selected);
-        return true;
-    case 6:
-    case 7: {
-        const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == 6)
-            Recolor(unsigned(x), unsigned(y), hw);
-        else
-            Reshuffle(x, y, int(hw));
-        if (hover)
-            return true;
-        if (!actionDone)
-            SpawnEffect(0, 0, Board::Resources().noResultEffect);
-        else
-            ConsumePowerup(*this, selected);
-        return false;
-    }
-    default:
-        return false;
-    }
+    const bool valid = mode != 6 && mode != 7 && MarkGroup(*this, hit, x, y, hover);
+    if (mode != 0)
+        return UsePowerup(*this, mode, selected, x, y, hover);
+    if (hover || valid)
+        return valid;
+    if (!actionDone)
+        SpawnEffect(0, 0, Board::Resources().noResultEffect);
+    return false;
 }
 
 void Board::FloodFill(uint32_t x, uint32_t y)
