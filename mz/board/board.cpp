@@ -1,6 +1,7 @@
 #include "mz/board/board.h"
 #include "mz/board/board_rules.h"
 
+#include <array>
 #include <string>
 
 #include "oru/core/clock.h"
@@ -18,8 +19,7 @@
 namespace mz {
 namespace {
 
-const char* const kRemoveRandomBlocksCommand = "remove_random_blocks";
-const char* const kInsertRandomBombsCommand = "insert_random_bombs";
+const char* const kCommandNames[] = {"remove_random_blocks", "insert_random_bombs"};
 
 uint32_t ConfigValue(const char* key)
 {
@@ -93,26 +93,16 @@ void Board::RegisterCommands()
 {
     // A command registered earlier under the same name, for example by
     // another board, is replaced and released.
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
     removeRandomBlocksCommand = core::ptr<core::Functor>(new BoardCommand(link, &Board::OnRemoveRandomBlocks));
     insertRandomBombsCommand = core::ptr<core::Functor>(new BoardCommand(link, &Board::OnInsertRandomBombs));
-    registry->Register(kRemoveRandomBlocksCommand, removeRandomBlocksCommand);
-    registry->Register(kInsertRandomBombsCommand, insertRandomBombsCommand);
+    core::RegisterCommands(kCommandNames, std::array{removeRandomBlocksCommand, insertRandomBombsCommand});
 }
 
 void Board::UnregisterCommands()
 {
     // Only the board's own entries are emptied: a board built later owns
-    // the names now. An empty entry reads as no command at all.
-    if (!core::Singleton<core::FunctorRegistry>::Exists())
-        return;
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    const auto drop = [registry](const char* name, const core::ptr<core::Functor>& own) {
-        if (own && registry->ParseOne(name) == own)
-            registry->Register(name, core::ptr<core::Functor>());
-    };
-    drop(kRemoveRandomBlocksCommand, removeRandomBlocksCommand);
-    drop(kInsertRandomBombsCommand, insertRandomBombsCommand);
+    // the names now.
+    core::UnregisterCommands(kCommandNames, std::array{removeRandomBlocksCommand, insertRandomBombsCommand});
 }
 
 void Board::Pause()

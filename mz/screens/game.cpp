@@ -160,23 +160,14 @@ void Game::LoadBackground(const core::ptr<Level>& level)
 void Game::RegisterCommands()
 {
     void (Game::*const members[4])() = {&Game::Reset, &Game::Pause, &Game::Resume, &Game::StopWinEffect};
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = 0; i < commands.size(); ++i)
         commands[i] = core::ptr<core::Functor>(new GameCommand(link, members[i]));
-        registry->Register(kCommandNames[i], commands[i]);
-    }
+    core::RegisterCommands(kCommandNames, commands);
 }
 
 void Game::UnregisterCommands()
 {
-    // Only the names this window still owns are emptied: a playing field
-    // made later keeps its own, also when it was made while this one lived.
-    if (!core::Singleton<core::FunctorRegistry>::Exists())
-        return;
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    for (size_t i = 0; i < commands.size(); ++i)
-        if (commands[i] && registry->ParseOne(kCommandNames[i]) == commands[i])
-            registry->Register(kCommandNames[i], core::ptr<core::Functor>());
+    core::UnregisterCommands(kCommandNames, commands);
 }
 
 void Game::ComputeProgressDivisor()

@@ -138,23 +138,14 @@ void Jigsaw::LoadStatics()
 void Jigsaw::RegisterCommands()
 {
     void (Jigsaw::*const members[4])() = {&Jigsaw::Reset, &Jigsaw::Pause, &Jigsaw::Resume, &Jigsaw::StopEffect};
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = 0; i < commands.size(); ++i)
         commands[i] = core::ptr<core::Functor>(new Command(link, members[i]));
-        registry->Register(kJigsawCommands[i], commands[i]);
-    }
+    core::RegisterCommands(kJigsawCommands, commands);
 }
 
 void Jigsaw::UnregisterCommands()
 {
-    // Only the names this window still owns are emptied: a jigsaw made later
-    // keeps its own, also when it was made while this one lived.
-    if (!core::Singleton<core::FunctorRegistry>::Exists())
-        return;
-    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    for (size_t i = 0; i < commands.size(); ++i)
-        if (commands[i] && registry->ParseOne(kJigsawCommands[i]) == commands[i])
-            registry->Register(kJigsawCommands[i], core::ptr<core::Functor>());
+    core::UnregisterCommands(kJigsawCommands, commands);
 }
 
 void Jigsaw::Shuffle()

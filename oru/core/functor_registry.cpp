@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "oru/core/singleton.h"
 #include "oru/core/text.h"
 
 namespace core {
@@ -9,6 +10,12 @@ namespace core {
 void FunctorRegistry::Register(const std::string& name, const ptr<Functor>& functor)
 {
     entries_[name].functor = functor;
+}
+
+void FunctorRegistry::UnregisterOwn(const std::string& name, const ptr<Functor>& own)
+{
+    if (own && ParseOne(name) == own)
+        Register(name, ptr<Functor>());
 }
 
 void FunctorRegistry::RegisterFactory(const std::string& name, Factory factory)
@@ -48,6 +55,22 @@ ptr<Functor> FunctorRegistry::ParseOne(const std::string& piece)
     if (entry.factory != nullptr)
         return ptr<Functor>(entry.factory(argument).release());
     return entry.functor;
+}
+
+void RegisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors)
+{
+    FunctorRegistry* registry = Singleton<FunctorRegistry>::Instance();
+    for (size_t i = 0; i < names.size() && i < functors.size(); ++i)
+        registry->Register(names[i], functors[i]);
+}
+
+void UnregisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors)
+{
+    if (!Singleton<FunctorRegistry>::Exists())
+        return;
+    FunctorRegistry* registry = Singleton<FunctorRegistry>::Instance();
+    for (size_t i = 0; i < names.size() && i < functors.size(); ++i)
+        registry->UnregisterOwn(names[i], functors[i]);
 }
 
 } // namespace core

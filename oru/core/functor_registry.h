@@ -5,13 +5,17 @@
 // to names and arguments.
 //
 //   auto* registry = core::Singleton<core::FunctorRegistry>::Instance();
-//   registry->Register("jigsaw_reset", core::ptr<core::Functor>(
-//       new core::ObjectFunctor<mz::Jigsaw>(this, &mz::Jigsaw::Reset)));
-//   core::ptr<core::Functor> command = registry->Parse("jigsaw_reset;play(click)");
+//   registry->Register("panel_reset", core::ptr<core::Functor>(
+//       new core::ObjectFunctor<Panel>(this, &Panel::Reset)));
+//   core::ptr<core::Functor> command = registry->Parse("panel_reset;play(click)");
+//
+// A window that offers commands while it lives registers them with
+// RegisterCommands and drops them with UnregisterCommands.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "oru/core/functor.h"
@@ -31,6 +35,9 @@ public:
     // Stores the shared functor of the name, releasing the one before. A
     // factory of the same name keeps taking precedence.
     void Register(const std::string& name, const ptr<Functor>& functor);
+    // Empties the name when it still holds this functor: a later owner of
+    // the name keeps its own. An empty entry reads as no command at all.
+    void UnregisterOwn(const std::string& name, const ptr<Functor>& own);
     // Stores the factory of the name; its shared functor stays.
     void RegisterFactory(const std::string& name, Factory factory);
 
@@ -48,5 +55,13 @@ private:
 
     std::map<std::string, Entry> entries_;
 };
+
+// Registers functors[i] under names[i] in the process's registry, replacing
+// and releasing what those names held.
+void RegisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors);
+// UnregisterOwn of functors[i] under names[i], so that an owner made later
+// keeps its names, also when it was made while this one lived; nothing once
+// the registry is gone.
+void UnregisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors);
 
 } // namespace core
