@@ -57,6 +57,27 @@ void AddQuad(render::IVertexBuffer& layer, uint32_t& next, const math::Rect& pla
     layer.SetVertex(next++, {place.left, place.top, 0}, math::Vector2(l, t), colour);
 }
 
+// The active cells, and those of each plate level.
+struct CellCounts {
+    uint32_t active = 0;
+    std::array<uint32_t, LevelView::kPlateLevels> plated{};
+};
+
+CellCounts CountCells(const mz::Board& board)
+{
+    CellCounts counts;
+    for (uint32_t x = 0; x < board.cells.width; ++x)
+        for (uint32_t y = 0; y < board.cells.height; ++y) {
+            const mz::BoardCell& cell = board.cells.columns[x][y];
+            if (!cell.active)
+                continue;
+            ++counts.active;
+            if (cell.plate >= 1 && cell.plate <= LevelView::kPlateLevels)
+                ++counts.plated[cell.plate - 1];
+        }
+    return counts;
+}
+
 void DrawLayer(render::IRender& renderer, const core::ptr<render::IVertexBuffer>& layer,
                const core::ptr<render::ITexture>& texture)
 {
@@ -191,81 +212,83 @@ core::ptr<render::IVertexBuffer> LevelView::NewLayer(uint32_t quads,
     return layer;
 }
 
+math::Rect LevelView::SpreadRect(int32_t x, int32_t y) const
+{
+    const float fw = float(board_->cells.width), fh = float(board_->cells.height);
+    return math::Rect(float(x) / fw, float(y) / fh, float(x + 1) / fw, float(y + 1) / fh);
+}
+
 void LevelView::Update()
+{
+    const math::Color colour(1, 1, 1, alpha);
+    const CellCounts counts = CountCells(*board_);
+    BuildBackground(counts.active, colour);
+    for (int level = 1; level <= kPlateLevels; ++level)
+        BuildPlates(level, counts.plated[level - 1], colour);
+    BuildBorders(colour);
+}
+
+void LevelView::BuildBackground(uint32_t active, const math::Color& colour)
+{
+    const core::ptr<render::ITexture>& picture = Graphics().boardTextures[kBackgroundTexture];
+    background_.reset();
+    background_ = NewLayer(active, picture);
+    if (!background_)
+        return;
+    const int32_t w = int32_t(board_->cells.width), h = int32_t(board_->cells.height);
+    uint32_t next = 0;
+    background_->Lock();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (board_->cells.columns[x][y].active)
+                AddQuad(*background_, next, CellRect(x, y), SpreadRect(x, y), *picture, colour);
+    background_->Unlock();
+}
+
+void LevelView::BuildPlates(int level, uint32_t plated, const math::Color& colour)
+{
+    core::ptr<render::IVertexBuffer>& spreadLayer = spreadPlates_[level - 1];
+    core::ptr<render::IVertexBuffer>& cellLayer = cellPlates_[level - 1];
+    spreadLayer.reset();
+    cellLayer.reset();
+    if (plated == 0)
+        return;
+    const LevelViewGraphics& shared = Graphics();
+    const core::ptr<render::ITexture>& spreadTexture = shared.boardTextures[kSpreadPlateTexture + level - 1];
+    const core::ptr<render::ITexture>& cellTexture = shared.boardTextures[kCellPlateTexture + level - 1];
+    spreadLayer = NewLayer(plated, spreadTexture);
+    cellLayer = NewLayer(plated, cellTexture);
+    uint32_t nextSpread = 0, nextCell = 0;
+    if (spreadLayer)
+        spreadLayer->Lock();
+    if (cellLayer)
+        cellLayer->Lock();
+    const int32_t w = int32_t(board_->cells.width), h = int32_t(board_->cells.height);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const mz::BoardCell& cell = board_->cells.columns[x][y];
+            if (!cell.active || cell.plate != level)
+                continue;
+            if (spreadLayer)
+                AddQuad(*spreadLayer, nextSpread, CellRect(x, y), SpreadRect(x, y), *spreadTexture, colour);
+            if (cellLayer)
+                AddQuad(*cellLayer, nextCell, CellRect(x, y), math::Rect(0, 0, 1, 1), *cellTexture, colour);
+        }
+    if (spreadLayer)
+        spreadLayer->Unlock();
+    if (cellLayer)
+        cellLayer->Unlock();
+}
+
+void LevelView::BuildBorders(const math::Color& colour)
 {
     const LevelViewGraphics& shared = Graphics();
     const int32_t w = int32_t(board_->cells.width), h = int32_t(board_->cells.height);
-    const float fw = float(w), fh = float(h);
-    const math::Color colour(1, 1, 1, alpha);
-    auto spread = [&](int32_t x, int32_t y) {
-        return math::Rect(float(x) / fw, float(y) / fh, float(x + 1) / fw, float(y + 1) / fh);
-    };
-
-    // Counting.
-    uint32_t active = 0;
-    std::array<uint32_t, kPlateLevels> plated{};
-    for (int32_t x = 0; x < w; ++x)
-        for (int32_t y = 0; y < h; ++y) {
-            const mz::BoardCell& cell = board_->cells.columns[x][y];
-            if (!cell.active)
-                continue;
-            ++active;
-            if (cell.plate >= 1 && cell.plate <= kPlateLevels)
-                ++plated[cell.plate - 1];
-        }
-
-    // The background picture stretched over the board, each active cell
-    // showing its own part.
-    background_.reset();
-    background_ = NewLayer(active, shared.boardTextures[kBackgroundTexture]);
-    if (background_) {
-        const render::ITexture& texture = *shared.boardTextures[kBackgroundTexture];
-        uint32_t next = 0;
-        background_->Lock();
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (board_->cells.columns[x][y].active)
-                    AddQuad(*background_, next, CellRect(x, y), spread(x, y), texture, colour);
-        background_->Unlock();
-    }
-
-    // Plates: the spread picture's part and the whole cell picture.
-    for (int k = 1; k <= kPlateLevels; ++k) {
-        core::ptr<render::IVertexBuffer>& spreadLayer = spreadPlates_[k - 1];
-        core::ptr<render::IVertexBuffer>& cellLayer = cellPlates_[k - 1];
-        spreadLayer.reset();
-        cellLayer.reset();
-        if (plated[k - 1] == 0)
-            continue;
-        const core::ptr<render::ITexture>& spreadTexture = shared.boardTextures[kSpreadPlateTexture + k - 1];
-        const core::ptr<render::ITexture>& cellTexture = shared.boardTextures[kCellPlateTexture + k - 1];
-        spreadLayer = NewLayer(plated[k - 1], spreadTexture);
-        cellLayer = NewLayer(plated[k - 1], cellTexture);
-        uint32_t nextSpread = 0, nextCell = 0;
-        if (spreadLayer)
-            spreadLayer->Lock();
-        if (cellLayer)
-            cellLayer->Lock();
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                const mz::BoardCell& cell = board_->cells.columns[x][y];
-                if (!cell.active || cell.plate != k)
-                    continue;
-                if (spreadLayer)
-                    AddQuad(*spreadLayer, nextSpread, CellRect(x, y), spread(x, y), *spreadTexture, colour);
-                if (cellLayer)
-                    AddQuad(*cellLayer, nextCell, CellRect(x, y), math::Rect(0, 0, 1, 1), *cellTexture, colour);
-            }
-        if (spreadLayer)
-            spreadLayer->Unlock();
-        if (cellLayer)
-            cellLayer->Unlock();
-    }
-
-    // Borders around the active area and its holes, on the board and
-    // the ring around it.
     for (auto& layer : borders_)
         layer.reset();
+    // Every inactive position of the board and of the ring around it whose
+    // neighbours match a rule, with that rule's pieces; counted first, as a
+    // layer is made for its number of quads.
     std::vector<std::pair<math::Rect, const std::vector<int32_t>*>> placed;
     std::array<uint32_t, mz::kBorderPieceCount> counts{};
     for (int32_t y = -1; y <= h; ++y)

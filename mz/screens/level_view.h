@@ -19,6 +19,7 @@
 #include "mz/screens/board_border_rules.h"
 #include "oru/core/ptr.h"
 #include "oru/core/singleton.h"
+#include "oru/math/color.h"
 #include "oru/math/rect.h"
 #include "oru/render/tile.h"
 
@@ -103,6 +104,14 @@ public:
 
 private:
     math::Rect CellRect(int32_t x, int32_t y) const;
+    // The cell's part of a picture stretched over the whole board.
+    math::Rect SpreadRect(int32_t x, int32_t y) const;
+    // The layers Update rebuilds: the background over the active cells;
+    // the spread and the cell picture of one plate level; the border
+    // pieces around the active area and its holes.
+    void BuildBackground(uint32_t active, const math::Color& colour);
+    void BuildPlates(int level, uint32_t plated, const math::Color& colour);
+    void BuildBorders(const math::Color& colour);
     // A layer of the given quads, or none when there are none or the
     // texture is missing.
     core::ptr<render::IVertexBuffer> NewLayer(uint32_t quads, const core::ptr<render::ITexture>& texture) const;
