@@ -9,17 +9,10 @@
 
 namespace effects {
 
-RandomEffect::RandomEffect(const TiXmlElement* element) : Effect(element)
+RandomEffect::RandomEffect(const TiXmlElement* element) : RandomSpawner(element)
 {
-    if (const char* text = element->Attribute("loop"))
-        loop = core::ToBool(text);
     if (const char* text = element->Attribute("no_move"))
         noMove = core::ToBool(text);
-    if (const char* text = element->Attribute("period"))
-        period = core::ToUInt(text);
-    count = ReadCount(element, "count", count, kMaxCount);
-    if (const char* text = element->Attribute("cycles_count"))
-        cyclesCount = core::ToUInt(text);
     if (const TiXmlElement* list = element->FirstChildElement("running_effects"))
         for (const TiXmlElement* child = list->FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement())
@@ -32,66 +25,48 @@ RandomEffect::~RandomEffect() = default;
 Effect* RandomEffect::Clone() const
 {
     auto* clone = new RandomEffect();
-    clone->position = position;
-    clone->running = running;
-    clone->loop = loop;
-    clone->period = period;
-    clone->count = count;
-    clone->cyclesCount = cyclesCount;
-    clone->cycles = cycles;
-    clone->timer = timer;
+    CopyScheduleTo(*clone);
     clone->noMove = noMove;
     clone->entries = entries;
     return clone;
 }
 
-Effect* RandomEffect::CloneWithText(const std::string& /*text*/) const
-{
-    return Clone();
-}
-
 void RandomEffect::Spawn()
 {
-    Spawn(true);
+    SpawnCopies();
+    CountCycle();
 }
 
-void RandomEffect::Spawn(bool startCopies)
+void RandomEffect::SpawnCopies()
+{
+    AddCopies(true);
+}
+
+void RandomEffect::AddCopies(bool startCopies)
 {
     // An empty list has nothing to copy; the tick still counts.
-    if (!entries.empty()) {
-        core::Random& random = *core::Singleton<core::Random>::Instance();
-        for (uint32_t i = 0; i < count; ++i) {
-            const int index = random.RangeInt(0, int(entries.size()) - 1);
-            Effect* copy = entries[size_t(index)]->Clone();
-            if (!noMove)
-                copy->SetPosition(position);
-            if (startCopies)
-                copy->Start(false);
-            AddChild(copy);
-        }
+    if (entries.empty())
+        return;
+    core::Random& random = *core::Singleton<core::Random>::Instance();
+    for (uint32_t i = 0; i < count; ++i) {
+        const int index = random.RangeInt(0, int(entries.size()) - 1);
+        Effect* copy = entries[size_t(index)]->Clone();
+        if (!noMove)
+            copy->SetPosition(position);
+        if (startCopies)
+            copy->Start(false);
+        AddChild(copy);
     }
-    ++cycles;
-    if (cycles >= cyclesCount && !loop)
-        running = false;
 }
 
 void RandomEffect::OnStart()
 {
-    running = true;
-    timer.period = period;
-    cycles = 0;
-    timer.Reset(0);
+    StartSchedule();
     // Start goes on to start every child, so the copies made here are left
     // for it: started twice, a sound would play twice and an emitter emit
     // twice.
-    Spawn(false);
-}
-
-void RandomEffect::UpdateAt(uint32_t time)
-{
-    if (running && timer.Tick(0))
-        Spawn();
-    Effect::UpdateAt(time);
+    AddCopies(false);
+    CountCycle();
 }
 
 Effect* RandomEffect::Create(const TiXmlElement* element)

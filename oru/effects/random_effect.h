@@ -7,18 +7,16 @@
 //   </random_effect>
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "oru/core/ptr.h"
-#include "oru/effects/effect.h"
-#include "oru/effects/timer.h"
+#include "oru/effects/random_spawner.h"
 
 class TiXmlElement;
 
 namespace effects {
 
-class RandomEffect : public Effect
+class RandomEffect : public RandomSpawner
 {
 public:
     RandomEffect() = default;
@@ -27,10 +25,6 @@ public:
 
     // Shares the entries; the copy has no children.
     Effect* Clone() const override;
-    Effect* CloneWithText(const std::string& text) const override;
-    void UpdateAt(uint32_t time) override;
-    // A looping spawner stays, even stopped and empty.
-    bool IsAlive() const override { return loop || running || !children.empty(); }
     void OnStart() override;
 
     static Effect* Create(const TiXmlElement* element);
@@ -38,19 +32,12 @@ public:
     // count copies, each of an entry drawn anew; then the tick is counted.
     void Spawn();
 
-    bool loop = false;
-    uint32_t period = 1000;
-    // Copies one tick makes at most.
-    static constexpr uint32_t kMaxCount = 1000;
-    uint32_t count = 0;
-    uint32_t cyclesCount = 1;
-    uint32_t cycles = 0;
-    core::Timer timer;
     bool noMove = false;
     std::vector<core::ptr<Effect>> entries;
 
 private:
-    void Spawn(bool startCopies);
+    void SpawnCopies() override;
+    void AddCopies(bool startCopies);
 };
 
 void RegisterRandomEffect();

@@ -9,15 +9,8 @@
 
 namespace effects {
 
-RandomRunner::RandomRunner(const TiXmlElement* element) : Effect(element)
+RandomRunner::RandomRunner(const TiXmlElement* element) : RandomSpawner(element)
 {
-    if (const char* text = element->Attribute("loop"))
-        loop = core::ToBool(text);
-    if (const char* text = element->Attribute("period"))
-        period = core::ToUInt(text);
-    count = ReadCount(element, "count", count, kMaxCount);
-    if (const char* text = element->Attribute("cycles_count"))
-        cyclesCount = core::ToUInt(text);
     if (const TiXmlElement* list = element->FirstChildElement("points"))
         for (const TiXmlElement* point = list->FirstChildElement(); point != nullptr;
              point = point->NextSiblingElement())
@@ -31,38 +24,23 @@ RandomRunner::~RandomRunner() = default;
 Effect* RandomRunner::Clone() const
 {
     auto* clone = new RandomRunner();
-    clone->position = position;
-    clone->running = running;
-    clone->loop = loop;
-    clone->period = period;
-    clone->count = count;
-    clone->cyclesCount = cyclesCount;
-    clone->cycles = cycles;
-    clone->timer = timer;
+    CopyScheduleTo(*clone);
     clone->pointIndex = pointIndex;
     clone->points = points;
     clone->prototype = prototype;
     return clone;
 }
 
-Effect* RandomRunner::CloneWithText(const std::string& /*text*/) const
-{
-    return Clone();
-}
-
 void RandomRunner::OnStart()
 {
-    running = true;
-    cycles = 0;
+    StartSchedule();
     // No point to draw from an empty list.
     pointIndex = points.empty()
                      ? 0
                      : uint32_t(core::Singleton<core::Random>::Instance()->RangeInt(0, int(points.size()) - 1));
-    timer.period = period;
-    timer.Reset(0);
 }
 
-void RandomRunner::Spawn()
+void RandomRunner::SpawnCopies()
 {
     // Without points or a prototype there is nothing to copy; the tick
     // still counts.
@@ -78,18 +56,6 @@ void RandomRunner::Spawn()
         copy->Start(false);
         AddChild(copy);
     }
-}
-
-void RandomRunner::UpdateAt(uint32_t time)
-{
-    // Ticks follow real time; the given time is for the children.
-    if (running && timer.Tick(0)) {
-        Spawn();
-        ++cycles;
-        if (cycles >= cyclesCount && !loop)
-            running = false;
-    }
-    Effect::UpdateAt(time);
 }
 
 Effect* RandomRunner::Create(const TiXmlElement* element)

@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "oru/core/ptr.h"
-#include "oru/effects/effect.h"
-#include "oru/effects/timer.h"
+#include "oru/effects/random_spawner.h"
 #include "oru/math/vector2.h"
 
 class TiXmlElement;
 
 namespace effects {
 
-class RandomRunner : public Effect
+class RandomRunner : public RandomSpawner
 {
 public:
     RandomRunner() = default;
@@ -29,29 +28,17 @@ public:
 
     // Shares the prototype; the copy has no children.
     Effect* Clone() const override;
-    Effect* CloneWithText(const std::string& text) const override;
-    void UpdateAt(uint32_t time) override;
-    // A looping runner stays, even stopped and empty.
-    bool IsAlive() const override { return loop || running || !children.empty(); }
     void OnStart() override;
 
     static Effect* Create(const TiXmlElement* element);
 
-    bool loop = false;
-    uint32_t period = 1000;
-    // Copies one tick makes at most.
-    static constexpr uint32_t kMaxCount = 1000;
-    uint32_t count = 0;
-    uint32_t cyclesCount = 1;
-    uint32_t cycles = 0;
-    core::Timer timer;
     uint32_t pointIndex = 0;
     std::vector<math::Vector2> points;
     // May be empty: then nothing is spawned.
     core::ptr<Effect> prototype;
 
 private:
-    void Spawn();
+    void SpawnCopies() override;
 };
 
 void RegisterRandomRunner();
