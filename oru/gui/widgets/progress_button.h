@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include <array>
+
 #include "oru/core/ptr.h"
 #include "oru/gui/clickable_window.h"
+#include "oru/gui/widgets/button_look.h"
 #include "oru/math/vector2.h"
 
 class TiXmlElement;
@@ -37,10 +40,10 @@ public:
     static float FadeFraction(uint32_t elapsed, uint32_t fade_time);
 
     int32_t GetPreviousState() const { return previous_state; }
-    uint32_t GetSwitch1() const { return switch1; }
-    uint32_t GetSwitch2() const { return switch2; }
-    const std::string& GetText() const { return text; }
-    bool HasText() const { return has_text; }
+    uint32_t GetSwitch1() const { return look.switch1; }
+    uint32_t GetSwitch2() const { return look.switch2; }
+    const std::string& GetText() const { return look.text; }
+    bool HasText() const { return look.has_text; }
     const core::ptr<render::TextMesh>& GetMesh(int32_t for_state) const;
     const math::Vector2& GetOffset(int32_t for_state) const;
 
@@ -50,21 +53,12 @@ protected:
 private:
     void Load(const TiXmlElement* element);
     void ApplyStyle();
-    void DrawPicture(int32_t for_state);
 
-    core::ptr<render::Tile> default_tile;
-    core::ptr<render::Tile> active_tile;
-    core::ptr<render::Tile> pressed_tile;
-    core::ptr<render::Tile> disabled_tile;
-    core::ptr<render::Tile> shadow_tile;
-    bool has_text = false;
-    std::string text;
-    core::ptr<render::TextMesh> meshes[3];
+    ButtonLook look;
+    std::array<core::ptr<render::TextMesh>, 3> meshes;
     math::Vector2 offsets[3];
     int32_t previous_state = kNormal;
     uint32_t change_time = 0;
-    uint32_t switch1 = 0;
-    uint32_t switch2 = 0;
 };
 
 } // namespace gui
