@@ -102,10 +102,14 @@ inline std::vector<uint8_t> WritePng(PngKind kind, int width, int height, const 
     return out;
 }
 
-// A colour JPEG (JFIF marker, 4:4:4 sampling so flat blocks keep their
-// colour), baseline or progressive.
-inline std::vector<uint8_t> WriteJpeg(int width, int height, bool progressive, const PixelFn& pixel,
-                                      int quality = 100)
+namespace detail {
+
+// A JPEG of rows of the given components, each row written by fill before
+// it is compressed; setup adds what the kind needs to the defaults and the
+// quality.
+inline std::vector<uint8_t> CompressJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality,
+                                         const std::function<void(jpeg_compress_struct&)>& setup,
+                                         const std::function<void(int y, JSAMPLE* row)>& fill)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
@@ -116,24 +120,15 @@ inline std::vector<uint8_t> WriteJpeg(int width, int height, bool progressive, c
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
-    for (int i = 0; i < cinfo.num_components; ++i)
-        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
+    setup(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 3);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
     while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = pixel(x, y);
-            row[size_t(x) * 3] = JSAMPLE(c >> 16);
-            row[size_t(x) * 3 + 1] = JSAMPLE(c >> 8);
-            row[size_t(x) * 3 + 2] = JSAMPLE(c);
-        }
+        fill(int(cinfo.next_scanline), row.data());
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -142,6 +137,50 @@ inline std::vector<uint8_t> WriteJpeg(int width, int height, bool progressive, c
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return out;
+}
+
+} // namespace detail
+
+// A colour JPEG (JFIF marker, 4:4:4 sampling so flat blocks keep their
+// colour), baseline or progressive.
+inline std::vector<uint8_t> WriteJpeg(int width, int height, bool progressive, const PixelFn& pixel,
+                                      int quality = 100)
+{
+    const auto setup = [progressive](jpeg_compress_struct& cinfo) {
+        for (int i = 0; i < cinfo.num_components; ++i)
+            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+        if (progressive)
+            jpeg_simple_progression(&cinfo);
+    };
+    const auto fill = [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = pixel(x, y);
+            row[size_t(x) * 3] = JSAMPLE(c >> 16);
+            row[size_t(x) * 3 + 1] = JSAMPLE(c >> 8);
+            row[size_t(x) * 3 + 2] = JSAMPLE(c);
+        }
+    };
+    return detail::CompressJpeg(width, height, 3, JCS_RGB, quality, setup, fill);
+}
+
+// A CMYK JPEG of one flat colour (with a JFIF marker, so the byte test
+// takes it) whose black channel is k: the decoder hands K back where alpha
+// goes.
+inline std::vector<uint8_t> WriteCmykJpeg(int width, int height, JSAMPLE k)
+{
+    const auto setup = [](jpeg_compress_struct& cinfo) {
+        jpeg_set_colorspace(&cinfo, JCS_CMYK);
+        cinfo.write_JFIF_header = TRUE;
+    };
+    const auto fill = [width, k](int, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 4] = 200;
+            row[size_t(x) * 4 + 1] = 100;
+            row[size_t(x) * 4 + 2] = 50;
+            row[size_t(x) * 4 + 3] = k;
+        }
+    };
+    return detail::CompressJpeg(width, height, 4, JCS_CMYK, 100, setup, fill);
 }
 
 // Whether a file's pixel came through a lossy round trip close enough.

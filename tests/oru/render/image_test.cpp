@@ -15,6 +15,7 @@ namespace render_test {
 namespace {
 
 using test_support::PngKind;
+using test_support::WriteCmykJpeg;
 
 // Columns of four colours, the first pixel half transparent.
 uint32_t Pattern(int x, int y)
@@ -144,44 +145,6 @@ TEST_F(RenderTest, NonPicturesAndDamagedPicturesAreRefused)
     render::Image picture;
     picture.Load(core::ptr<io::IStream>());
     EXPECT_FALSE(picture.valid);
-}
-
-// A CMYK JPEG (with a JFIF marker, so the byte test takes it) whose black
-// channel is not full: the decoder hands K back where alpha goes.
-std::vector<uint8_t> WriteCmykJpeg(int width, int height, JSAMPLE k)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, JCS_CMYK);
-    cinfo.write_JFIF_header = TRUE;
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 4);
-    for (int x = 0; x < width; ++x) {
-        row[size_t(x) * 4] = 200;
-        row[size_t(x) * 4 + 1] = 100;
-        row[size_t(x) * 4 + 2] = 50;
-        row[size_t(x) * 4 + 3] = k;
-    }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return out;
 }
 
 TEST_F(RenderTest, JpegPixelsAreOpaqueEvenFromACmykFile)
