@@ -123,6 +123,15 @@ void RemoveLines(Board& board, int32_t x, int32_t y, uint32_t halfWidth, bool ve
     }
 }
 
+// Marks every ball of the kind: the preview of a colour removal.
+void MarkKind(Board& board, uint32_t kind)
+{
+    for (uint32_t i = 0; i < board.balls.width; ++i)
+        for (uint32_t j = 0; j < board.balls.height; ++j)
+            if (board.balls.columns[i][j] && board.balls.columns[i][j]->kind == kind)
+                board.MarkCell(int32_t(i), int32_t(j));
+}
+
 // A colour wave on every ball of the kind, the centre's own included.
 void SendColorWave(Board& board, int32_t x, int32_t y, uint32_t kind)
 {
@@ -222,10 +231,7 @@ void Board::RemoveColor(int32_t x, int32_t y)
         return;
     }
     if (previewMode) {
-        for (uint32_t i = 0; i < balls.width; ++i)
-            for (uint32_t j = 0; j < balls.height; ++j)
-                if (balls.columns[i][j] && balls.columns[i][j]->kind == kind)
-                    MarkCell(int32_t(i), int32_t(j));
+        MarkKind(*this, kind);
         return;
     }
     actionDone = true;
@@ -237,10 +243,7 @@ void Board::RemoveColor(int32_t x, int32_t y, uint32_t kind)
     if (!Inside(*this, x, y))
         return;
     if (previewMode) {
-        for (uint32_t i = 0; i < balls.width; ++i)
-            for (uint32_t j = 0; j < balls.height; ++j)
-                if (balls.columns[i][j] && balls.columns[i][j]->kind == kind)
-                    MarkCell(int32_t(i), int32_t(j));
+        MarkKind(*this, kind);
         return;
     }
     SendColorWave(*this, x, y, kind);
