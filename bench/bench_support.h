@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "oru/core/clock.h"
 #include "oru/core/singleton.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
@@ -44,6 +47,90 @@ inline double Percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+using Steady = std::chrono::steady_clock;
+
+// Milliseconds from one reading of the steady clock to a later one.
+inline double Ms(Steady::time_point from, Steady::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Frame times of the engine and of the plain way of doing the same work.
+struct SideBySide {
+    std::vector<double> engine;
+    std::vector<double> raw;
+};
+
+// Runs the engine's frame and the plain one in turn, so that both see the
+// same machine; the first warmUp pairs are run but not kept.
+inline SideBySide TimeInTurn(int warmUp, int frames, const std::function<void()>& engineFrame,
+                             const std::function<void()>& rawFrame)
+{
+    SideBySide times;
+    for (int frame = 0; frame < warmUp + frames; ++frame) {
+        const Steady::time_point t0 = Steady::now();
+        engineFrame();
+        const Steady::time_point t1 = Steady::now();
+        rawFrame();
+        const Steady::time_point t2 = Steady::now();
+        if (frame >= warmUp) {
+            times.engine.push_back(Ms(t0, t1));
+            times.raw.push_back(Ms(t1, t2));
+        }
+    }
+    return times;
+}
+
+// A scene played frame by frame: update runs the game's step of the frame
+// (its number given), draw the scene's drawing; after runs untimed at the
+// end of each frame.
+struct Scene {
+    std::function<void(int frame)> update;
+    std::function<void()> draw;
+    std::function<void(int frame)> after;
+};
+
+// The whole frame, update and draw times of the kept frames.
+struct PlayedFrames {
+    std::vector<double> frame;
+    std::vector<double> update;
+    std::vector<double> draw;
+};
+
+// Plays warmUp frames, then the frames that are kept: each moves the game
+// time on by frameMs and the clock with it (untimed), updates, then draws
+// between the renderer's BeginFrame, on a cleared buffer in ordinary
+// transparency, and EndFrame, waiting for the GL to finish.
+template <class Renderer>
+PlayedFrames PlayScene(Renderer& renderer, uint32_t& gameTime, uint32_t frameMs, int warmUp, int frames,
+                       const Scene& scene)
+{
+    core::Clock* clock = core::Singleton<core::Clock>::Instance();
+    PlayedFrames times;
+    for (int frame = 0; frame < warmUp + frames; ++frame) {
+        gameTime += frameMs;
+        clock->Update();
+        const Steady::time_point t0 = Steady::now();
+        scene.update(frame);
+        const Steady::time_point t1 = Steady::now();
+        renderer.BeginFrame();
+        renderer.Clear();
+        renderer.SetBlendMode(1);
+        scene.draw();
+        renderer.EndFrame();
+        glFinish();
+        const Steady::time_point t2 = Steady::now();
+        if (frame >= warmUp) {
+            times.frame.push_back(Ms(t0, t2));
+            times.update.push_back(Ms(t0, t1));
+            times.draw.push_back(Ms(t1, t2));
+        }
+        if (scene.after)
+            scene.after(frame);
+    }
+    return times;
 }
 
 // Writes a data file of the run, making its folders.

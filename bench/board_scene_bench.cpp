@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,47 +96,34 @@ int Run(render::RenderD3D8* renderer)
     board.generator.resizeSprites = true;
     board.SetLevel(FullLevel());
 
-    core::Clock* clock = core::Singleton<core::Clock>::Instance();
     effects::EffectLayer* layer = core::Singleton<effects::EffectLayer>::Instance();
-    using Steady = std::chrono::steady_clock;
-    auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> frameTimes, updateTimes, drawTimes;
     int balls = 0;
-    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
-        gTime += kFrameMs;
-        clock->Update();
-        const auto t0 = Steady::now();
+    bench::Scene scene;
+    scene.update = [&](int frame) {
         if (frame % kClickEvery == kClickEvery - 1)
             board.Click(GroupCell(board));
         board.Update();
         layer->Update();
-        const auto t1 = Steady::now();
-        renderer->BeginFrame();
-        renderer->Clear();
-        renderer->SetBlendMode(1);
+    };
+    scene.draw = [&] {
         board.Draw();
         layer->Draw();
-        renderer->EndFrame();
-        glFinish();
-        const auto t2 = Steady::now();
-        if (frame >= kWarmUp) {
-            frameTimes.push_back(ms(t2 - t0));
-            updateTimes.push_back(ms(t1 - t0));
-            drawTimes.push_back(ms(t2 - t1));
-        }
-        if (frame == kWarmUp) {
-            for (int x = 0; x < kWidth; ++x)
-                for (int y = 0; y < kHeight; ++y)
-                    balls += board.balls.columns[x][y] ? 1 : 0;
-        }
-    }
+    };
+    scene.after = [&](int frame) {
+        if (frame != kWarmUp)
+            return;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y)
+                balls += board.balls.columns[x][y] ? 1 : 0;
+    };
+    const bench::PlayedFrames times = bench::PlayScene(*renderer, gTime, kFrameMs, kWarmUp, kFrames, scene);
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("board_scene: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", bench::Percentile(frameTimes, 0.5),
-                bench::Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default");
+    std::printf("board_scene: median %.3f ms, p95 %.3f ms (llvmpipe threads %s)\n", bench::Percentile(times.frame, 0.5),
+                bench::Percentile(times.frame, 0.95), threads != nullptr ? threads : "default");
     std::printf("board_scene: update median %.3f ms (p95 %.3f ms), draw median %.3f ms (p95 %.3f ms); "
                 "%d balls on the board, score %u\n",
-                bench::Percentile(updateTimes, 0.5), bench::Percentile(updateTimes, 0.95), bench::Percentile(drawTimes, 0.5),
-                bench::Percentile(drawTimes, 0.95), balls, board.score);
+                bench::Percentile(times.update, 0.5), bench::Percentile(times.update, 0.95), bench::Percentile(times.draw, 0.5),
+                bench::Percentile(times.draw, 0.95), balls, board.score);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -127,21 +126,8 @@ int Run(render::RenderD3D8* renderer)
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     RawBatch raw(uv, picture, pageRect);
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> engineTimes, rawTimes;
-    // Alternating frames, so both paths see the same machine.
-    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
-        const auto t0 = Clock::now();
-        engineFrame();
-        const auto t1 = Clock::now();
-        raw.Frame(window);
-        const auto t2 = Clock::now();
-        if (frame >= kWarmUp) {
-            engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            rawTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        }
-    }
-    const double engine = bench::Median(engineTimes), batch = bench::Median(rawTimes);
+    const bench::SideBySide times = bench::TimeInTurn(kWarmUp, kFrames, engineFrame, [&] { raw.Frame(window); });
+    const double engine = bench::Median(times.engine), batch = bench::Median(times.raw);
     std::printf("draw_tile_1000: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
 
     return 0;

@@ -10,7 +10,6 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -191,19 +190,7 @@ int Run(render::RenderD3D8* renderer)
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     RawParticleBatch raw(picture, pageRect, kinds);
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> engineTimes, rawTimes;
-    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
-        const auto t0 = Clock::now();
-        engineFrame();
-        const auto t1 = Clock::now();
-        raw.Frame(window);
-        const auto t2 = Clock::now();
-        if (frame >= kWarmUp) {
-            engineTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            rawTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        }
-    }
+    const bench::SideBySide times = bench::TimeInTurn(kWarmUp, kFrames, engineFrame, [&] { raw.Frame(window); });
     size_t live = 0;
     for (const effects::ParticleSystem* s : kinds)
         live += s->GetParticles().size();
@@ -211,7 +198,7 @@ int Run(render::RenderD3D8* renderer)
         std::fprintf(stderr, "particles_bench: %zu particles left of %d\n", live, kSystems * kPerSystem);
         return 1;
     }
-    const double engine = bench::Median(engineTimes), batch = bench::Median(rawTimes);
+    const double engine = bench::Median(times.engine), batch = bench::Median(times.raw);
     std::printf("particles_1500: engine %.3f ms, raw batch %.3f ms, ratio %.2f\n", engine, batch, engine / batch);
     return 0;
 }
