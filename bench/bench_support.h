@@ -1,6 +1,6 @@
 // What the benchmarks share: the headless set-up the tests run in, the
-// median of frame times, and the plain OpenGL frame that the engine's
-// drawing is measured against.
+// timing of frames and their median, and the plain OpenGL frame that the
+// engine's drawing is measured against.
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES
@@ -22,8 +22,10 @@
 
 #include "oru/core/clock.h"
 #include "oru/core/singleton.h"
+#include "oru/math/rect.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
+#include "oru/render/image.h"
 #include "oru/render/render.h"
 #include "oru/render/render_d3d8.h"
 
@@ -216,6 +218,30 @@ inline void EndRawFrame(SDL_Window* window)
     glPopAttrib();
     SDL_GL_SwapWindow(window);
     glFinish();
+}
+
+// A texture page as a GL texture of its own: transparent, the picture at
+// its place on the page (pageRect's corner, border included), one level,
+// clamped, with the filter for both directions.
+inline GLuint PageTexture(const render::Image& picture, const math::Rect& pageRect, GLint filter)
+{
+    const uint32_t side = render::RenderD3D8::kPageSide;
+    std::vector<uint32_t> pixels(size_t(side) * side, 0);
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            pixels[size_t(pageRect.top + y) * side + size_t(pageRect.left) + x] =
+                picture.pixels[size_t(y) * picture.width + x];
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(side), GLsizei(side), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 pixels.data());
+    return texture;
 }
 
 // One plain OpenGL frame of textured quads in white, from client arrays of

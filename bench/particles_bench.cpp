@@ -78,20 +78,7 @@ public:
     RawParticleBatch(const render::Image& picture, const math::Rect& pageRect,
                      const std::vector<effects::ParticleSystem*>& systems)
     {
-        std::vector<uint32_t> pixels(size_t(render::RenderD3D8::kPageSide) * render::RenderD3D8::kPageSide, 0);
-        for (uint32_t y = 0; y < picture.height; ++y)
-            for (uint32_t x = 0; x < picture.width; ++x)
-                pixels[size_t(pageRect.top + y) * render::RenderD3D8::kPageSide + size_t(pageRect.left) + x] =
-                    picture.pixels[size_t(y) * picture.width + x];
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::RenderD3D8::kPageSide, render::RenderD3D8::kPageSide, 0,
-                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        texture_ = bench::PageTexture(picture, pageRect, GL_LINEAR);
         for (const effects::ParticleSystem* system : systems) {
             const math::Rect& uv = system->uv;
             for (const effects::Particle& p : system->GetParticles()) {
