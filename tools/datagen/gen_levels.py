@@ -116,7 +116,12 @@ def shape_trench(x, y):
 SHAPES = {name[6:]: fn for name, fn in globals().items() if name.startswith("shape_")}
 
 
-# ---- plate patterns: where plates lie (only on cells that are not emitters) ----
+# ---- plate patterns: where plates lie ----
+#
+# Patterns lay plates only on cells with four neighbours on the board, no
+# emitter and no hole above: a plate on the rim or under a hole is one a
+# player's groups seldom reach, so it would decide the level alone.
+# plate_cells may still name any cell.
 
 def pat_all(x, y, a):
     return True
@@ -132,6 +137,10 @@ def pat_top(x, y, a, n=3):
 
 def pat_centre(x, y, a, w=10, h=6):
     return abs(x - 10.5) < w / 2 and abs(y - 8.5) < h / 2
+
+
+def pat_box(x, y, a, x0=2, y0=2, x1=19, y1=13):
+    return x0 <= x <= x1 and y0 <= y <= y1
 
 
 def pat_checker(x, y, a):
@@ -150,13 +159,27 @@ def pat_cols(x, y, a, first=0, last=21):
     return first <= x <= last
 
 
-def pat_frame(x, y, a):
-    # Cells next to a hole or the board's edge.
+def on_rim(x, y, a):
+    """A cell next to a hole or the board's edge: groups seldom reach it."""
     for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
         nx, ny = x + dx, y + dy
         if not (0 <= nx < W and 0 <= ny < H) or not a[ny * W + nx]:
             return True
     return False
+
+
+def shadowed(x, y, a):
+    """A cell with a hole above it in its column: never fed straight from
+    above, so its balls change slowly."""
+    return any(not a[row * W + x] for row in range(y))
+
+
+def pat_frame(x, y, a):
+    # The ring of cells just inside the rim.
+    if on_rim(x, y, a):
+        return False
+    return any(0 <= x + dx < W and 0 <= y + dy < H and a[(y + dy) * W + x + dx] and on_rim(x + dx, y + dy, a)
+               for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
 
 
 def pat_cross(x, y, a, t=2):
@@ -216,7 +239,7 @@ def build_map(spec, level_id, colors):
         for y in range(H):
             for x in range(W):
                 i = y * W + x
-                if area[i] and not emitters[i] and fn(x, y, area, *args):
+                if area[i] and not emitters[i] and not on_rim(x, y, area) and not shadowed(x, y, area) and fn(x, y, area, *args):
                     plates[i] = max(plates[i], value)
     for cell in spec.get("plate_cells", []):
         x, y, v = cell

@@ -1,9 +1,15 @@
-// The shipped level set, played on the real board: a greedy bot with a fixed
-// seed must clear most of every level's plates within its time limit, so no
-// level is stuck from the start, and the tutorial falls to its three known
-// clicks whatever the random fill. Game time is driven by the test.
+// The shipped level set, played on the real board by a player at a person's
+// pace: one click every 1.5 s of game time once nothing falls, on the largest
+// group of three or more, groups over plates first, no power-ups and no
+// clicks on tokens (they fall out of the board), several seeds a level. The
+// measured curve must hold: the early levels are won nearly always, the late
+// ones still more often than not, no level is much harder than the one after
+// next, and a player who wins every level earns a first power-up level every
+// two or three levels. The tutorial falls to its three known clicks whatever
+// the random fill. PacedGame time is driven by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,7 +23,9 @@
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
 #include "oru/io/memory_stream.h"
+#include "oru/xml/xml_parse.h"
 #include "settings/level_set.h"
+#include "settings/powerup_definition.h"
 #include "tests/mz/board/level_test_support.h"
 
 namespace {
@@ -30,6 +38,43 @@ std::string ReadSourceFile(const std::string& name)
     std::ifstream in(std::string(ORU_SOURCE_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// One game of the model player.
+struct PacedGame {
+    bool won = false;
+    uint32_t timeLeft = 0;    // ms, 0 for a loss
+    uint32_t tokens = 0;      // value collected, paid only on a win
+    uint32_t platesLeft = 0;
+    uint32_t rimPlatesLeft = 0;   // of them, on cells with fewer than four neighbours
+    bool lastOnRim = false;       // a won game's last plate lay on such a cell
+};
+
+// What a level came to over its seeds.
+struct LevelOutcome {
+    uint32_t id = 0;
+    std::string name;
+    bool allOnRim = false;   // every plate of the level lies on the rim
+    std::vector<PacedGame> games;
+
+    uint32_t Wins() const
+    {
+        return uint32_t(std::count_if(games.begin(), games.end(), [](const PacedGame& g) { return g.won; }));
+    }
+    double WinRate() const { return double(Wins()) / double(games.size()); }
+    // The median of the games' values, the upper one of an even count.
+    template <typename F>
+    uint32_t Median(F value, bool winsOnly) const
+    {
+        std::vector<uint32_t> values;
+        for (const PacedGame& g : games)
+            if (g.won || !winsOnly)
+                values.push_back(value(g));
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+};
 
 class ShippedLevels : public ::testing::Test {
 protected:
@@ -55,27 +100,36 @@ protected:
 
     mz::Board& StartLevel(uint32_t id, uint32_t seed)
     {
+        now_ = 1000;
+        SetNow(now_);
         core::Singleton<core::Random>::Instance()->Seed(seed);
         mz::Board& board = rules.MakeBoard(22, 16);
         board.SetLevel(set.GetLevel(id));
         return board;
     }
 
-    void PlayUntil(mz::Board& board, uint32_t until)
+    void Frame(mz::Board& board)
     {
-        for (; now_ <= until; now_ += kFrame) {
-            SetNow(now_);
-            board.Update();
-        }
+        now_ += kFrame;
+        SetNow(now_);
+        board.Update();
     }
 
-    // What a click at the cell would clear: plate levels under the balls it
-    // removes, a little for unlocking, and the group's size to break ties.
-    // Read through the board's own hover marking, which acts for nothing.
-    // The cells of a plain ball's group are noted in seen: any of them
-    // would mark the same group.
-    static double ClickValue(mz::Board& board, int x, int y, std::vector<bool>& seen)
+    void PlayUntil(mz::Board& board, uint32_t until)
     {
+        while (now_ < until)
+            Frame(board);
+    }
+
+    // How much a casual player wants the click at the cell: nothing when it
+    // clears no group; a group over plates before any other, then the
+    // larger, its plated balls counted twice. Read through the board's own
+    // hover marking, which acts for nothing. A plain ball's group is walked
+    // from the ball, and its cells are noted in seen: any of them would mark
+    // the same group; a special ball's mark may lie anywhere.
+    static int ClickValue(mz::Board& board, int x, int y, std::vector<bool>& seen)
+    {
+        const int height = int(board.balls.height);
         const bool plain = board.balls.columns[x][y]->kind >= 1 && board.balls.columns[x][y]->kind <= 8;
         const uint32_t oldMin = board.minGroupSize;
         board.previewMode = true;
@@ -83,28 +137,41 @@ protected:
         board.pointerX = point.x;
         board.pointerY = point.y;
         const bool valid = board.ProcessPointer(point, true) && board.groupCount >= board.minGroupSize;
-        double value = 0.0;
-        if (valid || plain) {
-            for (unsigned cx = 0; cx < board.balls.width; ++cx)
-                for (unsigned cy = 0; cy < board.balls.height; ++cy) {
-                    if (!board.groupMask.columns[cx][cy])
+        int size = 0, plated = 0;
+        auto count = [&](int cx, int cy) {
+            ++size;
+            if (board.cells.columns[cx][cy].plate > 0)
+                ++plated;
+        };
+        if (plain) {
+            std::vector<int> open{x * height + y};
+            seen[size_t(x * height + y)] = true;
+            while (!open.empty()) {
+                const int cx = open.back() / height, cy = open.back() % height;
+                open.pop_back();
+                count(cx, cy);
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : steps) {
+                    const int nx = cx + step[0], ny = cy + step[1];
+                    if (nx < 0 || ny < 0 || nx >= int(board.balls.width) || ny >= height ||
+                        seen[size_t(nx * height + ny)] || !board.groupMask.columns[nx][ny])
                         continue;
-                    if (plain)
-                        seen[cx * board.balls.height + cy] = true;
-                    if (!valid)
-                        continue;
-                    const core::ptr<mz::Ball>& ball = board.balls.columns[cx][cy];
-                    if (ball && ball->locked)
-                        value += 2.0;
-                    else if (board.cells.columns[cx][cy].plate > 0)
-                        value += 10.0;
-                    value += 0.01;
+                    seen[size_t(nx * height + ny)] = true;
+                    open.push_back(nx * height + ny);
                 }
+            }
+        } else if (valid) {
+            for (int cx = 0; cx < int(board.balls.width); ++cx)
+                for (int cy = 0; cy < height; ++cy)
+                    if (board.groupMask.columns[cx][cy])
+                        count(cx, cy);
         }
         mz::rules::ClearMarks(board);
         board.minGroupSize = oldMin;
         board.previewMode = false;
-        return value;
+        if (!valid)
+            return 0;
+        return size + 2 * plated + (plated > 0 ? 1000 : 0);
     }
 
     // A plain ball with no neighbour of its kind is no group: the common
@@ -124,20 +191,10 @@ protected:
         return true;
     }
 
-    // Clicks a token, as a player picks them up at once, or else the best
-    // cell on the board; false when nothing is worth a click.
-    static bool GreedyClick(mz::Board& board)
+    // Clicks the cell the player likes best; false when nothing clears.
+    static bool PersonClick(mz::Board& board)
     {
-        for (int x = 0; x < int(board.balls.width); ++x)
-            for (int y = 0; y < int(board.balls.height); ++y) {
-                const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
-                if (ball && ball->kind == mz::rules::kTokenKind && ball->targetX == x && ball->targetY == y) {
-                    board.Click(CellCentre(x, y));
-                    return true;
-                }
-            }
-        double best = 0.0;
-        int bx = -1, by = -1;
+        int best = 0, bx = -1, by = -1;
         std::vector<bool> seen(size_t(board.balls.width) * board.balls.height, false);
         for (int x = 0; x < int(board.balls.width); ++x)
             for (int y = 0; y < int(board.balls.height); ++y) {
@@ -147,7 +204,7 @@ protected:
                     continue;
                 if (ball->kind >= 1 && ball->kind <= 8 && Alone(board, x, y))
                     continue;
-                const double value = ClickValue(board, x, y, seen);
+                const int value = ClickValue(board, x, y, seen);
                 if (value > best) {
                     best = value;
                     bx = x;
@@ -160,9 +217,102 @@ protected:
         return true;
     }
 
-    static constexpr uint32_t kFrame = 25;
-    // A brisk player's pace between clicks.
-    static constexpr uint32_t kThinkTime = 500;
+    // Nothing moves, fades or sweeps: later frames would change nothing
+    // until the next click.
+    static bool Settled(const mz::Board& board)
+    {
+        if (board.ballsFalling || !board.beams.empty() || !board.waves.empty() || board.reshuffling)
+            return false;
+        for (int x = 0; x < int(board.balls.width); ++x)
+            for (int y = 0; y < int(board.balls.height); ++y) {
+                const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
+                if (ball && (ball->kind == mz::rules::kGhostKind || ball->targetX != x || ball->targetY != y))
+                    return false;
+            }
+        return true;
+    }
+
+    // A cell on the board's rim: fewer than four active neighbours.
+    static bool OnRim(const mz::Board& board, int x, int y)
+    {
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || ny < 0 || nx >= int(board.cells.width) || ny >= int(board.cells.height) ||
+                !board.cells.columns[nx][ny].active)
+                return true;
+        }
+        return false;
+    }
+
+    PacedGame PlayLevel(uint32_t id, uint32_t seed)
+    {
+        mz::Board& board = StartLevel(id, seed);
+        uint32_t lastClick = now_;
+        const uint32_t end = now_ + board.timeLimit + 1000;
+        std::vector<std::pair<int, int>> plated;   // before the latest click
+        while (!board.levelOver && now_ < end) {
+            // A settled board only waits for the player: the frames until
+            // the next click are skipped.
+            if (Settled(board) && lastClick + kClickEvery > now_ + kFrame)
+                now_ = std::min(lastClick + kClickEvery, end) - kFrame;
+            Frame(board);
+            if (board.ballsFalling || now_ - lastClick < kClickEvery)
+                continue;
+            if (board.platesLeft <= kLastPlates)
+                plated = PlatedCells(board);
+            if (PersonClick(board))
+                lastClick = now_;
+        }
+        PacedGame game;
+        game.won = board.won;
+        game.timeLeft = board.won ? board.timeLeft : 0;
+        game.tokens = board.won ? board.collectedValue : 0;
+        game.platesLeft = board.platesLeft;
+        for (const auto& [x, y] : PlatedCells(board))
+            if (OnRim(board, x, y))
+                game.rimPlatesLeft += uint32_t(board.cells.columns[x][y].plate);
+        if (board.won) {
+            for (const auto& [x, y] : plated)
+                game.lastOnRim = game.lastOnRim || OnRim(board, x, y);
+        }
+        return game;
+    }
+
+    static std::vector<std::pair<int, int>> PlatedCells(const mz::Board& board)
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (int x = 0; x < int(board.cells.width); ++x)
+            for (int y = 0; y < int(board.cells.height); ++y)
+                if (board.cells.columns[x][y].active && board.cells.columns[x][y].plate > 0)
+                    cells.emplace_back(x, y);
+        return cells;
+    }
+
+    // Whether every plate of the level lies on the rim.
+    bool AllPlatesOnRim(uint32_t id)
+    {
+        mz::Board& board = StartLevel(id, 1);
+        for (const auto& [x, y] : PlatedCells(board))
+            if (!OnRim(board, x, y))
+                return false;
+        return true;
+    }
+
+    // A frame of a little over 30 fps: with the board's 50 ms fall step a
+    // ball falls a cell every 68 ms, as at 60 fps, with a glide frame between.
+    static constexpr uint32_t kFrame = 34;
+    static constexpr uint32_t kClickEvery = 1500;
+    // The plates a player's last click of a won game may have cleared are
+    // among those left before it, when that many or fewer were left.
+    static constexpr uint32_t kLastPlates = 3;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build plays every level once for its checks of memory;
+    // the curve is the ordinary build's to measure, at full speed.
+    static constexpr uint32_t kSeeds = 1;
+#else
+    static constexpr uint32_t kSeeds = 10;
+#endif
 
     LevelSet set;
     level_test::Rules rules;
@@ -172,8 +322,6 @@ protected:
 TEST_F(ShippedLevels, TheTutorialIsWonByItsThreeClicksWhateverTheFill)
 {
     for (uint32_t seed : {1u, 2u, 3u, 77u}) {
-        now_ = 1000;
-        SetNow(now_);
         mz::Board& board = StartLevel(0, seed);
         ASSERT_EQ(board.platesTotal, 9u);
         PlayUntil(board, 1000 + 500 * seed);
@@ -187,33 +335,72 @@ TEST_F(ShippedLevels, TheTutorialIsWonByItsThreeClicksWhateverTheFill)
     }
 }
 
-// One episode of ten levels per test, so that the episodes run side by side.
-class ShippedEpisode : public ShippedLevels, public ::testing::WithParamInterface<uint32_t> {};
-
-TEST_P(ShippedEpisode, AGreedyBotClearsMostPlatesOfEveryLevelInTime)
+// The first level of a power-up costs this much on average, the price the
+// economy is measured against.
+double AverageFirstLevelPrice()
 {
-    for (uint32_t id = GetParam() * 10; id < GetParam() * 10 + 10; ++id) {
-        now_ = 1000;
-        SetNow(now_);
-        mz::Board& board = StartLevel(id, 1234 + id);
-        ASSERT_GT(board.platesTotal, 0u) << "level " << id;
-        uint32_t lastClick = now_, clicks = 0;
-        const uint32_t end = now_ + board.timeLimit + 1000;
-        while (!board.levelOver && now_ < end) {
-            PlayUntil(board, now_);
-            if (!board.ballsFalling && now_ - lastClick >= kThinkTime && GreedyClick(board)) {
-                lastClick = now_;
-                ++clicks;
-            }
-        }
-        const double cleared = 1.0 - double(board.platesLeft) / double(board.platesTotal);
-        std::printf("level %2u %-10s plates %3u cleared %5.1f%% %s in %5.1f s, %u clicks\n", id,
-                    set.GetLevel(id)->Get("background").ToString().c_str(), board.platesTotal, 100.0 * cleared,
-                    board.won ? "won " : "lost", double(board.elapsed) / 1000.0, clicks);
-        EXPECT_GE(cleared, 0.6) << "level " << id << " \"" << set.GetLevel(id)->GetName() << "\"";
+    const std::string text = ReadSourceFile("data/powerups.xml");
+    TiXmlDocument doc;
+    if (!core::ParseXml(doc, text) || !doc.RootElement())
+        return 0.0;
+    double sum = 0.0;
+    uint32_t kinds = 0;
+    for (const TiXmlElement* kind = doc.RootElement()->FirstChildElement("powerup"); kind;
+         kind = kind->NextSiblingElement("powerup")) {
+        sum += double(PowerupDefinition(kind).GetLevelPrice(0));
+        ++kinds;
     }
+    return kinds == 0 ? 0.0 : sum / double(kinds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Episodes, ShippedEpisode, ::testing::Values(0u, 1u, 2u));
+TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
+{
+    std::vector<LevelOutcome> outcomes;
+    for (uint32_t id = 0; id < set.GetCount(); ++id) {
+        LevelOutcome outcome;
+        outcome.id = id;
+        outcome.name = set.GetLevel(id)->GetName();
+        outcome.allOnRim = AllPlatesOnRim(id);
+        for (uint32_t seed = 0; seed < kSeeds; ++seed)
+            outcome.games.push_back(PlayLevel(id, 1234 + 97 * seed + id));
+        outcomes.push_back(outcome);
+    }
+    std::printf("level name                 wins  time left  tokens  plates left (on the rim)\n");
+    uint32_t earned = 0;
+    for (const LevelOutcome& o : outcomes) {
+        const uint32_t tokens = o.Median([](const PacedGame& g) { return g.tokens; }, true);
+        earned += tokens;
+        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6u  %5u (%u)\n", o.id + 1, o.name.c_str(), o.Wins(), o.games.size(),
+                    double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0, tokens,
+                    o.Median([](const PacedGame& g) { return g.platesLeft; }, false),
+                    o.Median([](const PacedGame& g) { return g.rimPlatesLeft; }, false));
+    }
+    const double price = AverageFirstLevelPrice();
+    std::printf("tokens earned by a player who wins every level: %u, a first power-up level every %.1f levels "
+                "(%.2f tokens on average)\n",
+                earned, earned == 0 ? 0.0 : price * double(outcomes.size()) / double(earned), price);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the curve is measured in the ordinary build";
+#endif
+
+    for (const LevelOutcome& o : outcomes) {
+        const double floor = o.id < 10 ? 0.9 : o.id < 20 ? 0.75 : 0.6;
+        EXPECT_GE(o.WinRate(), floor) << "level " << o.id + 1 << " \"" << o.name << "\"";
+        if (o.id + 2 < outcomes.size()) {
+            EXPECT_GE(o.WinRate(), outcomes[o.id + 2].WinRate())
+                << "level " << o.id + 1 << " is won less often than level " << o.id + 3;
+        }
+        // The last plate is not, in most seeds, one that groups seldom reach,
+        // unless the level has no other.
+        const auto lastOnRim = std::count_if(o.games.begin(), o.games.end(), [](const PacedGame& g) { return g.lastOnRim; });
+        if (!o.allOnRim) {
+            EXPECT_LE(2 * uint32_t(lastOnRim), o.Wins()) << "level " << o.id + 1 << ": its last plates lie on the rim";
+        }
+    }
+    // A first power-up level every two to three levels.
+    ASSERT_GT(price, 0.0);
+    EXPECT_GE(double(earned), price * double(outcomes.size()) / 3.0);
+    EXPECT_LE(double(earned), price * double(outcomes.size()) / 2.0);
+}
 
 } // namespace
