@@ -83,13 +83,18 @@ def pack(glyphs, side):
 
 
 def kerning(fnt, glyphs):
+    """The font's pair kerning, halved. The game moves only the second glyph
+    of a pair and not the pen, so the glyph after it keeps its place: a full
+    amount closes one gap by as much as it opens the next ("Pa use", "To
+    kens"). Half of it, rounded towards zero, shares the correction between
+    the two gaps and drops the one-pixel pairs that only split words."""
     chars = [g for g in glyphs if g["code"] < 127 and g["ch"].isalnum() or g["ch"] in ".,'\"-"]
     pairs = []
     for a in chars:
         la = fnt.getlength(a["ch"])
         for b in chars:
             k = fnt.getlength(a["ch"] + b["ch"]) - la - fnt.getlength(b["ch"])
-            k = int(round(k))
+            k = int(k / 2)
             if k != 0:
                 pairs.append((a["code"], b["code"], k))
     return pairs
