@@ -862,9 +862,16 @@ def glass_panel(size, colour=(40, 120, 140), alpha=215, radius=18, rim=(190, 250
     img.paste(body, (0, 0), mask)
     d = ImageDraw.Draw(img)
     if sheen:
-        sh = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-        ImageDraw.Draw(sh).rounded_rectangle((rim_w * ss * 2, rim_w * ss * 2, W - rim_w * ss * 2, H * 0.45),
-                                             max(1, radius * ss - rim_w * ss), fill=(255, 255, 255, 38))
+        # Light on the upper half of the glass, fading out downwards: a flat
+        # band would end in a hard edge across the middle of a large panel.
+        sh = Image.new("RGBA", (W, H), (255, 255, 255, 0))
+        shape = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(shape).rounded_rectangle((rim_w * ss * 2, rim_w * ss * 2, W - rim_w * ss * 2, H * 0.45),
+                                                max(1, radius * ss - rim_w * ss), fill=255)
+        fade = Image.new("L", (1, H), 0)
+        for y in range(H):
+            fade.putpixel((0, y), int(round(38 * max(0.0, 1.0 - y / (H * 0.45)))))
+        sh.putalpha(ImageChops.multiply(shape, fade.resize((W, H))))
         img.alpha_composite(sh)
     d.rounded_rectangle((rim_w * ss / 2, rim_w * ss / 2, W - 1 - rim_w * ss / 2, H - 1 - rim_w * ss / 2),
                         radius * ss, outline=rim + (255,), width=rim_w * ss)
@@ -945,6 +952,14 @@ def ui_kit():
         elif state == "done":
             draw_star(d, 88, 92, 46, (255, 255, 240, 255), 0, 5, 0.45)
         save("marker_%s" % state, dg.downsample(big, 4))
+    # A locked gallery slot, drawn at the size the gallery shows it.
+    big = glass_panel((640, 480), (24, 44, 58), 200, 40, (110, 150, 160), 8, ss=1, sheen=False)
+    d = ImageDraw.Draw(big)
+    d.rounded_rectangle((250, 220, 390, 330), 16, fill=(150, 170, 180, 255), outline=(60, 80, 92, 255), width=6)
+    d.arc((266, 150, 374, 290), 180, 360, fill=(150, 170, 180, 255), width=22)
+    d.ellipse((306, 254, 334, 282), fill=(40, 56, 66, 255))
+    d.rectangle((314, 272, 326, 308), fill=(40, 56, 66, 255))
+    save("gallery_locked", dg.downsample(big, 4))
     save("token_icon", token_big(1).resize((32, 32), Image.LANCZOS))
     # The logo: the game's name in glass letters over a wave.
     big = Image.new("RGBA", (1040, 300), (0, 0, 0, 0))
