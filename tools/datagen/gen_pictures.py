@@ -880,6 +880,26 @@ def glass_panel(size, colour=(40, 120, 140), alpha=215, radius=18, rim=(190, 250
     return dg.downsample(img, ss)
 
 
+def message(key):
+    """A text of the English translation, as the game shows it."""
+    import re
+    with open("data/i18n/en.xml", encoding="cp1252") as f:
+        found = re.search(r'<message key="%s" msg="([^"]*)"' % re.escape(key), f.read())
+    return found.group(1) if found else key
+
+
+def disabled_labels(save):
+    """A button draws only its tile when disabled, so the small buttons that
+    the shop disables get a disabled tile with their label in it, dimmed
+    as the style's disabled text colour, at the style's 120 by 34 size."""
+    for key in ("buy", "sell"):
+        img = glass_panel((120, 34), (70, 88, 96), 170, 14, (130, 150, 155), 2, ss=4)
+        d = ImageDraw.Draw(img)
+        dg.outlined_text(d, (60, 16), message("btn." + key), dg.font(dg.SANS, 14), (138, 160, 170, 255),
+                         width=1, anchor="mm")
+        save("btn_%s_disabled_en" % key, img)
+
+
 def ui_kit():
     def save(name, img):
         dg.save_png(img, GFX + "ui/%s.png" % name)
@@ -961,6 +981,9 @@ def ui_kit():
     d.rectangle((314, 272, 326, 308), fill=(40, 56, 66, 255))
     save("gallery_locked", dg.downsample(big, 4))
     save("token_icon", token_big(1).resize((32, 32), Image.LANCZOS))
+    # Beside each price in the shop, at the size it is shown.
+    save("token_small", token_big(1).resize((20, 20), Image.LANCZOS))
+    disabled_labels(save)
     # The logo: the game's name in glass letters over a wave.
     big = Image.new("RGBA", (1040, 300), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
