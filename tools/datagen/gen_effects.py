@@ -235,19 +235,21 @@ def board_effects():
     rise = [key(0, (0.6, 0.6)), key(150, (1.1, 1.1), (0, -8)), key(250, (1, 1), (0, -12)),
             key(900, (1, 1), (0, -40), hexc(WHITE, 0))]
     write("score.xml", affine(rise, text("0", "pop", "ffffffff")), "the points of a removal rise from the group")
-    write("bonus_score.xml", affine(rise, text("0", "pop", hexc(GOLDEN))), "bonus points rise in gold")
+    # The time bonus is paid in parts while the time bar drains: each part
+    # is gone before the next lands on it, and the last before the screen
+    # changes after the win.
+    quick = [key(0, (0.6, 0.6)), key(120, (1.1, 1.1), (0, -8)), key(200, (1, 1), (0, -14)),
+             key(600, (1, 1), (0, -36), hexc(WHITE, 0))]
+    write("bonus_score.xml", affine(quick, text("0", "pop", hexc(GOLDEN))), "bonus points rise in gold")
 
 
 def screen_effects():
-    # The playing field's win: a banner and a rise of bubbles; 2.5 s.
-    keys = [key(0, (0.2, 0.2), colour=hexc(WHITE, 0)), key(300, (1.1, 1.1)), key(450, (1, 1)),
-            key(2100, (1, 1)), key(2500, (1, 1), (0, -30), hexc(WHITE, 0))]
-    body = affine(keys, image(FX + "banner.png", 480, 170) + text("Level clear!", "title", "ffffffff"))
+    # The playing field's win: a rise of bubbles under the win panel, whose
+    # title is the one banner; its 3.5 s are the panel's time on screen
+    # before the jigsaw (the screen plays the win sound).
     bubbles = particles("bubble", 22, hexc(WHITE, 230), hexc(GLASS, 0), 0.6, 1.3,
                         emitter(6, (1.2, 1.8), (60, 140), -90, 50, (-300, 100, 600, 80), period=120))
-    body += affine([key(0, (1, 1)), key(2500, (1, 1))], bubbles)
-    body += sound("win")
-    write("win.xml", body, "the level is won")
+    write("win.xml", affine([key(0, (1, 1)), key(3500, (1, 1))], bubbles), "the level is won")
 
     def pop(colour, size=1.4, length=400, picture="ring"):
         return affine([key(0, (0.4, 0.4)), key(length, (size, size), colour=hexc(WHITE, 0))],
