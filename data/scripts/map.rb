@@ -57,6 +57,7 @@ end
 # Won levels are 1 .. max_level; the spin box counts from 1.
 def map_replay_load
   screen_loaded("map")
+  %w[spin_field spin_down spin_up spin_value].each { |name| window_disable(name) }
   music_play("data/music/menu.ogg")
   won = seluser_get_option("max_level").to_i
   if won < 1

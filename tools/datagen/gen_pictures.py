@@ -958,6 +958,14 @@ def ui_kit():
     save("panel_lose", glass_panel((440, 300), (70, 60, 100), 230, 26, (230, 200, 230), 4))
     save("panel_hint", glass_panel((420, 150), (20, 80, 110), 225, 22, (190, 250, 240), 3))
     save("spin_back", glass_panel((170, 44), (12, 50, 66), 225, 16, (170, 240, 230), 2))
+    # The spin box's arrows, at the 36 px they are shown.
+    for name, tip in (("spin_down", -1), ("spin_up", 1)):
+        img = glass_panel((36, 36), (36, 128, 146), 240, 12, (190, 250, 240), 2, ss=4)
+        big = Image.new("RGBA", (144, 144), (0, 0, 0, 0))
+        ImageDraw.Draw(big).polygon([(72 + tip * 30, 72), (72 - tip * 22, 40), (72 - tip * 22, 104)],
+                                    fill=(240, 255, 250, 255))
+        img.alpha_composite(dg.downsample(big, 4))
+        save(name, img)
     for state, col, rim in (("locked", (60, 70, 80), (130, 140, 150)), ("open", (40, 170, 180), (230, 255, 250)),
                             ("done", (230, 180, 60), (255, 245, 200))):
         big = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
