@@ -92,11 +92,11 @@ def game_win_continue
   call_functor("game_stop_effect")
 end
 
-# One picture for every three levels of an episode (the tenth shares the
-# third's).
+# The episode's three pictures in turn, so that consecutive levels never
+# give the same one.
 def game_picture(level)
   episode = [(level - 1) / 10, 2].min + 1
-  part = [((level - 1) % 10) / 3, 2].min + 1
+  part = (level - 1) % 3 + 1
   "data/gfx/backgrounds/walps/e#{episode}_#{part}.jpg"
 end
 
