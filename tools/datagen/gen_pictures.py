@@ -254,12 +254,47 @@ def water_scene(name, size, props_override=None, extra=0):
 # Jigsaw pictures: a water scene with a subject of its own, detailed all over
 
 
+# The jigsaw cuts its picture into 6 by 5 pieces.
+JIGSAW_GRID = (6, 5)
+
+
+def landmarks(d, r, size):
+    """One creature in every piece of the jigsaw's cut, each of its own
+    kind, colour, size and place, so that no piece is plain water and the
+    player can tell where each belongs."""
+    w, h = size
+    cols, rows = JIGSAW_GRID
+    cw, ch = w / cols, h / rows
+    colours = [(250, 200, 70), (255, 130, 90), (120, 220, 255), (250, 150, 220), (160, 240, 140),
+               (255, 240, 170), (200, 160, 255), (90, 230, 200)]
+    for j in range(rows):
+        for i in range(cols):
+            x = cw * (i + 0.5) + r.uniform(-0.25, 0.25) * cw
+            y = ch * (j + 0.5) + r.uniform(-0.22, 0.22) * ch
+            col = dg.rgba(colours[(i * 3 + j * 5 + r.randrange(3)) % len(colours)], 215)
+            # Stars and shells lie on the floor; the water holds swimmers.
+            kind = r.choice(("star", "shell", "fish") if j == rows - 1 else ("fish", "fish", "jelly"))
+            s = r.uniform(0.13, 0.22) * min(cw, ch)
+            if kind == "fish":
+                flip = r.random() < 0.5
+                draw_fish(d, x, y, s, col, flip)
+                ex = x + (-0.45 if flip else 0.45) * s
+                d.ellipse((ex - 3, y - s * 0.15 - 3, ex + 3, y - s * 0.15 + 3), fill=(20, 20, 30, 230))
+            elif kind == "jelly":
+                draw_jelly(d, x, y, s, col)
+            elif kind == "star":
+                draw_star(d, x, y, s, col, r.uniform(0, 3))
+            else:
+                draw_shell(d, x, y, s, col, (120, 80, 70, 255))
+
+
 def gallery_picture(key, size, theme, subject):
     img = water_scene(theme, size, extra=key)
     r = dg.rng("walp" + key)
     w, h = size
     layer = Image.new("RGBA", size, (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
+    landmarks(d, r, size)
     if subject == "jellies":
         for _ in range(9):
             s = r.uniform(40, 110)
