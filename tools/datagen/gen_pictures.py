@@ -1179,6 +1179,85 @@ def trident(n):
     return dg.downsample(canvas, 8)
 
 
+def garden_tiles():
+    """The garden's tiles, one 30-px cell each, drawn at that size: every
+    one rests on the cell's floor with a soft shadow under it, so what the
+    player paints sits on the sea bed instead of floating."""
+    os.makedirs(GFX + "garden", exist_ok=True)
+    S = 120   # 4 times the cell
+
+    def shadow(d, w=0.8):
+        d.ellipse((S * (0.5 - w / 2), S * 0.86, S * (0.5 + w / 2), S * 1.02), fill=(0, 12, 20, 90))
+
+    def save(name, big):
+        dg.save_png(dg.downsample(big, 4), GFX + "garden/%s.png" % name)
+
+    r = dg.rng("garden")
+    # Sand: a low dune across the whole cell, so neighbours join up.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    d.polygon([(0, S * 0.55), (S * 0.3, S * 0.48), (S * 0.7, S * 0.5), (S, S * 0.55), (S, S), (0, S)],
+              fill=(226, 200, 150, 255))
+    d.line([(0, S * 0.55), (S * 0.3, S * 0.48), (S * 0.7, S * 0.5), (S, S * 0.55)], fill=(246, 226, 182, 255), width=6)
+    for _ in range(40):
+        x, y = r.uniform(4, S - 4), r.uniform(S * 0.6, S - 4)
+        d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(190, 160, 110, 255))
+    save("sand", big)
+    # Gravel: a heap of small pebbles on the floor.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    shadow(d, 0.95)
+    for _ in range(26):
+        x, y, s = r.uniform(12, S - 12), r.uniform(S * 0.62, S * 0.9), r.uniform(7, 13)
+        grey = int(r.uniform(120, 190))
+        d.ellipse((x - s, y - s * 0.7, x + s, y + s * 0.7), fill=(grey, grey - 8, grey - 20, 255),
+                  outline=(60, 56, 50, 255), width=2)
+    save("gravel", big)
+    # Rock: one boulder with a flat foot and light from above.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    shadow(d, 0.95)
+    d.polygon([(S * 0.06, S * 0.94), (S * 0.12, S * 0.5), (S * 0.34, S * 0.24), (S * 0.66, S * 0.2),
+               (S * 0.88, S * 0.42), (S * 0.95, S * 0.94)], fill=(112, 104, 96, 255), outline=(44, 40, 38, 255))
+    d.polygon([(S * 0.2, S * 0.5), (S * 0.36, S * 0.3), (S * 0.64, S * 0.27), (S * 0.5, S * 0.45)],
+              fill=(156, 148, 136, 255))
+    save("rock", big)
+    # Stone: two smooth blue-grey stones leaning together.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    shadow(d, 0.9)
+    d.ellipse((S * 0.08, S * 0.5, S * 0.62, S * 0.95), fill=(98, 112, 122, 255), outline=(40, 48, 56, 255), width=3)
+    d.ellipse((S * 0.45, S * 0.62, S * 0.92, S * 0.96), fill=(128, 140, 150, 255), outline=(40, 48, 56, 255),
+              width=3)
+    d.ellipse((S * 0.18, S * 0.56, S * 0.36, S * 0.66), fill=(160, 176, 186, 255))
+    save("stone", big)
+    # Weed: fronds growing up from a holdfast on the floor.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    shadow(d, 0.6)
+    for k, (x0, top, col) in enumerate(((0.35, 0.08, (70, 170, 90)), (0.55, 0.02, (50, 140, 80)),
+                                        (0.72, 0.2, (90, 190, 100)))):
+        pts = [(S * x0 + math.sin(y / 14.0 + k) * 6, y) for y in range(int(S * 0.94), int(S * top), -4)]
+        d.line(pts, fill=col + (255,), width=9, joint="curve")
+        for i in range(3, len(pts) - 2, 5):
+            px, py = pts[i]
+            side = 1 if (i // 5 + k) % 2 else -1
+            d.ellipse((px + side * 4 - 8, py - 6, px + side * 4 + 8 + side * 6, py + 4), fill=col + (255,))
+    d.ellipse((S * 0.3, S * 0.86, S * 0.78, S * 0.98), fill=(60, 90, 60, 255))
+    save("weed", big)
+    # Star: a starfish lying flat on the floor, seen a little from the side.
+    big = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    flat = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    fd = ImageDraw.Draw(flat)
+    draw_star(fd, S / 2, S / 2, S * 0.46, (250, 130, 90, 255), 0.2, 5, 0.42)
+    draw_star(fd, S / 2, S / 2, S * 0.2, (255, 190, 140, 255), 0.2, 5, 0.5)
+    flat = flat.resize((S, int(S * 0.55)), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    shadow(d, 0.9)
+    big.alpha_composite(flat, (0, int(S * 0.42)))
+    save("star", big)
+
+
 def icon_and_cursor():
     dg.save_png(trident(32), GFX + "mouse/cursor1.png")
     big = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
@@ -1218,6 +1297,7 @@ def main():
     make_balls()
     fx_pictures()
     ui_kit()
+    garden_tiles()
     icon_and_cursor()
 
 
