@@ -1133,8 +1133,10 @@ def ui_kit():
                 draw_star(d, c + s * 0.9, c - s * 1.0, s * 0.3, (255, 210, 90, 255) if ready else ink, 0, 5, 0.4)
             save("pu/%s_%s" % (kind, layer), dg.downsample(img, 4))
 
-    # Jigsaw borders over a 100 by 90 piece.
-    for name, col, wdt in (("normal", (190, 250, 240, 170), 2), ("active", (120, 255, 235, 255), 4),
+    # Jigsaw borders over a 100 by 90 piece. A piece at home has none, so
+    # the border of a piece still away is a dark seam: placed pieces join
+    # into one picture instead of looking like holes among bright frames.
+    for name, col, wdt in (("normal", (6, 24, 36, 160), 2), ("active", (120, 255, 235, 255), 4),
                            ("start", (255, 215, 90, 255), 5)):
         big = Image.new("RGBA", (400, 360), (0, 0, 0, 0))
         ImageDraw.Draw(big).rounded_rectangle((wdt * 2, wdt * 2, 399 - wdt * 2, 359 - wdt * 2), 24, outline=col,
