@@ -244,12 +244,16 @@ def board_effects():
 
 
 def screen_effects():
-    # The playing field's win: a rise of bubbles under the win panel, whose
-    # title is the one banner; its 3.5 s are the panel's time on screen
-    # before the jigsaw (the screen plays the win sound).
+    # The playing field's win: a glow and a rise of bubbles behind the win
+    # panel, whose title is the one banner. The glow's 3.5 s are the panel's
+    # time on screen before the jigsaw (the bubbles alone end sooner); the
+    # screen plays the win sound.
+    keys = [key(0, (1, 1), colour=hexc(WHITE, 0)), key(400, (1, 1)), key(3100, (1, 1)),
+            key(3500, (1, 1), colour=hexc(WHITE, 0))]
     bubbles = particles("bubble", 22, hexc(WHITE, 230), hexc(GLASS, 0), 0.6, 1.3,
                         emitter(6, (1.2, 1.8), (60, 140), -90, 50, (-300, 100, 600, 80), period=120))
-    write("win.xml", affine([key(0, (1, 1)), key(3500, (1, 1))], bubbles), "the level is won")
+    write("win.xml", affine(keys, image(FX + "glow.png", 640, 480, hexc((200, 255, 240), 110)) + bubbles),
+          "the level is won")
 
     def pop(colour, size=1.4, length=400, picture="ring"):
         return affine([key(0, (0.4, 0.4)), key(length, (size, size), colour=hexc(WHITE, 0))],

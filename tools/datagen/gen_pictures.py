@@ -924,15 +924,18 @@ def message(key):
 
 
 def disabled_labels(save):
-    """A button draws only its tile when disabled, so the small buttons that
-    the shop disables get a disabled tile with their label in it, dimmed
-    as the style's disabled text colour, at the style's 120 by 34 size."""
-    for key in ("buy", "sell"):
-        img = glass_panel((120, 34), (70, 88, 96), 170, 14, (130, 150, 155), 2, ss=4)
+    """A button draws only its tile when disabled, so the buttons that the
+    shop and the replay screen disable get a disabled tile with their label
+    in it, dimmed as the style's disabled text colour, at the style's size
+    and in its font (small: Book 14, big: Bold 20)."""
+    for name, key, (w, h), radius, face, size, outline in (
+            ("buy", "btn.buy", (120, 34), 14, dg.SANS, 14, 1), ("sell", "btn.sell", (120, 34), 14, dg.SANS, 14, 1),
+            ("replay", "menu.replay", (240, 46), 19, dg.SANS_BOLD, 20, 2)):
+        img = glass_panel((w, h), (70, 88, 96), 170, radius, (130, 150, 155), 2, ss=4)
         d = ImageDraw.Draw(img)
-        dg.outlined_text(d, (60, 16), message("btn." + key), dg.font(dg.SANS, 14), (138, 160, 170, 255),
-                         width=1, anchor="mm")
-        save("btn_%s_disabled_en" % key, img)
+        dg.outlined_text(d, (w // 2, h // 2 - 1), message(key), dg.font(face, size), (138, 160, 170, 255),
+                         width=outline, anchor="mm")
+        save("btn_%s_disabled_en" % name, img)
 
 
 def ui_kit():
@@ -993,6 +996,9 @@ def ui_kit():
     save("panel_lose", glass_panel((440, 300), (70, 60, 100), 230, 26, (230, 200, 230), 4))
     save("panel_hint", glass_panel((420, 150), (20, 80, 110), 225, 22, (190, 250, 240), 3))
     save("spin_back", glass_panel((170, 44), (12, 50, 66), 225, 16, (170, 240, 230), 2))
+    # The spin box's field: square-cornered and opaque, so nothing of the
+    # plain box beneath shows at its corners.
+    save("spin_plate", glass_panel((160, 36), (12, 50, 66), 255, 1, (170, 240, 230), 2, ss=4, sheen=False))
     # The spin box's arrows, at the 36 px they are shown.
     for name, tip in (("spin_down", -1), ("spin_up", 1)):
         img = glass_panel((36, 36), (36, 128, 146), 240, 12, (190, 250, 240), 2, ss=4)
