@@ -923,7 +923,7 @@ def message(key):
     return found.group(1) if found else key
 
 
-def disabled_labels(save):
+def disabled_labels():
     """A button draws only its tile when disabled, so the buttons that the
     shop and the replay screen disable get a disabled tile with their label
     in it, dimmed as the style's disabled text colour, at the style's size
@@ -935,13 +935,15 @@ def disabled_labels(save):
         d = ImageDraw.Draw(img)
         dg.outlined_text(d, (w // 2, h // 2 - 1), message(key), dg.font(face, size), (138, 160, 170, 255),
                          width=outline, anchor="mm")
-        save("btn_%s_disabled_en" % name, img)
+        save_ui("btn_%s_disabled_en" % name, img)
 
 
-def ui_kit():
-    def save(name, img):
-        dg.save_png(img, GFX + "ui/%s.png" % name)
+def save_ui(name, img):
+    dg.save_png(img, GFX + "ui/%s.png" % name)
 
+
+def ui_buttons():
+    """Push buttons, big and small, in their four states."""
     states = {
         "normal": ((36, 128, 146), (190, 250, 240)),
         "active": ((66, 190, 196), (255, 248, 200)),
@@ -957,7 +959,11 @@ def ui_kit():
                 pool = dg.glow((w, h * 2), (220, 255, 240), 0.0, 1.4, 0.35).crop((0, h // 2, w, h // 2 + h))
                 pool.putalpha(ImageChops.multiply(pool.getchannel("A"), img.getchannel("A")))
                 img.alpha_composite(pool)
-            save("btn_%s_%s" % (kind, state), img)
+            save_ui("btn_%s_%s" % (kind, state), img)
+
+
+def ui_toggles():
+    """The check box and the sound toggle, off and on."""
     # Check box and sound toggle.
     for on in (False, True):
         img = glass_panel((32, 32), (30, 100, 120), 230, 8, (190, 250, 240), 2, ss=4)
@@ -966,7 +972,7 @@ def ui_kit():
             ImageDraw.Draw(big).line([(30, 66), (54, 92), (100, 36)], fill=(255, 240, 150, 255), width=16,
                                      joint="curve")
             img.alpha_composite(dg.downsample(big, 4))
-        save("check_%s" % ("on" if on else "off"), img)
+        save_ui("check_%s" % ("on" if on else "off"), img)
         img = glass_panel((44, 44), (30, 100, 120), 230, 22, (190, 250, 240), 2, ss=4)
         big = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
         d = ImageDraw.Draw(big)
@@ -978,27 +984,39 @@ def ui_kit():
             d.line((108, 64, 144, 112), fill=(250, 120, 110, 255), width=12)
             d.line((144, 64, 108, 112), fill=(250, 120, 110, 255), width=12)
         img.alpha_composite(dg.downsample(big, 4))
-        save("sound_%s" % ("on" if on else "off"), img)
-    save("slider_back", glass_panel((280, 14), (10, 40, 56), 230, 7, (120, 200, 200), 2, ss=4, sheen=False))
-    save("slider_front", glass_panel((280, 14), (60, 200, 200), 240, 7, (200, 255, 245), 2, ss=4))
-    save("slider_key", glass_panel((22, 30), (230, 200, 120), 250, 8, (255, 250, 220), 2, ss=4))
-    save("bar_back", glass_panel((400, 26), (10, 36, 52), 220, 13, (120, 200, 200), 2, ss=4, sheen=False))
-    save("bar_front", glass_panel((400, 26), (70, 210, 190), 245, 13, (210, 255, 245), 2, ss=4))
+        save_ui("sound_%s" % ("on" if on else "off"), img)
+
+
+def ui_bars():
+    """The volume slider, the progress bar and the time bar."""
+    save_ui("slider_back", glass_panel((280, 14), (10, 40, 56), 230, 7, (120, 200, 200), 2, ss=4, sheen=False))
+    save_ui("slider_front", glass_panel((280, 14), (60, 200, 200), 240, 7, (200, 255, 245), 2, ss=4))
+    save_ui("slider_key", glass_panel((22, 30), (230, 200, 120), 250, 8, (255, 250, 220), 2, ss=4))
+    save_ui("bar_back", glass_panel((400, 26), (10, 36, 52), 220, 13, (120, 200, 200), 2, ss=4, sheen=False))
+    save_ui("bar_front", glass_panel((400, 26), (70, 210, 190), 245, 13, (210, 255, 245), 2, ss=4))
     shadow = Image.new("RGBA", (400, 26), (0, 0, 0, 0))
     ImageDraw.Draw(shadow).rounded_rectangle((2, 4, 397, 25), 12, fill=(0, 10, 20, 110))
-    save("bar_shadow", shadow.filter(ImageFilter.GaussianBlur(2)))
-    save("time_back", glass_panel((420, 22), (10, 36, 52), 220, 11, (120, 200, 200), 2, ss=4, sheen=False))
-    save("time_front", glass_panel((420, 22), (250, 190, 70), 245, 11, (255, 245, 200), 2, ss=4))
-    save("frame_edit", glass_panel((300, 40), (8, 30, 44), 225, 10, (150, 230, 225), 2, sheen=False))
-    save("frame_list", glass_panel((320, 240), (8, 30, 44), 215, 14, (150, 230, 225), 2, sheen=False))
-    save("panel_dialog", glass_panel((480, 340), (28, 100, 120), 225, 26, (190, 250, 240), 4))
-    save("panel_win", glass_panel((440, 300), (30, 130, 120), 230, 26, (220, 255, 200), 4))
-    save("panel_lose", glass_panel((440, 300), (70, 60, 100), 230, 26, (230, 200, 230), 4))
-    save("panel_hint", glass_panel((420, 150), (20, 80, 110), 225, 22, (190, 250, 240), 3))
-    save("spin_back", glass_panel((170, 44), (12, 50, 66), 225, 16, (170, 240, 230), 2))
+    save_ui("bar_shadow", shadow.filter(ImageFilter.GaussianBlur(2)))
+    save_ui("time_back", glass_panel((420, 22), (10, 36, 52), 220, 11, (120, 200, 200), 2, ss=4, sheen=False))
+    save_ui("time_front", glass_panel((420, 22), (250, 190, 70), 245, 11, (255, 245, 200), 2, ss=4))
+
+
+def ui_panels():
+    """The list and edit frames and the dialog, win, lose and hint panels."""
+    save_ui("frame_edit", glass_panel((300, 40), (8, 30, 44), 225, 10, (150, 230, 225), 2, sheen=False))
+    save_ui("frame_list", glass_panel((320, 240), (8, 30, 44), 215, 14, (150, 230, 225), 2, sheen=False))
+    save_ui("panel_dialog", glass_panel((480, 340), (28, 100, 120), 225, 26, (190, 250, 240), 4))
+    save_ui("panel_win", glass_panel((440, 300), (30, 130, 120), 230, 26, (220, 255, 200), 4))
+    save_ui("panel_lose", glass_panel((440, 300), (70, 60, 100), 230, 26, (230, 200, 230), 4))
+    save_ui("panel_hint", glass_panel((420, 150), (20, 80, 110), 225, 22, (190, 250, 240), 3))
+
+
+def ui_spin_box():
+    """The replay screen's level picker: its field and arrows."""
+    save_ui("spin_back", glass_panel((170, 44), (12, 50, 66), 225, 16, (170, 240, 230), 2))
     # The spin box's field: square-cornered and opaque, so nothing of the
     # plain box beneath shows at its corners.
-    save("spin_plate", glass_panel((160, 36), (12, 50, 66), 255, 1, (170, 240, 230), 2, ss=4, sheen=False))
+    save_ui("spin_plate", glass_panel((160, 36), (12, 50, 66), 255, 1, (170, 240, 230), 2, ss=4, sheen=False))
     # The spin box's arrows, at the 36 px they are shown.
     for name, tip in (("spin_down", -1), ("spin_up", 1)):
         img = glass_panel((36, 36), (36, 128, 146), 240, 12, (190, 250, 240), 2, ss=4)
@@ -1006,7 +1024,11 @@ def ui_kit():
         ImageDraw.Draw(big).polygon([(72 + tip * 30, 72), (72 - tip * 22, 40), (72 - tip * 22, 104)],
                                     fill=(240, 255, 250, 255))
         img.alpha_composite(dg.downsample(big, 4))
-        save(name, img)
+        save_ui(name, img)
+
+
+def map_markers():
+    """The story path's level markers: locked, open and done."""
     for state, col, rim in (("locked", (60, 70, 80), (130, 140, 150)), ("open", (40, 170, 180), (230, 255, 250)),
                             ("done", (230, 180, 60), (255, 245, 200))):
         big = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
@@ -1020,7 +1042,10 @@ def ui_kit():
             d.arc((66, 52, 110, 100), 180, 360, fill=(40, 40, 50, 255), width=9)
         elif state == "done":
             draw_star(d, 88, 92, 46, (255, 255, 240, 255), 0, 5, 0.45)
-        save("marker_%s" % state, dg.downsample(big, 4))
+        save_ui("marker_%s" % state, dg.downsample(big, 4))
+
+
+def gallery_lock():
     # A locked gallery slot, drawn at the size the gallery shows it.
     big = glass_panel((640, 480), (24, 44, 58), 200, 40, (110, 150, 160), 8, ss=1, sheen=False)
     d = ImageDraw.Draw(big)
@@ -1028,11 +1053,17 @@ def ui_kit():
     d.arc((266, 150, 374, 290), 180, 360, fill=(150, 170, 180, 255), width=22)
     d.ellipse((306, 254, 334, 282), fill=(40, 56, 66, 255))
     d.rectangle((314, 272, 326, 308), fill=(40, 56, 66, 255))
-    save("gallery_locked", dg.downsample(big, 4))
-    save("token_icon", token_big(1).resize((32, 32), Image.LANCZOS))
+    save_ui("gallery_locked", dg.downsample(big, 4))
+
+
+def ui_tokens():
+    """The token beside the token counts and beside each shop price."""
+    save_ui("token_icon", token_big(1).resize((32, 32), Image.LANCZOS))
     # Beside each price in the shop, at the size it is shown.
-    save("token_small", token_big(1).resize((20, 20), Image.LANCZOS))
-    disabled_labels(save)
+    save_ui("token_small", token_big(1).resize((20, 20), Image.LANCZOS))
+
+
+def logo():
     # The logo: the game's name in glass letters over a wave.
     big = Image.new("RGBA", (1040, 300), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
@@ -1047,8 +1078,10 @@ def ui_kit():
     ImageDraw.Draw(cut).rectangle((0, 0, 1040, 128), fill=120)
     sheen.putalpha(ImageChops.multiply(sheen.getchannel("A"), cut))
     big.alpha_composite(sheen)
-    save("logo_en", dg.downsample(big, 2))
+    save_ui("logo_en", dg.downsample(big, 2))
 
+
+def screen_icons():
     # Icons of the atlas, a 4 by 2 grid of 64-px cells.
     icons = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
     names = ["play", "shop", "gallery", "options", "help", "credits", "exit", "profile"]
@@ -1082,7 +1115,7 @@ def ui_kit():
             d.ellipse((96, 60, 160, 124), fill=ink)
             d.pieslice((66, 132, 190, 256), 180, 360, fill=ink)
         icons.alpha_composite(dg.downsample(big, 4), ((i % 4) * 64, (i // 4) * 64))
-    save("icons", icons)
+    save_ui("icons", icons)
     tiles = []
     for i, name in enumerate(names):
         x, y = i % 4, i // 4
@@ -1093,6 +1126,8 @@ def ui_kit():
                   '<!-- Screen icons: play shop gallery options / help credits exit profile -->\n'
                   '<atlas size_x="4" size_y="2">\n  <tiles>\n' + "\n".join(tiles) + "\n  </tiles>\n</atlas>\n")
 
+
+def powerup_icons():
     # Power-up icons: the back is shown while the power-up fills, the front
     # when it is ready.
     kinds = ["remove_row", "remove_col", "remove_block", "remove_color", "recolor", "reshuffle", "remove_rb",
@@ -1137,8 +1172,10 @@ def ui_kit():
                 d.ellipse((c - s * 0.7, c - s * 0.5, c + s * 0.7, c + s * 0.9), fill=ink)
                 d.line((c + s * 0.3, c - s * 0.3, c + s * 0.8, c - s * 0.9), fill=ink, width=wdt)
                 draw_star(d, c + s * 0.9, c - s * 1.0, s * 0.3, (255, 210, 90, 255) if ready else ink, 0, 5, 0.4)
-            save("pu/%s_%s" % (kind, layer), dg.downsample(img, 4))
+            save_ui("pu/%s_%s" % (kind, layer), dg.downsample(img, 4))
 
+
+def jigsaw_borders():
     # Jigsaw borders over a 100 by 90 piece. A piece at home has none, so
     # the border of a piece still away is a dark seam: placed pieces join
     # into one picture instead of looking like holes among bright frames.
@@ -1148,6 +1185,23 @@ def ui_kit():
         ImageDraw.Draw(big).rounded_rectangle((wdt * 2, wdt * 2, 399 - wdt * 2, 359 - wdt * 2), 24, outline=col,
                                               width=wdt * 4)
         dg.save_png(dg.downsample(big, 4), GFX + "jigsaw_border_%s.png" % name)
+
+
+def ui_kit():
+    """The widgets' pictures in data/gfx/ui/ and the jigsaw's borders."""
+    ui_buttons()
+    ui_toggles()
+    ui_bars()
+    ui_panels()
+    ui_spin_box()
+    map_markers()
+    gallery_lock()
+    ui_tokens()
+    disabled_labels()
+    logo()
+    screen_icons()
+    powerup_icons()
+    jigsaw_borders()
 
 
 # ---------------------------------------------------------------------------
