@@ -102,7 +102,46 @@ GLASS = (190, 250, 240)
 GOLDEN = (255, 214, 100)
 
 
-def board_effects():
+def beam(picture, w, h, colour, angle=None):
+    """A beam of light that flares along its line and fades."""
+    return affine([key(0, (0.2, 1) if picture == "beam_h" else (1, 0.2), colour=hexc(WHITE, 255), angle=angle),
+                   key(120, (1, 1), colour=hexc(WHITE, 255), angle=angle),
+                   key(450, (1.1, 0.3) if picture == "beam_h" else (0.3, 1.1), colour=hexc(WHITE, 0), angle=angle)],
+                  image(FX + picture + ".png", w, h, hexc(colour)))
+
+
+def spark_ring():
+    return particles("spark", 14, hexc(WHITE), hexc(GLASS, 0), 1.2, 0.2,
+                     emitter(10, (0.4, 0.6), (90, 160)))
+
+
+def ring(scale_to, colour, length=500):
+    return affine([key(0, (0.2, 0.2), colour=hexc(WHITE)), key(length, (scale_to, scale_to), colour=hexc(WHITE, 0))],
+                  image(FX + "ring.png", 64, 64, hexc(colour)))
+
+
+# Recolour and reshuffle: sparkles running over the area.
+def runner(half, colour, sample, cycles):
+    pts = []
+    step = 30
+    for y in range(-half, half + 1):
+        for x in range(-half, half + 1):
+            pts.append('<p x="%d" y="%d"/>' % (x * step, y * step))
+    order = []
+    # A fixed scatter, so the sparkles do not sweep in rows.
+    r = dg.rng("runner%d" % half)
+    r.shuffle(pts)
+    order = pts
+    star = affine([key(0, (0.3, 0.3)), key(150, (1, 1)), key(400, (0.2, 0.2), colour=hexc(WHITE, 0))],
+                  image(FX + "star.png", 22, 22, hexc(colour)))
+    body = ['<random_runner period="40" count="2" cycles_count="%d" loop="false">' % cycles,
+            "  <points>"] + indent(order, 4) + ["  </points>", "  <running_effect>"]
+    body += indent(star, 4) + ["  </running_effect>", "</random_runner>"]
+    return body + sound(sample)
+
+
+def ball_removals():
+    """Each colour's ball breaking and its group's sound."""
     for i, (name, colour, mark) in enumerate(dg.BALLS):
         light = dg.lighten(colour, 0.3)
         body = burst("shard", light, 9, 13, (70, 150), (0.45, 0.7), 220, "particle_emitter", (-6, 6))
@@ -111,16 +150,9 @@ def board_effects():
         write("remove_ball%d.xml" % i, body, "a %s ball breaks into glass shards" % name)
         write("all_ball_remove%d.xml" % i, sound("pop%d" % (i % 3 + 1)), "a group of %s balls is removed" % name)
 
-    def beam(picture, w, h, colour, angle=None):
-        return affine([key(0, (0.2, 1) if picture == "beam_h" else (1, 0.2), colour=hexc(WHITE, 255), angle=angle),
-                       key(120, (1, 1), colour=hexc(WHITE, 255), angle=angle),
-                       key(450, (1.1, 0.3) if picture == "beam_h" else (0.3, 1.1), colour=hexc(WHITE, 0), angle=angle)],
-                      image(FX + picture + ".png", w, h, hexc(colour)))
 
-    def spark_ring():
-        return particles("spark", 14, hexc(WHITE), hexc(GLASS, 0), 1.2, 0.2,
-                         emitter(10, (0.4, 0.6), (90, 160)))
-
+def line_beams():
+    """The row, column, cross and diagonal sweeps: beams of light with sparks."""
     width = 22 * 30 * 2
     height = 16 * 30 * 2
     sizes = {"": 1, "2": 3, "3": 5}
@@ -141,10 +173,9 @@ def board_effects():
     write("b_remove_diag_cross.xml", beam("beam_h", diag, 30, (150, 255, 220), 45)
           + beam("beam_h", diag, 30, (150, 255, 220), -45) + spark_ring() + sound("beam"), "both diagonal beams")
 
-    def ring(scale_to, colour, length=500):
-        return affine([key(0, (0.2, 0.2), colour=hexc(WHITE)), key(length, (scale_to, scale_to), colour=hexc(WHITE, 0))],
-                      image(FX + "ring.png", 64, 64, hexc(colour)))
 
+def block_blasts():
+    """The block balls' blasts, their sounds and their chains."""
     for suffix, size in (("0", 1.5), ("", 2.8), ("2", 4.2)):
         write("b_remove_block%s.xml" % suffix,
               ring(size, (255, 190, 110)) + burst("chip", (255, 200, 130), 14, 8, (80, 200), (0.4, 0.7), 120),
@@ -153,7 +184,9 @@ def board_effects():
     write("b_remove_block_chain_snd.xml", sound("chain1"), "a block blast sets off another")
     write("b_remove_block_chain2_snd.xml", sound("chain2"), "a chain of three blasts or more")
 
-    # Tokens fly to the counter at the top right of the playing field.
+
+def token_flights():
+    """Tokens fly to the counter at the top right of the playing field."""
     for value, name in ((1, "remove_token"), (5, "remove_token5"), (10, "remove_token10")):
         flight = ['<fly to_x="600" to_y="-40" speed="650" disp="0.25" rf="0.1" spoint="0.5">']
         flight += indent(affine([key(0, (1, 1)), key(500, (1.2, 1.2)), key(1000, (0.6, 0.6), colour=hexc(WHITE, 0))],
@@ -162,6 +195,9 @@ def board_effects():
         body = flight + burst("star", GOLDEN, 6, 10, (40, 90), (0.4, 0.6)) + sound("coin%d" % value)
         write("%s.xml" % name, body, "a token worth %d flies to the counter" % value)
 
+
+def board_events():
+    """Balls landing, a click that does nothing, a lock breaking, added time."""
     write("ball_drop.xml", sound("drop", 0.5), "balls land after a fall")
     write("noresult.xml", sound("noresult", 0.8), "a click that removes nothing")
     write("unlock.xml", affine([key(0, (1, 1)), key(400, (1.6, 1.6), colour=hexc(WHITE, 0))],
@@ -171,6 +207,9 @@ def board_effects():
                                  ['<sprite filename="data/sprites/hourglass.xml"/>'])
           + sound("addtime"), "the time bonus: an hourglass turns over")
 
+
+def plate_effects():
+    """Plates crumbling level by level, the last ones going, one growing back."""
     for level, (col, sample) in enumerate((((230, 210, 160), "plate1"), ((190, 160, 110), "plate2"),
                                            ((150, 140, 135), "plate3"))):
         write("remove_plate%d.xml" % level,
@@ -179,6 +218,10 @@ def board_effects():
     write("remove_plates.xml", sound("plate2"), "the last plates go")
     write("restore_plate.xml", affine([key(0, (2, 2), colour=hexc(WHITE, 0)), key(350, (1, 1))],
                                       image("data/gfx/board/t_01h.png", 30, 30)), "a plate grows back")
+
+
+def special_balls():
+    """The colour remover, the urchin ball and a recoloured ball."""
     write("remove_color.xml", ring(3.5, (255, 255, 255), 600)
           + burst("spark", (255, 255, 255), 16, 12, (90, 200), (0.5, 0.8)) + sound("recolor"),
           "a colour remover goes off")
@@ -188,25 +231,9 @@ def board_effects():
     write("recolor_cell.xml", affine([key(0, (0.5, 0.5)), key(300, (1.3, 1.3), colour=hexc(WHITE, 0))],
                                      image(FX + "glow.png", 40, 40, hexc((255, 180, 230)))), "one ball changes colour")
 
-    # Recolour and reshuffle: sparkles running over the area.
-    def runner(half, colour, sample, cycles):
-        pts = []
-        step = 30
-        for y in range(-half, half + 1):
-            for x in range(-half, half + 1):
-                pts.append('<p x="%d" y="%d"/>' % (x * step, y * step))
-        order = []
-        # A fixed scatter, so the sparkles do not sweep in rows.
-        r = dg.rng("runner%d" % half)
-        r.shuffle(pts)
-        order = pts
-        star = affine([key(0, (0.3, 0.3)), key(150, (1, 1)), key(400, (0.2, 0.2), colour=hexc(WHITE, 0))],
-                      image(FX + "star.png", 22, 22, hexc(colour)))
-        body = ['<random_runner period="40" count="2" cycles_count="%d" loop="false">' % cycles,
-                "  <points>"] + indent(order, 4) + ["  </points>", "  <running_effect>"]
-        body += indent(star, 4) + ["  </running_effect>", "</random_runner>"]
-        return body + sound(sample)
 
+def power_up_effects():
+    """The area and random power-ups: recolour, reshuffle, random blocks and bombs."""
     for suffix, half in (("", 3), ("2", 4), ("3", 5)):
         write("recolor%s.xml" % suffix, runner(half, (255, 170, 230), "recolor", (2 * half + 1) ** 2 // 2),
               "recolour power-up over %d by %d cells" % (2 * half + 1, 2 * half + 1))
@@ -222,7 +249,9 @@ def board_effects():
                                     image(FX + "ring.png", 30, 30, hexc((255, 150, 90)))) + sound("drop", 0.6),
           "a bomb drops into the board")
 
-    # Praise for big groups: a burst behind a word.
+
+def praise():
+    """Praise for big groups: a burst behind a word."""
     for level, (word, colour) in enumerate((("Nice!", (180, 255, 240)), ("Great!", (255, 230, 140)),
                                             ("Amazing!", (255, 170, 220))), start=1):
         keys = [key(0, (0.3, 0.3), colour=hexc(WHITE, 0)), key(200, (1.15, 1.15)), key(350, (1, 1)),
@@ -232,6 +261,9 @@ def board_effects():
         body += sound("wow%d" % level)
         write("wow%d.xml" % level, body, "praise for a big group, step %d" % level)
 
+
+def score_texts():
+    """The points of a removal and the time bonus, rising as text."""
     rise = [key(0, (0.6, 0.6)), key(150, (1.1, 1.1), (0, -8)), key(250, (1, 1), (0, -12)),
             key(900, (1, 1), (0, -40), hexc(WHITE, 0))]
     write("score.xml", affine(rise, text("0", "pop", "ffffffff")), "the points of a removal rise from the group")
@@ -241,6 +273,20 @@ def board_effects():
     quick = [key(0, (0.6, 0.6)), key(120, (1.1, 1.1), (0, -8)), key(200, (1, 1), (0, -14)),
              key(600, (1, 1), (0, -36), hexc(WHITE, 0))]
     write("bonus_score.xml", affine(quick, text("0", "pop", hexc(GOLDEN))), "bonus points rise in gold")
+
+
+def board_effects():
+    """The effects the board asks for by name."""
+    ball_removals()
+    line_beams()
+    block_blasts()
+    token_flights()
+    board_events()
+    plate_effects()
+    special_balls()
+    power_up_effects()
+    praise()
+    score_texts()
 
 
 def screen_effects():
