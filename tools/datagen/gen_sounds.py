@@ -156,108 +156,248 @@ def arpeggio(rate, semis, step, length, decay=0.3, index=1.0, gain=1.0):
     return out
 
 
-def make_sfx(name, rng):
+# ---- the sound effects: one maker each, (samples, peak) from (name, rng) ----
+
+def sfx_click(name, rng):
+    """A soft two-note tick for buttons."""
     r = SFX_RATE
-    if name == "click":
-        out = bell(note_hz(7), 0.09, r, decay=0.02, index=0.6)
-        mix(out, bell(note_hz(-5), 0.09, r, decay=0.03, index=0.3), 0, 0.6)
-        return out, 0.5
-    if name == "hover":
-        return bell(note_hz(19), 0.08, r, decay=0.02, index=0.3), 0.25
-    if name.startswith("pop"):
-        size = {"pop1": 1.0, "pop2": 0.85, "pop3": 0.7}[name]
-        out = silence(0.25, r)
-        for k in range(3):
-            mix(out, bubble(r, rng, size * rng.uniform(0.8, 1.2)), int(k * rng.uniform(0.02, 0.05) * r), 0.8 ** k)
-        return out, 0.6
-    if name == "beam":
-        out = noise(0.55, r, rng, 300, 2400, swell=True)
-        mix(out, sweep(note_hz(3), note_hz(15), 0.55, r), 0, 0.35)
-        return lowpass(out, r, 3000), 0.55
-    if name == "block":
-        out = sweep(110, 45, 0.35, r, decay=0.12)
-        mix(out, noise(0.3, r, rng, 900, 200, decay=0.06), 0, 0.6)
-        for k in range(4):
-            mix(out, bubble(r, rng, 1.3), int((0.05 + 0.04 * k) * r), 0.3)
-        return lowpass(out, r, 2500), 0.7
-    if name in ("chain1", "chain2"):
-        lift = 0 if name == "chain1" else 5
-        out = sweep(140 * 2 ** (lift / 12), 60, 0.3, r, decay=0.1)
-        mix(out, arpeggio(r, [12 + lift, 19 + lift], 0.07, 0.5, decay=0.15), 0, 0.5)
-        return out, 0.65
-    if name == "unlock":
-        return arpeggio(r, [14, 19], 0.08, 0.5, decay=0.12, index=1.6), 0.55
-    if name == "addtime":
-        return arpeggio(r, [7, 11, 14, 19], 0.09, 0.8, decay=0.18, index=0.8), 0.55
-    if name.startswith("plate"):
-        level = int(name[-1])
-        out = silence(0.4, r)
-        for k in range(3 + level):
-            grain = noise(rng.uniform(0.02, 0.05), r, rng, 2500 - 500 * level, 500, decay=0.012)
-            mix(out, grain, int(rng.uniform(0.0, 0.2) * r), rng.uniform(0.5, 1.0))
-        mix(out, sweep(220 - 40 * level, 90, 0.2, r, decay=0.06), 0, 0.5)
-        return lowpass(out, r, 3500), 0.5
-    if name == "recolor":
-        out = silence(0.9, r)
-        for k, s in enumerate([24, 21, 19, 16, 14, 12]):
-            mix(out, bell(note_hz(s + rng.uniform(-0.1, 0.1)), 0.5, r, decay=0.15, index=0.7), int(k * 0.06 * r), 0.7)
-        return out, 0.5
-    if name == "shuffle":
-        out = silence(0.8, r)
-        for _ in range(14):
-            mix(out, bubble(r, rng, rng.uniform(0.6, 1.2)), int(rng.uniform(0.0, 0.65) * r), rng.uniform(0.3, 0.8))
-        return out, 0.55
-    if name in ("coin1", "coin5", "coin10"):
-        semis = {"coin1": [19], "coin5": [19, 24], "coin10": [19, 24, 28]}[name]
-        return arpeggio(r, semis, 0.07, 0.6, decay=0.16, index=2.0), 0.5
-    if name == "drop":
-        return sweep(260, 130, 0.14, r, decay=0.05, curve=0.5), 0.45
-    if name == "noresult":
-        out = sweep(180, 120, 0.12, r, decay=0.04)
-        mix(out, sweep(150, 100, 0.12, r, decay=0.04), int(0.11 * r), 0.8)
-        return lowpass(out, r, 1200), 0.4
-    if name in ("wow1", "wow2", "wow3"):
-        n = {"wow1": 3, "wow2": 4, "wow3": 5}[name]
-        semis = [3, 7, 10, 15, 19][:n]
-        out = arpeggio(r, semis, 0.08, 0.4 + 0.1 * n, decay=0.2, index=1.0)
-        for k in range(n):
-            mix(out, bubble(r, rng, 0.8), int(rng.uniform(0.0, 0.3) * r), 0.25)
-        return out, 0.6
-    if name == "win":
-        out = arpeggio(r, [3, 7, 10, 15, 19, 22], 0.11, 1.5, decay=0.3, index=0.9)
-        pad = silence(1.5, r)
-        for s in (-9, -2, 3):
-            mix(pad, sweep(note_hz(s), note_hz(s), 1.5, r), 0, 0.2)
-        mix(out, pad, 0)
-        return out, 0.65
-    if name == "lose":
-        out = arpeggio(r, [3, -2, -6, -9], 0.2, 1.4, decay=0.3, index=0.5)
-        return lowpass(out, r, 1800), 0.5
-    if name == "tick":
-        out = bell(note_hz(22), 0.06, r, decay=0.012, index=0.4)
-        mix(out, noise(0.02, r, rng, 3000, 1500, decay=0.004), 0, 0.3)
-        return out, 0.35
-    if name == "jig_place":
-        out = bell(note_hz(10), 0.3, r, decay=0.08, index=0.6)
-        mix(out, noise(0.03, r, rng, 1500, 600, decay=0.008), 0, 0.4)
-        return out, 0.5
-    if name == "jig_swap":
-        out = silence(0.3, r)
-        mix(out, bubble(r, rng, 0.9), 0)
-        mix(out, bubble(r, rng, 1.1), int(0.09 * r), 0.8)
-        return out, 0.5
-    if name == "jig_no":
-        return lowpass(sweep(200, 150, 0.18, r, decay=0.07), r, 1000), 0.4
-    if name == "jig_win":
-        return arpeggio(r, [-2, 2, 5, 10, 14, 17], 0.1, 1.4, decay=0.3, index=1.1), 0.65
-    if name == "pu_ready":
-        return arpeggio(r, [15, 22], 0.1, 0.6, decay=0.18, index=1.4), 0.5
-    if name == "pu_no":
-        return lowpass(sweep(240, 200, 0.12, r, decay=0.05), r, 1200), 0.35
-    if name == "buy":
-        out = arpeggio(r, [19, 24, 28, 31], 0.06, 0.7, decay=0.15, index=2.0)
-        return out, 0.55
-    raise KeyError(name)
+    out = bell(note_hz(7), 0.09, r, decay=0.02, index=0.6)
+    mix(out, bell(note_hz(-5), 0.09, r, decay=0.03, index=0.3), 0, 0.6)
+    return out, 0.5
+
+
+def sfx_hover(name, rng):
+    """A faint high ping when the pointer comes over a button."""
+    r = SFX_RATE
+    return bell(note_hz(19), 0.08, r, decay=0.02, index=0.3), 0.25
+
+
+def sfx_pop(name, rng):
+    """Three quick bubbles, smaller for the higher numbers."""
+    r = SFX_RATE
+    size = {"pop1": 1.0, "pop2": 0.85, "pop3": 0.7}[name]
+    out = silence(0.25, r)
+    for k in range(3):
+        mix(out, bubble(r, rng, size * rng.uniform(0.8, 1.2)), int(k * rng.uniform(0.02, 0.05) * r), 0.8 ** k)
+    return out, 0.6
+
+
+def sfx_beam(name, rng):
+    """A rushing sweep under a beam of light."""
+    r = SFX_RATE
+    out = noise(0.55, r, rng, 300, 2400, swell=True)
+    mix(out, sweep(note_hz(3), note_hz(15), 0.55, r), 0, 0.35)
+    return lowpass(out, r, 3000), 0.55
+
+
+def sfx_block(name, rng):
+    """A dull thump with a burst of bubbles."""
+    r = SFX_RATE
+    out = sweep(110, 45, 0.35, r, decay=0.12)
+    mix(out, noise(0.3, r, rng, 900, 200, decay=0.06), 0, 0.6)
+    for k in range(4):
+        mix(out, bubble(r, rng, 1.3), int((0.05 + 0.04 * k) * r), 0.3)
+    return lowpass(out, r, 2500), 0.7
+
+
+def sfx_chain(name, rng):
+    """A thump and a rising pair of notes, higher for the longer chain."""
+    r = SFX_RATE
+    lift = 0 if name == "chain1" else 5
+    out = sweep(140 * 2 ** (lift / 12), 60, 0.3, r, decay=0.1)
+    mix(out, arpeggio(r, [12 + lift, 19 + lift], 0.07, 0.5, decay=0.15), 0, 0.5)
+    return out, 0.65
+
+
+def sfx_unlock(name, rng):
+    """Two bright notes as a lock opens."""
+    r = SFX_RATE
+    return arpeggio(r, [14, 19], 0.08, 0.5, decay=0.12, index=1.6), 0.55
+
+
+def sfx_addtime(name, rng):
+    """A rising four-note figure for added time."""
+    r = SFX_RATE
+    return arpeggio(r, [7, 11, 14, 19], 0.09, 0.8, decay=0.18, index=0.8), 0.55
+
+
+def sfx_plate(name, rng):
+    """Grains of crust breaking, coarser for the stronger plates."""
+    r = SFX_RATE
+    level = int(name[-1])
+    out = silence(0.4, r)
+    for k in range(3 + level):
+        grain = noise(rng.uniform(0.02, 0.05), r, rng, 2500 - 500 * level, 500, decay=0.012)
+        mix(out, grain, int(rng.uniform(0.0, 0.2) * r), rng.uniform(0.5, 1.0))
+    mix(out, sweep(220 - 40 * level, 90, 0.2, r, decay=0.06), 0, 0.5)
+    return lowpass(out, r, 3500), 0.5
+
+
+def sfx_recolor(name, rng):
+    """A falling run of bells."""
+    r = SFX_RATE
+    out = silence(0.9, r)
+    for k, s in enumerate([24, 21, 19, 16, 14, 12]):
+        mix(out, bell(note_hz(s + rng.uniform(-0.1, 0.1)), 0.5, r, decay=0.15, index=0.7), int(k * 0.06 * r), 0.7)
+    return out, 0.5
+
+
+def sfx_shuffle(name, rng):
+    """A scatter of bubbles."""
+    r = SFX_RATE
+    out = silence(0.8, r)
+    for _ in range(14):
+        mix(out, bubble(r, rng, rng.uniform(0.6, 1.2)), int(rng.uniform(0.0, 0.65) * r), rng.uniform(0.3, 0.8))
+    return out, 0.55
+
+
+def sfx_coin(name, rng):
+    """A coin: more notes for the more valuable token."""
+    r = SFX_RATE
+    semis = {"coin1": [19], "coin5": [19, 24], "coin10": [19, 24, 28]}[name]
+    return arpeggio(r, semis, 0.07, 0.6, decay=0.16, index=2.0), 0.5
+
+
+def sfx_drop(name, rng):
+    """A short falling note as balls land."""
+    r = SFX_RATE
+    return sweep(260, 130, 0.14, r, decay=0.05, curve=0.5), 0.45
+
+
+def sfx_noresult(name, rng):
+    """Two low falling notes for a click that does nothing."""
+    r = SFX_RATE
+    out = sweep(180, 120, 0.12, r, decay=0.04)
+    mix(out, sweep(150, 100, 0.12, r, decay=0.04), int(0.11 * r), 0.8)
+    return lowpass(out, r, 1200), 0.4
+
+
+def sfx_wow(name, rng):
+    """A rising arpeggio with bubbles, longer for the bigger praise."""
+    r = SFX_RATE
+    n = {"wow1": 3, "wow2": 4, "wow3": 5}[name]
+    semis = [3, 7, 10, 15, 19][:n]
+    out = arpeggio(r, semis, 0.08, 0.4 + 0.1 * n, decay=0.2, index=1.0)
+    for k in range(n):
+        mix(out, bubble(r, rng, 0.8), int(rng.uniform(0.0, 0.3) * r), 0.25)
+    return out, 0.6
+
+
+def sfx_win(name, rng):
+    """A rising arpeggio over a held chord."""
+    r = SFX_RATE
+    out = arpeggio(r, [3, 7, 10, 15, 19, 22], 0.11, 1.5, decay=0.3, index=0.9)
+    pad = silence(1.5, r)
+    for s in (-9, -2, 3):
+        mix(pad, sweep(note_hz(s), note_hz(s), 1.5, r), 0, 0.2)
+    mix(out, pad, 0)
+    return out, 0.65
+
+
+def sfx_lose(name, rng):
+    """A falling, muffled arpeggio."""
+    r = SFX_RATE
+    out = arpeggio(r, [3, -2, -6, -9], 0.2, 1.4, decay=0.3, index=0.5)
+    return lowpass(out, r, 1800), 0.5
+
+
+def sfx_tick(name, rng):
+    """The clock's tick while time runs short."""
+    r = SFX_RATE
+    out = bell(note_hz(22), 0.06, r, decay=0.012, index=0.4)
+    mix(out, noise(0.02, r, rng, 3000, 1500, decay=0.004), 0, 0.3)
+    return out, 0.35
+
+
+def sfx_jig_place(name, rng):
+    """A piece set down."""
+    r = SFX_RATE
+    out = bell(note_hz(10), 0.3, r, decay=0.08, index=0.6)
+    mix(out, noise(0.03, r, rng, 1500, 600, decay=0.008), 0, 0.4)
+    return out, 0.5
+
+
+def sfx_jig_swap(name, rng):
+    """Two pieces trading places: two bubbles."""
+    r = SFX_RATE
+    out = silence(0.3, r)
+    mix(out, bubble(r, rng, 0.9), 0)
+    mix(out, bubble(r, rng, 1.1), int(0.09 * r), 0.8)
+    return out, 0.5
+
+
+def sfx_jig_no(name, rng):
+    """A low refusal."""
+    r = SFX_RATE
+    return lowpass(sweep(200, 150, 0.18, r, decay=0.07), r, 1000), 0.4
+
+
+def sfx_jig_win(name, rng):
+    """The finished picture's arpeggio."""
+    r = SFX_RATE
+    return arpeggio(r, [-2, 2, 5, 10, 14, 17], 0.1, 1.4, decay=0.3, index=1.1), 0.65
+
+
+def sfx_pu_ready(name, rng):
+    """A power-up fires."""
+    r = SFX_RATE
+    return arpeggio(r, [15, 22], 0.1, 0.6, decay=0.18, index=1.4), 0.5
+
+
+def sfx_pu_no(name, rng):
+    """A power-up that is not ready."""
+    r = SFX_RATE
+    return lowpass(sweep(240, 200, 0.12, r, decay=0.05), r, 1200), 0.35
+
+
+def sfx_buy(name, rng):
+    """A bright run for a purchase."""
+    r = SFX_RATE
+    out = arpeggio(r, [19, 24, 28, 31], 0.06, 0.7, decay=0.15, index=2.0)
+    return out, 0.55
+
+
+SFX_MAKERS = {
+    "click": sfx_click,
+    "hover": sfx_hover,
+    "pop1": sfx_pop,
+    "pop2": sfx_pop,
+    "pop3": sfx_pop,
+    "beam": sfx_beam,
+    "block": sfx_block,
+    "chain1": sfx_chain,
+    "chain2": sfx_chain,
+    "unlock": sfx_unlock,
+    "addtime": sfx_addtime,
+    "plate1": sfx_plate,
+    "plate2": sfx_plate,
+    "plate3": sfx_plate,
+    "recolor": sfx_recolor,
+    "shuffle": sfx_shuffle,
+    "coin1": sfx_coin,
+    "coin5": sfx_coin,
+    "coin10": sfx_coin,
+    "drop": sfx_drop,
+    "noresult": sfx_noresult,
+    "wow1": sfx_wow,
+    "wow2": sfx_wow,
+    "wow3": sfx_wow,
+    "win": sfx_win,
+    "lose": sfx_lose,
+    "tick": sfx_tick,
+    "jig_place": sfx_jig_place,
+    "jig_swap": sfx_jig_swap,
+    "jig_no": sfx_jig_no,
+    "jig_win": sfx_jig_win,
+    "pu_ready": sfx_pu_ready,
+    "pu_no": sfx_pu_no,
+    "buy": sfx_buy,
+}
+
+
+def make_sfx(name, rng):
+    """The samples of the named effect and the peak to normalise them to."""
+    return SFX_MAKERS[name](name, rng)
 
 
 SFX_NAMES = [
