@@ -363,6 +363,44 @@ def check_screens(c):
     screens.check(c.root, c.need, c.error)
 
 
+@check("tooltips")
+def check_tooltips(c):
+    """A tooltip's box holds its text: the text's left margin, its width in
+    the font's advances (what the game measures) and the same margin on the
+    right."""
+    fonts, _ = c.i18n()
+    if not fonts or not c.exists("data/i18n/en.xml"):
+        return
+    root = c.parse("data/i18n/en.xml")
+    messages = {m.get("key"): m.get("msg", "") for t in root.findall("messages") for m in t} if root is not None else {}
+    advances = {}
+
+    def width(font, text):
+        if font not in advances:
+            advances[font] = {}
+            rel = "data/fonts/" + fonts[font]
+            page = c.parse(rel) if c.exists(rel) else None
+            for ch in page.iter("char") if page is not None else ():
+                advances[font][int(ch.get("id", 0))] = int(ch.get("xadvance", 0)) - int(ch.get("xoffset", 0))
+        return sum(advances[font].get(b, 0) for b in text.encode("cp1252", "replace"))
+
+    for rel in c.files("data/gui", ".xml"):
+        screen = c.parse(rel)
+        if screen is None:
+            continue
+        for tip in screen.iter():
+            if tip.tag not in ("tooltip", "disabled_tooltip"):
+                continue
+            box = int(tip.get("w", 0))
+            for line in tip.iter("text"):
+                font, key, left = line.get("font"), line.get("text"), int(line.get("x", 0))
+                if font not in fonts or not key:
+                    continue
+                needed = 2 * left + width(font, messages.get(key, key))
+                if needed > box:
+                    c.error(rel, f"tooltip text '{key}' needs {needed} px, its box is {box}")
+
+
 @check("fonts")
 def check_fonts(c):
     for rel in c.files("data/fonts", ".xml"):

@@ -117,6 +117,20 @@ class CheckerTest(unittest.TestCase):
         self.assertIn("play.url: is not an '[InternetShortcut]' file", text)
         self.assertIn("website.url: does not exist", text)
 
+    def test_a_tooltip_narrower_than_its_text_is_named(self):
+        self.put("data/i18n/en.xml", '<localization><messages><message key="tip.long" msg="aaaa"/>'
+                 '<message key="tip.short" msg="a"/></messages>'
+                 '<fonts><font key="small" name="small.xml"/></fonts></localization>')
+        self.put("data/fonts/small.xml", '<font filename="small.png"><chars>'
+                 '<char id="97" xoffset="1" xadvance="11"/></chars></font>')
+        tip = ('<button><tooltip w="{w}"><text x="10" font="small" text="{key}"/></tooltip></button>')
+        self.put("data/gui/one.xml", "<gui>" + tip.format(w=59, key="tip.long") + tip.format(w=30, key="tip.short")
+                 + "</gui>")
+        text = "\n".join(self.faults())
+        # Four glyphs of 10 and a margin of 10 on each side: 60 wanted.
+        self.assertIn("data/gui/one.xml: tooltip text 'tip.long' needs 60 px, its box is 59", text)
+        self.assertNotIn("tip.short", text)
+
 
 if __name__ == "__main__":
     unittest.main()
