@@ -98,6 +98,9 @@ void RootWindow::LoadGui(const std::string& file, bool replace)
 void RootWindow::Clear()
 {
     loaded_files.clear();
+    // A tooltip belongs to a window of the screen that goes: it goes with it
+    // (a screen switch, either pop and a clear all come through here).
+    overlay.reset();
     core::Singleton<script::Engine>::Instance()->Reset();
     ClearChildren();
     core::Singleton<render::TextureManager>::Instance()->Clear();

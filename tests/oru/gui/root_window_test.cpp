@@ -225,5 +225,39 @@ TEST_F(RootScreenTest, PopWithoutSavedHandlersKeepsTheCurrentOnes)
     EXPECT_EQ(Answers({"on_load", "on_esc"}), (Strings{"eval:load a", "eval:esc a"}));
 }
 
+TEST_F(RootScreenTest, ATooltipGoesWithItsScreen)
+{
+    folder.Put("tipped.xml", R"(<gui>
+        <probe id="t" x="0" y="0" w="50" h="50"><tooltip x="0" y="0" w="80" h="20"/></probe></gui>)");
+    // How the screen with the tooltip came, and how it goes.
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> leave;
+    } cases[] = {
+        {"replacing load", [] {}, [&] { root->LoadGui("b.xml", true); }},
+        {"clear", [] {}, [&] { root->Clear(); }},
+        {"pop by names", [&] { root->LoadGui("b.xml", true); root->PushScreenNames(); },
+         [&] { root->PopGui(); }},
+        {"pop of live windows", [&] { root->LoadGui("b.xml", true); root->PushScreen(); },
+         [&] { root->PopScreen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        root->LoadGui("tipped.xml", true);
+        MoveTo(10, 10);
+        Frame();
+        ASSERT_TRUE(root->GetOverlay());
+        // The pointer then rests where the next screen has nothing to hover,
+        // so no move of its own takes the tooltip down.
+        MoveTo(700, 500);
+        c.leave();
+        EXPECT_FALSE(root->GetOverlay());
+        Frame();
+        EXPECT_FALSE(root->GetOverlay());
+    }
+}
+
 } // namespace
 } // namespace root_test
