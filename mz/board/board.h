@@ -79,6 +79,9 @@ public:
     // One frame: effects, power-up filling, play clock, fall steps.
     void Update();
     void CheckLevelComplete();
+    // A won level whose time bonus is still being paid into the score: the
+    // score is final only once this is over.
+    bool BonusCountingDown() const;
     void ShowPlateHints(bool strong);
     void LightwaveStep();
     void PlayRandomAnimation();

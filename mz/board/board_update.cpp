@@ -202,6 +202,15 @@ void Board::CheckLevelComplete()
     }
 }
 
+bool Board::BonusCountingDown() const
+{
+    // The same span as the count-down's own: a part paid in the frame that
+    // reaches its end is paid before anyone asks again.
+    if (!levelOver || !won || timeLimit == 0 || bonusAnimationLength == 0 || timeBonus == 0)
+        return false;
+    return rules::Now() - finishTime < bonusAnimationLength;
+}
+
 void Board::ShowPlateHints(bool strong)
 {
     for (unsigned y = 0; y < cells.height; ++y)

@@ -372,10 +372,15 @@ void Game::Step::Run()
     // Without a level there is nothing to win or lose.
     if (!board.level)
         return;
-    if (!board.levelOver)
+    if (!board.levelOver) {
         Running();
-    else if (!g.endStepDone)
+    } else if (board.BonusCountingDown()) {
+        // The end (statistics row, "on_win" and its score) waits for the
+        // time bonus, so that the score shown, passed and stored is one.
+        Data()->Set("game_score", Value(board.score));
+    } else if (!g.endStepDone) {
         End();
+    }
 }
 
 void Game::Step::Running()

@@ -171,6 +171,62 @@ TEST_F(GameTest, AWinEndsWithAfterWinUpToId202AndAfterLastLevelFrom203)
     }
 }
 
+// The score of the last statistics row.
+uint32_t StoredScore()
+{
+    std::ifstream in(std::string(std::getenv("XDG_DATA_HOME")) + "/Brinemark/playing_stat.csv");
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    std::vector<std::string> fields;
+    for (size_t start = 0, end; start <= last.size(); start = end + 1) {
+        end = last.find(';', start);
+        if (end == std::string::npos)
+            end = last.size();
+        fields.push_back(last.substr(start, end - start));
+    }
+    return fields.size() > 4 ? uint32_t(std::stoul(fields[4])) : 0u;
+}
+
+TEST_F(GameTest, AWinIsReportedWithTheScoreItsTimeBonusMadeAndStoresTheSame)
+{
+    Config* config = core::Singleton<Config>::Instance();
+    config->Set("bonus_animation_length", Value(1000u));
+    config->Set("bonus_animation_emissions_count", Value(5u));
+    AddPlayer({{"tokens", 0}});
+    mz::Game* game = LoadGame();
+    Frame();
+    mz::Board& board = game->GetBoard();
+    board.score = 300;
+    for (unsigned x = 0; x < board.cells.width; ++x)
+        for (unsigned y = 0; y < board.cells.height; ++y)
+            board.cells.columns[x][y].plate = 0;
+    board.CheckLevelComplete();
+    ASSERT_TRUE(board.won);
+    ASSERT_GT(board.timeBonus, 0u);
+    Events();
+    uint32_t reported = 0;
+    engine.hooks["on_win"] = [&] { reported = Data()->Get("game_score").AsUInt32(); };
+    // The bonus is paid in parts for a second; the field shows each part.
+    Strings seen;
+    for (int frame = 0; frame < 80 && seen.empty(); ++frame) {
+        Frame();
+        EXPECT_EQ(Data()->Get("game_score").AsUInt32(), board.score);
+        seen = Events();
+    }
+    EXPECT_EQ(seen, Strings{"on_win"});
+    EXPECT_GT(board.score, 300u);
+    EXPECT_EQ(reported, board.score);
+    EXPECT_EQ(StoredScore(), board.score);
+    // Nothing more is paid after the report.
+    const uint32_t final_score = board.score;
+    Frame(500);
+    EXPECT_EQ(board.score, final_score);
+    EXPECT_EQ(Data()->Get("game_score").AsUInt32(), final_score);
+    config->Set("bonus_animation_length", Value(0u));
+    config->Set("bonus_animation_emissions_count", Value(0u));
+}
+
 TEST_F(GameTest, AWonLevelAwardsTokensAndAdvancesTheProgressOnce)
 {
     const struct {
