@@ -24,6 +24,9 @@ struct HWND__
     SDL_Window* sdl = nullptr;
     bool needsPaint = false;
     bool fullscreen = false;    // what was last applied to the SDL window
+    // Full screen made by sizing the window to the display itself: with no
+    // window manager nobody answers SDL's full-screen request.
+    bool displaySized = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // Another program's top-level window found on the X display (FindWindowA):
@@ -124,6 +127,9 @@ std::string ToHostPath(const char* path);
 // X11 side (x11_windows.cpp): the window class as the X window's WM_CLASS,
 // so that another copy can find it; nothing under other video drivers.
 void SetX11ClassHint(HWND__& w);
+// The window is on an X display where no window manager runs (none that
+// keeps the common conventions); false under other video drivers.
+bool X11WithoutManager(HWND__& w);
 // SW_* on another program's window; FALSE when it cannot be reached.
 BOOL ShowForeignWindow(HWND__& w, int command);
 

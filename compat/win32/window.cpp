@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "compat/win32/sdl_bridge.h"
 #include "compat/win32/state.h"
@@ -56,6 +57,35 @@ State& GetState()
     return state;
 }
 
+// Why no real display could be opened: SDL's own reason for each display
+// the environment names (its fall-back to an invisible driver has hidden it
+// by now, so each is asked again by name).
+std::string NoDisplayReason()
+{
+    const struct {
+        const char* variable;
+        const char* driver;
+    } displays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    std::string reasons;
+    for (const auto& display : displays) {
+        const char* name = std::getenv(display.variable);
+        if (name == nullptr || name[0] == '\0')
+            continue;
+        SDL_ClearError();
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display.driver, SDL_HINT_OVERRIDE);
+        const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const std::string reason = SDL_GetError();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (opened)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        reasons += std::string(reasons.empty() ? "" : "; ") + display.variable + "=" + name + ": " +
+                   (opened ? std::string("answered only when asked again") : reason);
+    }
+    if (reasons.empty())
+        return "no display (DISPLAY and WAYLAND_DISPLAY name none)";
+    return "no display (" + reasons + ")";
+}
+
 bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -77,7 +107,7 @@ bool EnsureVideo()
     if ((wanted == nullptr || wanted[0] == '\0') && driver != nullptr &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        s.videoError = "no display (DISPLAY and WAYLAND_DISPLAY name none)";
+        s.videoError = NoDisplayReason();
         return false;
     }
     // Keep the GL library loaded while video runs, also between windows: the
@@ -159,6 +189,27 @@ POINT WindowToClient(const HWND__& w, int x, int y)
     return p;
 }
 
+// Full screen is the window manager's to grant. With none, SDL would
+// believe its window has the display's size while the window keeps its own:
+// the picture would be drawn cropped and clicks read at the wrong places.
+// The window then takes the display's place and size itself.
+void EnterFullscreen(HWND__& w)
+{
+    SDL_Rect display = {0, 0, 0, 0};
+    if (!X11WithoutManager(w) || SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w.sdl), 0), &display) != 0 ||
+        display.w <= 0 || display.h <= 0) {
+        SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+    SDL_SetWindowPosition(w.sdl, display.x, display.y);
+    SDL_SetWindowSize(w.sdl, display.w, display.h);
+    SDL_RaiseWindow(w.sdl);
+    w.displaySized = true;
+    core::GetLog().Printf("Full screen without a window manager: the window takes the display, %dx%d", display.w,
+                          display.h);
+}
+
 void SyncWindow(HWND__& w)
 {
     if (w.sdl == nullptr)
@@ -167,10 +218,11 @@ void SyncWindow(HWND__& w)
     bool full = WantsFullscreen(w);
     if (full) {
         if (!w.fullscreen)
-            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            EnterFullscreen(w);
     } else {
-        if (w.fullscreen)
+        if (w.fullscreen && !w.displaySized)
             SDL_SetWindowFullscreen(w.sdl, 0);
+        w.displaySized = false;
         int cw = 0;
         int ch = 0;
         ClientSize(w, &cw, &ch);

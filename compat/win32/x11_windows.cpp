@@ -182,6 +182,13 @@ void SetX11ClassHint(HWND__& w)
     XFlush(display);
 }
 
+bool X11WithoutManager(HWND__& w)
+{
+    ::Window window = 0;
+    Display* display = OwnDisplay(w, &window);
+    return display != nullptr && !ManagerRunning(display);
+}
+
 BOOL ShowForeignWindow(HWND__& w, int command)
 {
     Display* display = LookupDisplay();

@@ -343,19 +343,154 @@ TEST_F(ProgramTest, WithADamagedArchiveItSaysWhyAndFails)
     EXPECT_NE(ReadFile(stage / "log.txt").find("Damaged pak table in data.pak"), std::string::npos);
 }
 
+// Our windows on the display, also inside a window manager's frames.
+std::vector<Window> FramedWindowsOfClass(Display* display, const std::string& className)
+{
+    std::vector<Window> out = WindowsOfClass(display, className);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!out.empty() || XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        Window* inner = nullptr;
+        unsigned innerCount = 0;
+        if (XQueryTree(display, children[i], &root, &parent, &inner, &innerCount) == 0)
+            continue;
+        for (unsigned k = 0; k < innerCount; ++k) {
+            XClassHint hint = {};
+            if (XGetClassHint(display, inner[k], &hint) == 0)
+                continue;
+            if (hint.res_class != nullptr && className == hint.res_class)
+                out.push_back(inner[k]);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (inner != nullptr)
+            XFree(inner);
+    }
+    XFree(children);
+    return out;
+}
+
+// A window manager that keeps the common conventions has taken the display.
+bool ManagerRunning(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &after, &data) == Success &&
+                         data != nullptr && count == 1;
+    if (data != nullptr)
+        XFree(data);
+    return running;
+}
+
+// Windows come and go while the test looks through them: an error about
+// one that went is no failure of the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+TEST_F(ProgramTest, FullScreenFillsTheDisplayWithOrWithoutAWindowManager)
+{
+    const auto previous = XSetErrorHandler(&IgnoreXError);
+    StageData();
+    fs::create_directories(root / "xdg" / "Brinemark");
+    std::ofstream(root / "xdg" / "Brinemark" / "config.cfg") << "fullscreen = true\n";
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "under openbox" : "without a window manager");
+        OwnServer server;
+        ASSERT_FALSE(server.Display().empty());
+        Display* display = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        Child wm;
+        if (manager) {
+            wm = Start("/usr/bin/openbox", {}, root, {{"DISPLAY", server.Display()}}, root / "openbox.err");
+            ASSERT_TRUE(WaitFor([&] { return ManagerRunning(display); }, 30)) << ReadFile(root / "openbox.err");
+        }
+        fs::remove(stage / "log.txt");
+        first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
+        // The window covers the display, 1280 by 1024, and the 800 by 600
+        // picture is drawn across it (beyond its own size), not cropped.
+        Window window = 0;
+        XWindowAttributes a = {};
+        int x = -1;
+        int y = -1;
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(WaitFor([&] {
+            if (first.Poll())
+                return false;
+            std::vector<Window> found = FramedWindowsOfClass(display, "Saltglass");
+            if (found.size() != 1 || XGetWindowAttributes(display, found[0], &a) == 0)
+                return false;
+            window = found[0];
+            Window child = 0;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            if (x != 0 || y != 0 || a.width != 1280 || a.height != 1024)
+                return false;
+            pixels = Screenshot(display, window, &width, &height);
+            std::set<uint32_t> beyond;
+            for (int row = 620; row < 980 && !pixels.empty(); row += 10)
+                for (int column = 820; column < 1280; column += 10)
+                    beyond.insert(pixels[size_t(row * width + column)]);
+            return beyond.size() > 1;
+        })) << x << "," << y << " " << a.width << "x" << a.height << " " << ReadFile(first.errors);
+        if (!manager) {
+            EXPECT_NE(ReadFile(stage / "log.txt").find("Full screen without a window manager: the window takes the "
+                                                       "display, 1280x1024"),
+                      std::string::npos);
+        }
+        if (window != 0)
+            test_support::SendCloseRequest(display, window);
+        EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30));
+        first.Stop();
+        wm.Stop();
+        XCloseDisplay(display);
+    }
+    XSetErrorHandler(previous);
+}
+
+// A display number that no X server of this machine holds.
+std::string UnusedDisplay()
+{
+    for (int number = 7361;; ++number)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) &&
+            !fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            return ":" + std::to_string(number);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItSaysWhyAndFails)
 {
     StageData();
-    auto environment = Environment("");
-    environment["SDL_VIDEODRIVER"] = "";
-    environment["WAYLAND_DISPLAY"] = "";
-    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
-    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
-    EXPECT_NE(first.ExitCode(), 0);
-    const std::string errors = ReadFile(first.errors);
-    EXPECT_NE(errors.find("Error: cannot open a window: no display"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Can't create window"), std::string::npos) << errors;
-    EXPECT_NE(ReadFile(stage / "log.txt").find("Can't create window"), std::string::npos);
+    const std::string silent = UnusedDisplay();
+    const struct {
+        std::string display;
+        std::string why;
+    } cases[] = {
+        {"", "Error: cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none)"},
+        // A named display that does not answer keeps SDL's own reason.
+        {silent, "Error: cannot open a window: no display (DISPLAY=" + silent + ": x11 not available)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        fs::remove(stage / "log.txt");
+        auto environment = Environment(c.display);
+        environment["SDL_VIDEODRIVER"] = "";
+        environment["WAYLAND_DISPLAY"] = "";
+        first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+        ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+        EXPECT_NE(first.ExitCode(), 0);
+        const std::string errors = ReadFile(first.errors);
+        EXPECT_NE(errors.find(c.why), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Can't create window"), std::string::npos) << errors;
+        EXPECT_NE(ReadFile(stage / "log.txt").find("Can't create window"), std::string::npos);
+    }
 }
 
 } // namespace
