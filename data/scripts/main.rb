@@ -87,18 +87,20 @@ def main_sound_mark
   end
 end
 
-# The help overlay lies over the menu; closing it reloads the menu by name.
+# The help overlay lies over the menu; closing it brings back the menu's own
+# windows. The menu is saved as live windows, as for every other screen it
+# opens: after a return from one of those there are no file names to save.
 def help_open
   return if $help_open
   $help_open = true
-  gui_push
+  gui_push2
   gui_load_nc("data/gui/help.xml")
 end
 
 def help_close
   return unless $help_open
   $help_open = false
-  gui_pop
+  gui_pop2
 end
 
 def credits_load

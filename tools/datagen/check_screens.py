@@ -5,7 +5,10 @@ Every file a screen, style, script or preload list names must exist: the
 pictures, documents, samples and music, the fonts behind the font keys, the
 message keys in data/i18n/en.xml and the scripts that handlers require. The
 preload lists must use LF, have no empty last line and be what
-gen_preload.py writes. Names in a data folder that does not exist yet
+gen_preload.py writes. A screen must not save itself both ways, as live
+windows (gui_push2) and by file names (gui_push): a live-window pop
+(gui_pop2) leaves no file names behind, so a later save by names saves
+nothing and its pop (gui_pop) rebuilds an empty screen. Names in a data folder that does not exist yet
 (made by a generator that has not run) are not checked. Prints one line per
 fault and exits 1 when there is any. check() takes the reporting functions,
 so the data checker (check.py) can run it as its screens check.
@@ -36,6 +39,56 @@ def script_files(root):
                 yield "data/scripts/" + name
 
 
+DEF = re.compile(r"^def\s+([A-Za-z_][A-Za-z0-9_]*[?!]?)", re.M)
+WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*[?!]?")
+SAVES = (("gui_push2", "live windows"), ("gui_push", "file names"))
+
+
+def script_functions(root):
+    """Every top-level method of data/scripts: name -> its code."""
+    functions = {}
+    for script in script_files(root):
+        with open(os.path.join(root, script), encoding="windows-1252") as handle:
+            code = handle.read()
+        starts = list(DEF.finditer(code))
+        for index, match in enumerate(starts):
+            end = starts[index + 1].start() if index + 1 < len(starts) else len(code)
+            functions[match.group(1)] = code[match.end():end]
+    return functions
+
+
+def handler_codes(tree):
+    """The code of every handler in a screen, its windows' included."""
+    return [node.text for node in tree.iter("handler") if node.text]
+
+
+def saves_reached(codes, functions):
+    """{"gui_push2": method, "gui_push": method}: the first method (in call
+    order, or "a handler") through which the code reaches each save."""
+    found = {}
+    seen = set()
+    todo = [("a handler", code) for code in codes]
+    while todo:
+        where, code = todo.pop(0)
+        code = "\n".join(line for line in code.splitlines() if not line.lstrip().startswith("#"))
+        for word in WORD.findall(code):
+            if word in ("gui_push2", "gui_push"):
+                found.setdefault(word, where)
+            elif word in functions and word not in seen:
+                seen.add(word)
+                todo.append((word, functions[word]))
+    return found
+
+
+def stack_faults(root, tree, screen, error):
+    """Refuses a screen that saves itself both as live windows and by names."""
+    found = saves_reached(handler_codes(tree), script_functions(root))
+    if len(found) == 2:
+        error(screen, f"saved as live windows (gui_push2 in {found['gui_push2']}) and by file names "
+                      f"(gui_push in {found['gui_push']}): after a gui_pop2 back to it there are no names "
+                      f"to save, so the gui_pop rebuilds nothing; save it one way")
+
+
 def check(root, need, error):
     """Runs every check. need(where, path, what) reports a file that is not
     there; error(where, text) any other fault."""
@@ -49,6 +102,9 @@ def check(root, need, error):
         except Exception as problem:  # a parse error is a fault like any other
             error(screen, str(problem))
             continue
+        if tree is None:
+            continue
+        stack_faults(root, tree, screen, error)
         refs = screen_refs.Refs()
         screen_refs.scan_element_tree(tree, refs, textures_table)
         for texture in sorted(refs.textures):
