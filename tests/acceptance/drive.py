@@ -7,8 +7,11 @@ Starts the program in a staged folder with a fresh per-user folder, drives
 it with xdotool (pointer, clicks, typed keys through XTEST) and shoots the
 window with xwd. Every step waits for a condition with a
 timeout: a log line or a change on screen, never a fixed time. Two
-sessions: a won first level with its jigsaw and a purchase, and a level
-lost by time through a level set with a 5 s limit. Afterwards the player
+sessions: a won first level with its jigsaw and a purchase, with the paths
+off it (Escape twice on the menu after Options, a tooltip that must not
+outlive its screen, help, the gallery and a garden, the credits, a second
+profile added and deleted), and a level lost by time through a level set
+with a 5 s limit. Afterwards the player
 files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
@@ -152,6 +155,16 @@ class Game:
     def key(self, name):
         self.run(["xdotool", "key", name])
 
+    def press(self, name, code):
+        """A key held until a frame has read it ("KEYDOWN code"), then let
+        go: a press and release that fall in one frame would be lost."""
+        seen = len(self.lines())
+        self.run(["xdotool", "keydown", name])
+        try:
+            self.wait_for(lambda: f"KEYDOWN {code}" in self.lines()[seen:], f"{name} read")
+        finally:
+            self.run(["xdotool", "keyup", name])
+
     def grab(self):
         """The window's pixels, read from xwd's dump (32-bit TrueColor)."""
         data = subprocess.run(["xwd", "-id", self.window, "-silent"], check=True, capture_output=True,
@@ -206,6 +219,13 @@ def settled_grab(game, box, what):
         last, state["last"] = state["last"], image
         return image if last is not None and not differs(last, image, box) else None
     return game.wait_for(still, what)
+
+
+def alike(a, b, box, tolerance=12):
+    """The share of the box's pixels that are the same in both pictures."""
+    first, second = a.crop(box).getdata(), b.crop(box).getdata()
+    same = sum(1 for p, q in zip(first, second) if max(abs(x - y) for x, y in zip(p, q)) <= tolerance)
+    return same / max(1, len(first))
 
 
 def click_until(game, point, pattern, shot):
@@ -358,9 +378,33 @@ def win_session(binary, reader, repo, work, faults):
         game.set_fullscreen(False)
         game.click(400, 469)
         game.wait_line(r"^menu Tess$")
+        # After Options (which returns by a live-window pop) Escape opens the
+        # help over the menu and Escape closes it: the menu is drawn again
+        # and answers a click.
+        game.press("Escape", 27)
+        game.wait_line(r"screen help")
+        game.shot("help_by_escape")
+        game.press("Escape", 27)
+        game.wait_line(r"^menu Tess$")
+        game.shot("main_after_help")
+        game.click(640, 299)
+        game.wait_line(r"screen options")
+        game.click(400, 469)
+        game.wait_line(r"^menu Tess$")
+        # The Play button's tooltip shows, and is gone on the next screen.
+        tip_box = (330, 58, 630, 80)
+        game.point_at(400, 560)
+        plain = settled_grab(game, tip_box, "the menu without a tooltip")
+        game.point_at(640, 83)
+        tipped = game.wait_for(lambda: (lambda i: i if differs(plain, i, tip_box) else None)(
+            settled_grab(game, tip_box, "the tooltip")), "the Play button's tooltip")
+        tipped.save(os.path.join(shots, "win_tooltip.png"))
         # The story path, the first level.
         game.click(640, 83)
         game.wait_line(r"screen map2")
+        after = game.shot("map_after_tooltip")
+        if alike(tipped, after, tip_box) > 0.6:
+            faults.append(f"the menu's tooltip is still drawn on the map ({alike(tipped, after, tip_box):.2f} alike)")
         game.wait_line(r"map level 1")
         game.click(630, 433)
         game.wait_line(r"screen game")
@@ -407,6 +451,7 @@ def win_session(binary, reader, repo, work, faults):
         game.shot("shop")
         game.click(400, 557)
         game.wait_line(r"screen main")
+        menu_paths(game)
         game.click(640, 515)
         code = game.wait_exit()
         if code != 0:
@@ -435,6 +480,48 @@ def win_session(binary, reader, repo, work, faults):
     rows = statistics_rows(folder)
     if len(rows) != 1 or not rows[0].startswith("Tess;"):
         faults.append(f"playing_stat.csv: {rows}")
+    elif rows[0].split(";")[4] != str(score):
+        faults.append(f"the win reported score {score}, the statistics row stored {rows[0].split(';')[4]}")
+
+
+def menu_paths(game):
+    """From the main menu and back: help, the gallery and a garden, the
+    credits, and a second profile added, chosen and deleted."""
+    game.click(640, 407)
+    game.wait_line(r"screen help")
+    game.click(400, 457)
+    game.wait_line(r"^menu Tess$")
+    game.click(640, 245)
+    game.wait_line(r"screen gallery")
+    game.shot("gallery")
+    game.click(690, 157)
+    game.wait_line(r"screen garden")
+    game.shot("garden")
+    game.click(708, 573)
+    game.wait_line(r"screen gallery")
+    game.click(80, 565)
+    game.wait_line(r"screen main")
+    game.click(640, 461)
+    game.wait_line(r"screen credits")
+    game.shot("credits")
+    game.click(140, 517)
+    game.wait_line(r"^menu Tess$")
+    # A second player: added (and so chosen), then deleted, and the first
+    # one chosen again in the list.
+    game.click(640, 353)
+    game.wait_line(r"screen profiles")
+    game.type("Ada")
+    game.press("Return", 13)
+    game.wait_line(r"profile added Ada")
+    game.click(400, 499)
+    game.wait_line(r"^menu Ada$")
+    game.click(640, 353)
+    game.wait_line(r"screen profiles")
+    game.click(560, 235)
+    game.wait_line(r"profile deleted Ada")
+    game.click(340, 232)
+    game.click(400, 499)
+    game.wait_line(r"^menu Tess$")
 
 
 def statistics_rows(folder):
