@@ -5,13 +5,14 @@
 
 Starts the program in a staged folder with a fresh per-user folder, drives
 it with xdotool (pointer, clicks, typed keys through XTEST) and shoots the
-window with xwd. Every step waits for a condition with a
-timeout: a log line or a change on screen, never a fixed time. Two
-sessions: a won first level with its jigsaw and a purchase, with the paths
-off it (Escape twice on the menu after Options, a tooltip that must not
-outlive its screen, help, the gallery and a garden, the credits, a second
-profile added and deleted), and a level lost by time through a level set
-with a 5 s limit. Afterwards the player
+window with xwd. Every step waits for a condition with a timeout: a log
+line or a change on screen, never a fixed time. Every input waits until a
+frame of the game has read it before the next one goes out (see
+Game.send). Two sessions: a won first level with its jigsaw and a
+purchase, with the paths off it (Escape twice on the menu after Options, a
+tooltip that must not outlive its screen, help, the gallery and a garden,
+the credits, a second profile added and deleted), and a level lost by time
+through a level set with a 5 s limit. Afterwards the player
 files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
@@ -24,14 +25,40 @@ import sys
 import time
 import xml.etree.ElementTree as ET
 
-from PIL import Image, ImageChops, ImageStat
+# What the driver runs, with the Debian package that brings each one
+# (tools/install_deps.sh installs them all).
+PROGRAMS = {"xvfb-run": "xvfb", "Xvfb": "xvfb", "xauth": "xauth", "xdotool": "xdotool", "xwd": "x11-apps"}
+MODULES = {"PIL": "python3-pil"}
 
-STEP_TIMEOUT = 20.0
+
+def missing_packages():
+    """One line for every program or Python module the driver needs that
+    this machine lacks, naming the package that brings it."""
+    import importlib.util
+    missing = [f"program {name} (package {package})" for name, package in PROGRAMS.items()
+               if shutil.which(name) is None]
+    missing += [f"Python module {name} (package {package})" for name, package in MODULES.items()
+                if importlib.util.find_spec(name) is None]
+    return missing
+
+
+try:
+    from PIL import Image, ImageChops, ImageStat
+except ImportError:
+    Image = ImageChops = ImageStat = None
+
+# Generous: a step waits for the game, which under the sanitizers and a
+# loaded machine takes many times its usual time to load a screen.
+STEP_TIMEOUT = 120.0
 STARTED = time.monotonic()
 VERBOSE = os.environ.get("SALTGLASS_DRIVE_VERBOSE") == "1"
 ALLOWED_ERRORS = (
     "Error: no functor 'jigsaw_pause'", "Error: no functor 'jigsaw_resume'",
 )
+
+
+# Characters that xdotool types with Shift held on a US keyboard.
+SHIFTED = '~!@#$%^&*()_+{}|:"<>?'
 
 
 class Failed(Exception):
@@ -69,7 +96,7 @@ class Game:
         self.run(["xdotool", "windowraise", self.window])
 
     @staticmethod
-    def run(args, timeout=10):
+    def run(args, timeout=60):
         return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
 
     def wait_for(self, condition, what, timeout=STEP_TIMEOUT):
@@ -80,7 +107,7 @@ class Game:
             result = condition()
             if result:
                 return result
-            time.sleep(0.05)  # polling interval, not a wait for the game
+            time.sleep(0.01)  # polling interval, not a wait for the game
         raise Failed(f"{self.tag}: timed out waiting for {what}")
 
     def lines(self):
@@ -103,26 +130,43 @@ class Game:
             return None
         return self.wait_for(found, what or pattern, timeout)
 
-    def point_at(self, x, y):
-        """Puts the pointer on (x, y) so that the game has read it before
-        any button goes down. The game reads the pointer once a frame, after
-        the input of that frame, so a click sent right after a move would
-        land where the pointer was. A shift key press after the move is
-        logged by the frame that reads it ("KEYDOWN 16"); the frame after
-        it has the new position."""
-        if self.pointer == (x, y):
-            return
+    def send(self, *commands, shifts=0):
+        """Sends the xdotool commands, then waits until a frame of the game
+        has read the last of them. The game takes one queued input a frame
+        and reads the pointer's position once a frame, so an input sent
+        before the game has read the one before it could be read with the
+        wrong pointer position (a button going up where the next click's
+        move already put the pointer). A Shift press after the input is
+        logged by the frame that takes it ("KEYDOWN 16"); by then every
+        input before it has been taken by an earlier frame. `shifts`: the
+        Shift presses the commands make themselves (typing a capital)."""
         seen = len(self.lines())
+        # One xdotool chains its commands; "type" takes every argument
+        # after it as text.
+        chain = ["xdotool"]
+        for command in commands:
+            chain += command
+            if command[0] == "type":
+                self.run(chain)
+                chain = ["xdotool"]
+        self.run(chain + ["key", "shift"])
+
+        def read():
+            return self.lines()[seen:].count("KEYDOWN 16") > shifts
+        self.wait_for(read, f"the game to read {' '.join(commands[-1]) if commands else 'a frame'}")
+
+    def move(self, x, y):
         # In full screen the picture fills the display and the pointer is
         # read in the display's pixels.
         sx, sy = self.scale
-        self.run(["xdotool", "mousemove", "--window", self.window, str(round(x * sx)), str(round(y * sy))])
-        self.run(["xdotool", "key", "shift"])
-
-        def read():
-            return "KEYDOWN 16" in self.lines()[seen:]
-        self.wait_for(read, f"the pointer at {x},{y}")
+        self.send(["mousemove", "--window", self.window, str(round(x * sx)), str(round(y * sy))])
         self.pointer = (x, y)
+
+    def point_at(self, x, y):
+        """Puts the pointer on (x, y) so that the game has read it before
+        any button goes down."""
+        if self.pointer != (x, y):
+            self.move(x, y)
 
     def set_fullscreen(self, on):
         if on:
@@ -134,26 +178,33 @@ class Game:
 
     def click(self, x, y):
         self.point_at(x, y)
-        self.run(["xdotool", "click", "1"])
+        self.send(["click", "1"])
 
     def drag(self, x0, y0, x1, y1, until):
         """Drags while the game reports the value it is given, and lets go
         once it reports the one wanted."""
         self.point_at(x0, y0)
-        self.run(["xdotool", "mousedown", "1"])
+        self.send(["mousedown", "1"])
         for step in range(1, 6):
-            self.run(["xdotool", "mousemove", "--window", self.window,
-                      str(x0 + (x1 - x0) * step // 5), str(y0 + (y1 - y0) * step // 5)])
-        self.pointer = (x1, y1)
+            self.move(x0 + (x1 - x0) * step // 5, y0 + (y1 - y0) * step // 5)
         found = self.wait_line(until)
-        self.run(["xdotool", "mouseup", "1"])
+        self.send(["mouseup", "1"])
         return found
 
+    def click_to_quit(self, x, y):
+        """A click that ends the program: its exit is the answer."""
+        self.point_at(x, y)
+        self.run(["xdotool", "click", "1"])
+        return self.wait_exit()
+
     def type(self, text):
-        self.run(["xdotool", "type", "--delay", "40", text])
+        # One character at a time, each read before the next: xdotool holds
+        # Shift down for a capital, which the game logs as well.
+        for char in text:
+            self.send(["type", "--delay", "0", char], shifts=1 if char.isupper() or char in SHIFTED else 0)
 
     def key(self, name):
-        self.run(["xdotool", "key", name])
+        self.send(["key", name])
 
     def press(self, name, code):
         """A key held until a frame has read it ("KEYDOWN code"), then let
@@ -164,11 +215,13 @@ class Game:
             self.wait_for(lambda: f"KEYDOWN {code}" in self.lines()[seen:], f"{name} read")
         finally:
             self.run(["xdotool", "keyup", name])
+        # The release is read before the next input too.
+        self.send()
 
     def grab(self):
         """The window's pixels, read from xwd's dump (32-bit TrueColor)."""
         data = subprocess.run(["xwd", "-id", self.window, "-silent"], check=True, capture_output=True,
-                              timeout=10).stdout
+                              timeout=60).stdout
         header = struct.unpack(">25I", data[:100])
         header_size, bits, line, colours = header[0], header[11], header[12], header[19]
         width, height, byte_order = header[4], header[5], header[7]
@@ -183,9 +236,7 @@ class Game:
         each shift press is logged by the frame that reads it, and the
         second one's frame comes after the first one's was shown."""
         for _ in range(2):
-            seen = len(self.lines())
-            self.run(["xdotool", "key", "shift"])
-            self.wait_for(lambda: "KEYDOWN 16" in self.lines()[seen:], "a frame")
+            self.send()
 
     def shot(self, name):
         # A screen that has just loaded shows from its first drawn frame.
@@ -211,13 +262,15 @@ def differs(a, b, box):
 
 
 def settled_grab(game, box, what):
-    """A screenshot taken once the box looks the same in two shots in a row."""
-    state = {"last": None}
+    """A screenshot taken once the box looks the same before and after a
+    frame of the game: whatever moves there has stopped."""
+    state = {"last": game.grab()}
 
     def still():
+        game.sync_frames()
         image = game.grab()
         last, state["last"] = state["last"], image
-        return image if last is not None and not differs(last, image, box) else None
+        return image if not differs(last, image, box) else None
     return game.wait_for(still, what)
 
 
@@ -226,20 +279,6 @@ def alike(a, b, box, tolerance=12):
     first, second = a.crop(box).getdata(), b.crop(box).getdata()
     same = sum(1 for p, q in zip(first, second) if max(abs(x - y) for x, y in zip(p, q)) <= tolerance)
     return same / max(1, len(first))
-
-
-def click_until(game, point, pattern, shot):
-    """Clicks a button of a sliding panel until the line it leads to appears;
-    the screenshot of the last try is kept."""
-    end = time.monotonic() + STEP_TIMEOUT
-    while time.monotonic() < end:
-        game.shot(shot)
-        game.click(*point)
-        try:
-            return game.wait_line(pattern, timeout=1.0)
-        except Failed:
-            continue
-    raise Failed(f"{game.tag}: {pattern} never followed a click at {point}")
 
 
 def tutorial_clicks(repo):
@@ -306,7 +345,7 @@ def solve_jigsaw(game, repo, picture):
         home = where[cell]
         press(cell)
         press(home)
-        landed = game.wait_line(layout.pattern, f"swap {cell} -> {home}", timeout=10.0)
+        landed = game.wait_line(layout.pattern, f"swap {cell} -> {home}")
         where = parse(landed.group(1))
         swaps += 1
 
@@ -452,8 +491,7 @@ def win_session(binary, reader, repo, work, faults):
         game.click(400, 557)
         game.wait_line(r"screen main")
         menu_paths(game)
-        game.click(640, 515)
-        code = game.wait_exit()
+        code = game.click_to_quit(640, 515)
         if code != 0:
             faults.append(f"exit status {code}")
         check_log(game, faults)
@@ -560,11 +598,13 @@ def lose_session(binary, repo, work, faults):
         game.wait_line(r"level_id 1")
         game.wait_line(r"on_lose")
         # The panel slides in: its button answers once it is there.
-        click_until(game, (530, 399), r"screen map2", "lose_panel")
+        settled_grab(game, (180, 130, 620, 450), "the lose panel in place").save(
+            os.path.join(work, "lose_panel.png"))
+        game.click(530, 399)
+        game.wait_line(r"screen map2")
         game.click(80, 565)
         game.wait_line(r"screen main")
-        game.click(640, 515)
-        if game.wait_exit() != 0:
+        if game.click_to_quit(640, 515) != 0:
             faults.append("lose session: exit status")
         check_log(game, faults)
     finally:
@@ -576,6 +616,11 @@ def lose_session(binary, repo, work, faults):
 
 def main(argv):
     binary, reader, repo, work = (os.path.abspath(a) for a in argv[1:5])
+    missing = missing_packages()
+    if missing:
+        for what in missing:
+            print(f"play-through: missing {what}; tools/install_deps.sh installs it")
+        return 1
     if os.environ.get("SALTGLASS_SCREEN") != "1":
         # Our own X server, big enough for the 800 by 600 window.
         env = dict(os.environ, SALTGLASS_SCREEN="1")
