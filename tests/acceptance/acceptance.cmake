@@ -1,6 +1,8 @@
 # The play-through of the real program under X (tests/acceptance/drive.py),
 # once the program exists. It starts its own X server with a screen large
-# enough for the window; screenshots stay in build/acceptance.
+# enough for the window; screenshots stay in build/acceptance. It takes two
+# to three minutes on a loaded machine, several times that under the
+# sanitizers: the time limit only ends a hang.
 add_executable(read_player_files ${CMAKE_SOURCE_DIR}/tests/acceptance/read_player_files.cpp)
 target_link_libraries(read_player_files PRIVATE settings oru_io oru_core)
 target_include_directories(read_player_files PRIVATE ${CMAKE_SOURCE_DIR})
@@ -9,6 +11,6 @@ if(TARGET saltglass AND NOT ORU_SANITIZE)
            COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/acceptance/drive.py $<TARGET_FILE:saltglass>
                    $<TARGET_FILE:read_player_files> ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/acceptance)
   # 77: a window type the run needs is not in the program yet.
-  set_tests_properties(acceptance_play PROPERTIES LABELS "x11;acceptance" TIMEOUT 180 RUN_SERIAL TRUE
+  set_tests_properties(acceptance_play PROPERTIES LABELS "x11;acceptance" TIMEOUT 900 RUN_SERIAL TRUE
                        SKIP_RETURN_CODE 77)
 endif()
