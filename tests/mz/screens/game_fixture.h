@@ -99,6 +99,10 @@ protected:
         Users* users = core::Singleton<Users>::Instance();
         for (const std::string& name : users->GetNames())
             users->Delete(name);
+        // The power-ups of an earlier test's player would raise the power-up
+        // tutorial in this one.
+        core::Singleton<PowerupSet>::Instance()->Parse("");
+        core::Singleton<PowerupSet>::Instance()->Select("");
         Data()->Set("custom_play", Value(std::string("0")));
         core::Singleton<Config>::Instance()->Set("timeout_time", Value(0u));
         core::Singleton<Config>::Instance()->Set("cheats_enabled", Value(std::string("false")));
@@ -173,7 +177,9 @@ protected:
 
     gui_test::FakeScriptEngine engine;
     gui_test::GameTime time;
-    int screens_ = 0;
+    // Across the tests of the process: a name parsed once is not parsed
+    // again.
+    static inline int screens_ = 0;
 };
 
 } // namespace game_test
