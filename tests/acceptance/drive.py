@@ -156,8 +156,6 @@ class Game:
         self.wait_for(read, f"the game to read {' '.join(commands[-1]) if commands else 'a frame'}")
 
     def move(self, x, y):
-        # In full screen the picture fills the display and the pointer is
-        # read in the display's pixels.
         sx, sy = self.scale
         self.send(["mousemove", "--window", self.window, str(round(x * sx)), str(round(y * sy))])
         self.pointer = (x, y)
@@ -169,11 +167,19 @@ class Game:
             self.move(x, y)
 
     def set_fullscreen(self, on):
-        if on:
-            width, height = (int(v) for v in self.run(["xdotool", "getdisplaygeometry"]).split())
-            self.scale = (width / 800, height / 600)
-        else:
-            self.scale = (1.0, 1.0)
+        """After the game has logged the switch: waits until the window has
+        the display's size (or its own again), so that pointer positions
+        land where the picture is."""
+        width, height = (int(v) for v in self.run(["xdotool", "getdisplaygeometry"]).split())
+        want = (width, height) if on else (800, 600)
+
+        def sized():
+            found = re.search(r"Geometry: (\d+)x(\d+)", self.run(["xdotool", "getwindowgeometry", self.window]))
+            return found is not None and (int(found.group(1)), int(found.group(2))) == want
+        self.wait_for(sized, f"the window at {want[0]}x{want[1]}")
+        # In full screen the picture fills the display and the pointer is
+        # read in the display's pixels.
+        self.scale = (width / 800, height / 600) if on else (1.0, 1.0)
         self.pointer = None
 
     def click(self, x, y):
