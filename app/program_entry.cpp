@@ -1,13 +1,16 @@
 #include "app/program_entry.h"
 
 #include <memory>
+#include <string>
 
 #include "app/nx_app.h"
 #include "compat/win32/shellapi.h"
+#include "compat/win32/shlobj.h"
 #include "compat/win32/windows.h"
 #include "oru/core/log.h"
 #include "oru/io/file.h"
 #include "oru/platform/command_line.h"
+#include "oru/platform/instance_lock.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
 #include "oru/render/render.h"
@@ -15,8 +18,25 @@
 
 namespace {
 
+using platform::InstanceLock;
+
 // The parsed command line; kept, and read by nothing.
 platform::CommandLine g_commandLine;
+
+// Held until the process ends.
+InstanceLock g_instanceLock;
+
+// The per-user folder, made when missing, ending in a slash; the platform
+// that knows it is not installed yet.
+std::string LockFolder()
+{
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::string();
+    const std::string folder = std::string(path) + "/Brinemark";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "/";
+}
 
 } // namespace
 
@@ -36,10 +56,18 @@ int RunProgram()
     g_commandLine = platform::CommandLine(GetCommandLineA());
 
     // A running copy is brought to the front; this start ends before it
-    // opens the log, so the running game's log stays whole.
-    if (HWND running = FindWindowA("Saltglass", nullptr)) {
-        ShowWindowAsync(running, SW_SHOWMINIMIZED);
-        ShowWindowAsync(running, SW_RESTORE);
+    // opens the log, so the running game's log stays whole. The lock settles
+    // two starts made at the same moment, before either has a window; the
+    // window is looked for also when no lock can be had (a read-only home).
+    const std::string folder = LockFolder();
+    const InstanceLock::Result lock =
+        folder.empty() ? InstanceLock::kUnavailable : g_instanceLock.Acquire(folder + "saltglass.lock");
+    HWND running = FindWindowA("Saltglass", nullptr);
+    if (running != nullptr || lock == InstanceLock::kHeldByAnother) {
+        if (running != nullptr) {
+            ShowWindowAsync(running, SW_SHOWMINIMIZED);
+            ShowWindowAsync(running, SW_RESTORE);
+        }
         return 0;
     }
 

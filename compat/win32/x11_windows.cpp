@@ -1,6 +1,7 @@
 // Other programs' windows on the X display: FindWindowA looks through the
-// display's top-level windows by WM_CLASS, and ShowWindowAsync iconifies,
-// restores and raises them. Our own windows carry their window class as
+// display's top-level windows by WM_CLASS, and takes only those of another
+// copy of this program run by the same user; ShowWindowAsync iconifies,
+// restores and raises them, and never maps one that was not shown. Our own windows carry their window class as
 // WM_CLASS, so a second copy of the game finds the first. Xlib's macros
 // (None, Bool, Status) clash with other headers: this file is compiled on
 // its own, outside the folder's single unit.
@@ -10,6 +11,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -104,12 +109,19 @@ std::vector<::Window> Children(Display* display, ::Window parent)
     return out;
 }
 
-// The client windows: the window manager's list when one keeps it, else
-// the root's children and, for frames a manager put around clients, their
-// children.
+// The client windows: the root's children and, for frames a manager put
+// around clients, their children; then those of the window manager's list
+// not among them. The list alone is not trusted: a manager that has gone
+// leaves its last list behind, which would hide every window made since.
 std::vector<::Window> TopLevelWindows(Display* display)
 {
     ::Window root = DefaultRootWindow(display);
+    std::vector<::Window> out;
+    for (::Window child : Children(display, root)) {
+        out.push_back(child);
+        for (::Window inner : Children(display, child))
+            out.push_back(inner);
+    }
     Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
     if (clientList != 0) {
         Atom type = 0;
@@ -120,23 +132,81 @@ std::vector<::Window> TopLevelWindows(Display* display)
         if (XGetWindowProperty(display, root, clientList, 0, 65536, False, XA_WINDOW, &type, &format, &count,
                                &after, &data) == Success &&
             data != nullptr) {
-            std::vector<::Window> out;
             if (format == 32) {
                 auto* ids = reinterpret_cast<unsigned long*>(data);
-                out.assign(ids, ids + count);
+                for (unsigned long i = 0; i < count; ++i)
+                    if (std::find(out.begin(), out.end(), ::Window(ids[i])) == out.end())
+                        out.push_back(::Window(ids[i]));
             }
             XFree(data);
-            if (!out.empty())
-                return out;
         }
     }
-    std::vector<::Window> out;
-    for (::Window child : Children(display, root)) {
-        out.push_back(child);
-        for (::Window inner : Children(display, child))
-            out.push_back(inner);
-    }
     return out;
+}
+
+// One 32-bit value of the window's property, or false without one.
+bool CardinalProperty(Display* display, ::Window window, const char* name, Atom kind, unsigned long* value)
+{
+    Atom property = XInternAtom(display, name, True);
+    if (property == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, window, property, 0, 1, False, kind, &type, &format, &count, &after,
+                                    &data) == Success &&
+                 data != nullptr && format == 32 && count == 1;
+    if (found)
+        *value = *reinterpret_cast<unsigned long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+// Whether the window belongs to another process of this machine that runs
+// this very program for this user: its _NET_WM_PID names a process whose
+// executable is ours and whose owner we are. Any program may set any class
+// on its windows; only this says that a window is another copy of ours.
+bool IsAnotherCopy(Display* display, ::Window window)
+{
+    unsigned long pid = 0;
+    if (!CardinalProperty(display, window, "_NET_WM_PID", XA_CARDINAL, &pid) || pid == 0 ||
+        pid == static_cast<unsigned long>(getpid()))
+        return false;
+    // A process number means something on this machine only.
+    XTextProperty machine = {};
+    if (XGetWMClientMachine(display, window, &machine) != 0 && machine.value != nullptr) {
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        const bool here = std::strcmp(reinterpret_cast<const char*>(machine.value), host) == 0;
+        XFree(machine.value);
+        if (!here)
+            return false;
+    }
+    const std::string process = "/proc/" + std::to_string(pid);
+    struct stat owner {};
+    struct stat theirs {};
+    struct stat ours {};
+    return stat(process.c_str(), &owner) == 0 && owner.st_uid == getuid() &&
+           stat((process + "/exe").c_str(), &theirs) == 0 && stat("/proc/self/exe", &ours) == 0 &&
+           theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+}
+
+// A window its program shows, or one a window manager iconified (unmapped,
+// its WM_STATE iconic): one that may be brought back. A window its program
+// never showed or withdrew stays as it is.
+bool WasShown(Display* display, ::Window window)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return false;
+    if (attributes.map_state != IsUnmapped)
+        return true;
+    Atom wmState = XInternAtom(display, "WM_STATE", True);
+    unsigned long state = 0;
+    return wmState != 0 && CardinalProperty(display, window, "WM_STATE", wmState, &state) && state == IconicState;
 }
 
 // A window manager that follows the common conventions is running.
@@ -197,6 +267,11 @@ BOOL ShowForeignWindow(HWND__& w, int command)
     g_xErrors = 0;
     auto previous = XSetErrorHandler(&CountError);
     ::Window window = w.xWindow;
+    if (command != SW_HIDE && !WasShown(display, window)) {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        return FALSE;
+    }
     switch (command) {
     case SW_HIDE:
         break;
@@ -255,7 +330,8 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName)
         bool ours = false;
         for (::Window mine : own)
             ours = ours || mine == window;
-        if (!ours && HasClass(display, window, className) && HasTitle(display, window, windowName)) {
+        if (!ours && HasClass(display, window, className) && HasTitle(display, window, windowName) &&
+            IsAnotherCopy(display, window)) {
             found = window;
             break;
         }

@@ -2,8 +2,10 @@
 // test's own (so no other test's windows are in the way): from a staged
 // folder that holds the archive and the shortcut only. It reaches its
 // splash screen, a second start brings the first to the front and leaves
-// its log alone, and closing the window ends it with status 0. Without the
-// shortcut, without a display or with a damaged archive it ends at once.
+// its log alone (another program's window of the same class counts for
+// nothing), two starts at once leave one copy running, and closing the
+// window ends it with status 0. Without the shortcut, without a display or
+// with a damaged archive it ends at once.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
@@ -264,6 +266,17 @@ TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
     ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10))
         << server.Display();
 
+    // Another program's hidden window of the game's class stops nothing, and
+    // is not shown.
+    const Window stranger =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
+    XClassHint strangerClass;
+    std::string className = "Saltglass";
+    strangerClass.res_name = className.data();
+    strangerClass.res_class = className.data();
+    XSetClassHint(display, stranger, &strangerClass);
+    XSync(display, False);
+
     first = Start(SALTGLASS_PROGRAM, {"-level", "3", "two words"}, stage, Environment(server.Display()),
                   root / "first.err");
     const fs::path log = stage / "log.txt";
@@ -279,6 +292,7 @@ TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
     int height = 0;
     EXPECT_TRUE(WaitFor([&] {
         std::vector<Window> found = WindowsOfClass(display, "Saltglass");
+        std::erase(found, stranger);
         if (found.size() != 1)
             return false;
         window = found[0];
@@ -297,7 +311,10 @@ TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
     EXPECT_EQ(second.ExitCode(), 0) << ReadFile(second.errors);
     EXPECT_EQ(ReadFile(log).substr(0, logBefore.size()), logBefore);
     EXPECT_FALSE(first.Poll());
-    EXPECT_EQ(WindowsOfClass(display, "Saltglass").size(), 1u);
+    EXPECT_EQ(WindowsOfClass(display, "Saltglass").size(), 2u);
+    XWindowAttributes strangerState;
+    ASSERT_NE(XGetWindowAttributes(display, stranger, &strangerState), 0);
+    EXPECT_EQ(strangerState.map_state, IsUnmapped);
 
     // The window manager's close request ends the game with status 0, and
     // the game read nothing of data/ from the folder: there is none.
@@ -310,6 +327,27 @@ TEST_F(ProgramTest, ReachesTheSplashScreenKeepsOneCopyAndEndsWhenClosed)
     EXPECT_NE(text.find("ShellExecute: play.url holds no web address, nothing opened\r\n"), std::string::npos)
         << text;
     XCloseDisplay(display);
+}
+
+// Two starts at the same moment, before either has a window: the lock in
+// the per-user folder lets one of them run.
+TEST_F(ProgramTest, TwoStartsAtOnceLeaveOneCopyRunning)
+{
+    StageData();
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    second = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "second.err");
+    ASSERT_TRUE(WaitFor([&] { return first.Poll() || second.Poll(); }));
+    Child& ended = first.ended ? first : second;
+    Child& running = first.ended ? second : first;
+    EXPECT_EQ(ended.ExitCode(), 0) << ReadFile(ended.errors);
+    EXPECT_TRUE(WaitFor([&] {
+        return running.Poll() || ReadFile(stage / "log.txt").find("LOAD: data/gui/splash/splash1.xml") !=
+                                     std::string::npos;
+    }));
+    EXPECT_FALSE(running.Poll()) << ReadFile(running.errors);
+    EXPECT_TRUE(fs::exists(root / "xdg" / "Brinemark" / "saltglass.lock"));
 }
 
 TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)

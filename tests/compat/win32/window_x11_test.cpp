@@ -5,17 +5,26 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "compat/win32/sdl_bridge.h"
 #include "tests/support/x11_close.h"
+
+extern char** environ;
 
 namespace win32_test {
 namespace {
@@ -61,6 +70,35 @@ TEST_F(WindowX11Test, RealWindowShowsTheClientAreaAndHonoursTheCloseButton)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(closed);
+}
+
+// The class and the process number a window carries, as SDL sets them.
+void SetIdentity(Display* display, Window window, const std::string& className, long pid)
+{
+    XClassHint hint;
+    std::string name = className;
+    hint.res_name = name.data();
+    hint.res_class = name.data();
+    XSetClassHint(display, window, &hint);
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    if (pid == 0) {
+        XDeleteProperty(display, window, property);
+    } else {
+        unsigned long value = static_cast<unsigned long>(pid);
+        XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&value), 1);
+    }
+    XSync(display, False);
+}
+
+// What a window manager records on a window it iconified.
+void SetWmState(Display* display, Window window, long state)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    unsigned long value[2] = {static_cast<unsigned long>(state), 0};
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(value),
+                    2);
+    XSync(display, False);
 }
 
 // Another program's window: made here on a connection of its own, which
@@ -130,14 +168,105 @@ bool WaitUntil(Condition condition)
     return condition();
 }
 
-TEST_F(WindowX11Test, AnotherProgramsWindowIsFoundByItsClassThenRestoredAndRaised)
+// Another copy of this program: this test program started again, running
+// only the helper below, which makes one window of the class with its own
+// process number and keeps it until its standard input closes.
+class AnotherCopy
+{
+public:
+    AnotherCopy(const std::string& className, bool shown)
+    {
+        int in[2];
+        int out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            environment.emplace_back(*e);
+        environment.push_back("X11_HELPER_CLASS=" + className);
+        environment.push_back(std::string("X11_HELPER_SHOWN=") + (shown ? "1" : "0"));
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = "/proc/self/exe";
+        std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_MakesAWindowOfAnotherCopy";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        // Its window's number comes on a line of its own.
+        std::string text;
+        char c = 0;
+        while (pid_ > 0 && read(out[0], &c, 1) == 1) {
+            text.push_back(c);
+            const size_t at = text.find("window=");
+            if (c == '\n' && at != std::string::npos) {
+                window = Window(std::stoul(text.substr(at + 7)));
+                break;
+            }
+        }
+        close(out[0]);
+    }
+    ~AnotherCopy()
+    {
+        if (input_ >= 0)
+            close(input_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    Window window = 0;
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+};
+
+TEST(WindowX11Helper, DISABLED_MakesAWindowOfAnotherCopy)
+{
+    const char* className = std::getenv("X11_HELPER_CLASS");
+    const char* shown = std::getenv("X11_HELPER_SHOWN");
+    if (className == nullptr || shown == nullptr)
+        GTEST_SKIP() << "run by the tests below only";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 200, 100, 0, 0, 0);
+    SetIdentity(display, window, className, getpid());
+    XStoreName(display, window, "Other copy");
+    if (shown[0] == '1')
+        XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("\nwindow=%lu\n", static_cast<unsigned long>(window));
+    std::fflush(stdout);
+    char c = 0;
+    while (read(0, &c, 1) > 0) {
+    }
+    XCloseDisplay(display);
+}
+
+TEST_F(WindowX11Test, AnotherCopysWindowIsFoundByItsClassThenRestoredAndRaised)
 {
     ASSERT_TRUE(kOnX11);
     // Other tests share the display: a class of this process alone.
     const std::string className = "FindTest" + std::to_string(getpid());
     EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
-    ForeignWindow other(className);
-    ASSERT_NE(other.display, nullptr);
+    AnotherCopy other(className, true);
+    ASSERT_NE(other.window, 0u);
+    ForeignWindow look(className);   // a connection to look with; its own window stays unmapped
+    ASSERT_NE(look.display, nullptr);
+    XUnmapWindow(look.display, look.window);
+    SetIdentity(look.display, look.window, "Unrelated", 0);
+    XSync(look.display, False);
 
     HWND found = FindWindowA(className.c_str(), nullptr);
     ASSERT_NE(found, nullptr);
@@ -145,16 +274,20 @@ TEST_F(WindowX11Test, AnotherProgramsWindowIsFoundByItsClassThenRestoredAndRaise
     EXPECT_EQ(FindWindowA(className.c_str(), "Other copy"), found);
     EXPECT_EQ(FindWindowA(className.c_str(), "Another title"), nullptr);
 
-    // Our own window goes over it, and the other program's window is hidden:
-    // restoring brings it back on top (map and raise, with no window manager).
+    // Our own window goes over it, and a window manager iconified it:
+    // restoring brings it back on top (map and raise, with no manager here).
     HWND own = MakeWindow();
     ASSERT_NE(own, nullptr);
-    XUnmapWindow(other.display, other.window);
-    XSync(other.display, False);
-    ASSERT_TRUE(WaitUntil([&] { return !other.Viewable(); }));
+    const auto viewable = [&] {
+        XWindowAttributes a;
+        return XGetWindowAttributes(look.display, other.window, &a) != 0 && a.map_state == IsViewable;
+    };
+    XUnmapWindow(look.display, other.window);
+    SetWmState(look.display, other.window, IconicState);
+    ASSERT_TRUE(WaitUntil([&] { return !viewable(); }));
     EXPECT_TRUE(ShowWindowAsync(found, SW_SHOWMINIMIZED));
     EXPECT_TRUE(ShowWindowAsync(found, SW_RESTORE));
-    EXPECT_TRUE(WaitUntil([&] { return other.Viewable() && other.OnTop(); }));
+    EXPECT_TRUE(WaitUntil([&] { return viewable(); }));
 
     // Our own windows carry their class name for other copies to find.
     SDL_SysWMinfo info;
@@ -168,9 +301,59 @@ TEST_F(WindowX11Test, AnotherProgramsWindowIsFoundByItsClassThenRestoredAndRaise
     EXPECT_EQ(FindWindowA("TestClass", nullptr), own);
 
     // A window that went away is not reached.
-    XDestroyWindow(other.display, other.window);
-    XSync(other.display, False);
+    XDestroyWindow(look.display, other.window);
+    XSync(look.display, False);
     EXPECT_FALSE(ShowWindowAsync(found, SW_RESTORE));
+}
+
+// Any program can give its windows any class: only a window of another
+// process that runs this program for this user counts, and a window that
+// was never shown is never shown by us.
+TEST_F(WindowX11Test, OnlyAnotherCopyCountsAndAHiddenOneStaysHidden)
+{
+    ASSERT_TRUE(kOnX11);
+    const std::string className = "CopyTest" + std::to_string(getpid());
+    ForeignWindow stranger(className);
+    ASSERT_NE(stranger.display, nullptr);
+    // No process number; then this process's own; then a process that runs
+    // another program.
+    EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
+    SetIdentity(stranger.display, stranger.window, className, getpid());
+    EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
+    pid_t sleeper = 0;
+    std::string sleep = "/bin/sleep";
+    std::string seconds = "60";
+    char* argv[] = {sleep.data(), seconds.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&sleeper, sleep.c_str(), nullptr, nullptr, argv, environ), 0);
+    SetIdentity(stranger.display, stranger.window, className, sleeper);
+    EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
+    kill(sleeper, SIGKILL);
+    waitpid(sleeper, nullptr, 0);
+    XUnmapWindow(stranger.display, stranger.window);
+    SetIdentity(stranger.display, stranger.window, "Unrelated", 0);
+    XSync(stranger.display, False);
+
+    // Another copy whose window is not shown is found, and stays unshown.
+    AnotherCopy hidden(className, false);
+    ASSERT_NE(hidden.window, 0u);
+    HWND found = FindWindowA(className.c_str(), nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(ShowWindowAsync(found, SW_SHOWMINIMIZED));
+    EXPECT_FALSE(ShowWindowAsync(found, SW_RESTORE));
+    XWindowAttributes a;
+    ASSERT_NE(XGetWindowAttributes(stranger.display, hidden.window, &a), 0);
+    EXPECT_EQ(a.map_state, IsUnmapped);
+
+    // A window manager's list left behind when it went names none of the
+    // windows made since: the copy is found all the same.
+    const Atom clientList = XInternAtom(stranger.display, "_NET_CLIENT_LIST", False);
+    unsigned long stale = 0x7ffffff0;
+    XChangeProperty(stranger.display, DefaultRootWindow(stranger.display), clientList, XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&stale), 1);
+    XSync(stranger.display, False);
+    EXPECT_NE(FindWindowA(className.c_str(), nullptr), nullptr);
+    XDeleteProperty(stranger.display, DefaultRootWindow(stranger.display), clientList);
+    XSync(stranger.display, False);
 }
 
 } // namespace

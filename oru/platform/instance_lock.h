@@ -1,0 +1,35 @@
+// The lock that lets one copy of the game run per user: a file in the
+// per-user folder, locked while the holder runs. The system releases it when
+// the holding process ends in any way (killed too), so no stale lock is left.
+//
+//   platform::InstanceLock lock;
+//   if (lock.Acquire(folder + "saltglass.lock") == platform::InstanceLock::kHeldByAnother) ...
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class InstanceLock
+{
+public:
+    enum Result {
+        kTaken,           // this object holds the lock now
+        kHeldByAnother,   // another process (or object) holds it
+        kUnavailable,     // the file cannot be made or locked; the reason is logged
+    };
+
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock on the file (made when missing) without waiting.
+    Result Acquire(const std::string& path);
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace platform

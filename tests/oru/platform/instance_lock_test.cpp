@@ -1,0 +1,68 @@
+// The lock that keeps a second copy of the game from running: one holder at
+// a time, and the system frees it when the holding process ends, also when it
+// is killed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "oru/platform/instance_lock.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using platform::InstanceLock;
+
+TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
+{
+    test_support::ScratchFolder folder;
+    const std::string path = (folder.Path() / "saltglass.lock").string();
+    {
+        InstanceLock first;
+        InstanceLock second;
+        EXPECT_EQ(first.Acquire(path), InstanceLock::kTaken);
+        EXPECT_TRUE(first.IsHeld());
+        EXPECT_EQ(second.Acquire(path), InstanceLock::kHeldByAnother);
+        EXPECT_FALSE(second.IsHeld());
+    }
+    // Another process holds it until it is killed; then it is free again.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock held;
+        const char answer = held.Acquire(path) == InstanceLock::kTaken ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(answer, 'y');
+    InstanceLock mine;
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::kHeldByAnother);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::kTaken);
+}
+
+TEST(InstanceLock, AFileThatCannotBeMadeSaysWhy)
+{
+    test_support::ScratchFolder folder;
+    folder.Put("file", "x");
+    test_support::LogCapture log;
+    InstanceLock lock;
+    const std::string path = (folder.Path() / "file" / "saltglass.lock").string();
+    EXPECT_EQ(lock.Acquire(path), InstanceLock::kUnavailable);
+    EXPECT_TRUE(log.Contains("Error: cannot make the lock file " + path + " (Not a directory)"));
+}
+
+} // namespace
