@@ -392,12 +392,63 @@ bool Device8::SetUpBackBuffer()
     discarded_ = false;
     if (width_ == 0 || height_ == 0 || width_ > kMaxTextureSize || height_ > kMaxTextureSize)
         return false;
+    if (MustKeepAfterPresent())
+        swapKeepsWindow_ = SwapKeepsWindow();
     direct_ = WindowFits();
     if (!direct_)
         return CreateBackBuffer();
     Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     ClearWholeTarget(width_, height_, HasDepthStencil());
     return true;
+}
+
+bool Device8::MustKeepAfterPresent() const
+{
+    return parameters_.SwapEffect == D3DSWAPEFFECT_COPY || parameters_.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
+}
+
+void Device8::SwapWindow()
+{
+    SDL_GL_SwapWindow(link_->Window());
+    if (!TestState().windowLosesSwaps)
+        return;
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
+}
+
+// Asked of the driver where it can be (EGL), then seen: the window's
+// framebuffer is filled with a colour no frame has yet, swapped, and read
+// back at three places. Under GLX the look is all there is. The swap shows
+// that colour, next to black, before the first frame.
+bool Device8::SwapKeepsWindow()
+{
+    AskToPreserveSwaps();
+    const GlApi& gl = Gl();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(link_->Window(), &w, &h);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1.0f / 255, 2.0f / 255, 3.0f / 255, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapWindow();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    bool kept = w > 0 && h > 0;
+    const int places[3][2] = {{0, 0}, {w / 2, h / 2}, {w - 1, h - 1}};
+    for (const auto& place : places) {
+        GLubyte pixel[4] = {};
+        glReadPixels(place[0], place[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        kept = kept && pixel[0] == 1 && pixel[1] == 2 && pixel[2] == 3;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glClearColor(0, 0, 0, 1);
+    return kept;
 }
 
 Device8::Placement Device8::Place() const
@@ -424,6 +475,8 @@ bool Device8::WindowFits()
     const GlApi& gl = Gl();
     if (TestState().forceOffscreen || !clipControl_ || gl.BlitFramebuffer == nullptr
         || FormatHasAlpha(parameters_.BackBufferFormat))
+        return false;
+    if (MustKeepAfterPresent() && !swapKeepsWindow_.value_or(false))
         return false;
     const Placement p = Place();
     if (p.x != 0 || p.y != 0 || p.width != p.drawableWidth || p.height != p.drawableHeight
@@ -735,7 +788,7 @@ HRESULT Device8::Present(const RECT*, const RECT*, HWND, const void*)
     Flush();
     if (!direct_)
         ComposeToWindow();
-    SDL_GL_SwapWindow(link_->Window());
+    SwapWindow();
     discarded_ = TestState().discardAfterPresent;
     // A resize or a switch to full screen can change where the back buffer
     // belongs. Its contents are not kept across Present on the window's

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
@@ -198,6 +199,11 @@ private:
     // Draws the back buffer scaled and centred into a framebuffer of the
     // window's drawable size (0: the window's own).
     void ComposeToWindow(GLuint target = 0);
+    // The copy swap effects promise the back buffer unchanged after Present.
+    bool MustKeepAfterPresent() const;
+    // Whether the window's framebuffer keeps its colour across a swap.
+    bool SwapKeepsWindow();
+    void SwapWindow();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
 
     ULONG refs_ = 1;
@@ -216,6 +222,7 @@ private:
     bool direct_ = false;        // the window's framebuffer is the back buffer
     bool clipControl_ = false;   // the context has ARB_clip_control
     bool discarded_ = false;     // presented under the discarding test switch
+    std::optional<bool> swapKeepsWindow_;   // seen at each set-up that a copy swap effect makes
 
     std::array<DWORD, 256> renderStates_{};
     std::array<std::array<DWORD, 32>, kStages> stageStates_{};

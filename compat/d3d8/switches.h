@@ -46,6 +46,9 @@ struct Switches
     // held on the off-screen back buffer, or find the back buffer discarded.
     bool forceOffscreen = EnvironmentSet("COMPAT_D3D8_OFFSCREEN");
     bool discardAfterPresent = EnvironmentSet("COMPAT_D3D8_DISCARD");
+    // The window's framebuffer loses its colour at every swap, as on drivers
+    // that do not preserve it.
+    bool windowLosesSwaps = EnvironmentSet("COMPAT_D3D8_LOSING_SWAPS");
 
     static bool EnvironmentSet(const char* name)
     {

@@ -109,6 +109,11 @@ void compat_d3d8_TestDiscardAfterPresent(bool discard)
     TestState().discardAfterPresent = discard;
 }
 
+void compat_d3d8_TestWindowLosesSwaps(bool lose)
+{
+    TestState().windowLosesSwaps = lose;
+}
+
 std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* width, int* height)
 {
     *width = *height = 0;

@@ -57,6 +57,12 @@ bool compat_d3d8_TestDrawsIntoWindow(IDirect3DDevice8* device);
 // whole target, finds it filled with opaque magenta. Its default is on when
 // COMPAT_D3D8_DISCARD is set to anything but "" or "0".
 void compat_d3d8_TestDiscardAfterPresent(bool discard);
+// The window's own framebuffer comes back from every swap filled with
+// opaque cyan, as a driver that does not preserve it may leave it. A device
+// made (or reset) under this switch keeps a back buffer promised to last
+// across Present (the copy swap effect) off the window. Its default is on
+// when COMPAT_D3D8_LOSING_SWAPS is set to anything but "" or "0".
+void compat_d3d8_TestWindowLosesSwaps(bool lose);
 
 // Reads the window's visible picture (what the last Present showed), in
 // window pixels from the top-left, 0xAARRGGBB. Empty when the device has no

@@ -85,4 +85,30 @@ bool CurrentSurfaceSize(int* width, int* height)
     return true;
 }
 
+bool AskToPreserveSwaps()
+{
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE
+        && behaviour == EGL_BUFFER_PRESERVED)
+        return true;
+    EGLint id = 0;
+    if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &id) != EGL_TRUE)
+        return false;
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    EGLint types = 0;
+    if (eglChooseConfig(display, wanted, &config, 1, &count) != EGL_TRUE || count != 1
+        || eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &types) != EGL_TRUE
+        || (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0)
+        return false;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE
+           && eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE
+           && behaviour == EGL_BUFFER_PRESERVED;
+}
+
 } // namespace compat_d3d8

@@ -20,4 +20,9 @@ bool CaptureWindow(SDL_Window* window, std::vector<uint32_t>* pixels, int* width
 // keeps the surface it made with the window at that first size.
 bool CurrentSurfaceSize(int* width, int* height);
 
+// Asks the current EGL window surface to keep its colour across a swap
+// (EGL_SWAP_BEHAVIOR, where its configuration offers the choice); true when
+// it says it does. False under GLX, which has no such request.
+bool AskToPreserveSwaps();
+
 } // namespace compat_d3d8

@@ -89,6 +89,41 @@ TEST_F(WindowPathTest, ReadsWritesAndClearRectanglesAreUprightOnBothPaths)
     }
 }
 
+// On a driver whose window framebuffer comes back from a swap with other
+// colour, a back buffer promised to last across Present (the copy swap
+// effect) is kept off the window, and a frame drawn without a clear builds
+// on the last one; a back buffer that may be lost (discard) still goes into
+// the window.
+TEST_F(WindowPathTest, ABackBufferKeptAcrossPresentStaysOffAWindowThatLosesIt)
+{
+    compat_d3d8_TestDiscardAfterPresent(false);
+    compat_d3d8_TestWindowLosesSwaps(true);
+    Hold(false, Windowed(window));
+    EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
+    DrawAndPresent();
+    FillRect(0, 0, 10, 10, kPathBlue);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 5, 5), kPathBlue);
+    EXPECT_EQ(At(pixels, 200, 200), kPathRed);
+    EXPECT_EQ(At(pixels, 600, 500), kPathWhite);
+    EXPECT_EQ(At(pixels, 799, 599), kPathGreen);
+    int w = 0, h = 0;
+    const auto shown = Shown(&w, &h);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(shown, pixels);
+
+    D3DPRESENT_PARAMETERS discard = Windowed(window);
+    discard.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    Hold(false, discard);
+    EXPECT_TRUE(compat_d3d8_TestDrawsIntoWindow(device));
+    // A driver that keeps it gets the window path back.
+    compat_d3d8_TestWindowLosesSwaps(false);
+    Hold(false, Windowed(window));
+    EXPECT_TRUE(compat_d3d8_TestDrawsIntoWindow(device));
+}
+
 // A window that letterboxes the back buffer gets it drawn off-screen and
 // copied; back at one to one the device draws into the window again. A
 // back buffer reset to a new window size follows the window's surface,
