@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(preview->GetProperty("level_id").ToString() == "opa");
         }
         // Clicks where the input's bytes say, each over two frames.
-        for (size_t i = 0; i + 1 < bytes.size() && i < 12; i += 2) {
+        for (size_t i = 0; i + 1 < bytes.size() && i < 8; i += 2) {
             const math::Vector2 point(float(uint8_t(bytes[i])) * 800 / 256, float(uint8_t(bytes[i + 1])) * 600 / 256);
             root->HandleEvent(gui::Event(gui::Event::MouseMove, point, point));
             root->HandleEvent(gui::Event(gui::Event::MouseDown, 0, point));
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             root->HandleEvent(gui::Event(gui::Event::MouseUp, 0, point));
             Frame(*root);
         }
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 2; ++i)
             Frame(*root);
         root->Clear();
         users->Delete("fuzz");

@@ -2,6 +2,9 @@
 # Runs every fuzz target of a fuzz build (or only those named) for a given
 # time, a few at once, each from its seeds and the corpus of earlier runs.
 #   tools/run_fuzz.sh BUILD SECONDS JOBS [target...]
+# FUZZ_UNIT_TIMEOUT (seconds, default 10) is how long one input may take
+# before it counts as a finding; on a busy machine the targets that draw
+# whole screens need more.
 # A finding stays in BUILD/fuzz-findings/<target>/ and replays with
 # BUILD/fuzz/fuzz_<target>_replay FILE (or under the normal build).
 set -euo pipefail
@@ -25,7 +28,7 @@ run_one() {
   local corpus="$build/fuzz-corpus/$name" findings="$build/fuzz-findings/$name"
   mkdir -p "$corpus" "$findings"
   "$build/fuzz/fuzz_${name}_replay" --write-seeds "$corpus"
-  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${FUZZ_UNIT_TIMEOUT:-10}" \
        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$build/fuzz-$name.log" 2>&1; then
     echo "fuzz $name: no finding in ${seconds} s ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$name.log" | grep -o '[0-9]*$') runs)"
   else
