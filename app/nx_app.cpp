@@ -99,11 +99,30 @@ void NxApp::InstallScriptEngine() { script::EngineRuby::Install(); }
 
 void NxApp::Init()
 {
-    // Configuration from the working directory alone.
     const std::string userFolder = UserFolder();
-    ReadConfiguration(userFolder);
+    OpenDataSources(userFolder);
+    const bool fullscreen = GetConfig()->Get("fullscreen").AsBool();
+    PublishSettings(fullscreen);
+    StartDevices(fullscreen);
+    RegisterKinds();
+    core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
+    SetFrameLimits();
+    DressWindow();
+    ApplyLookSettings();
+    core::Singleton<core::Context>::Instance()->Set("version", Value(std::string("v ") + kVersion));
+    RegisterCommands();
+    Users::SetFileName(userFolder + "/users.dat");
+    core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
+    gui::Window::InitRuby();
+    PowerupSet::InitRuby();
+    Start();
+}
 
-    // Data sources.
+void NxApp::OpenDataSources(const std::string& userFolder)
+{
+    // The configuration from the working directory alone first: it may name
+    // a folder of localised data, which goes before the working directory.
+    ReadConfiguration(userFolder);
     io::Loader* loader = core::Singleton<io::Loader>::Instance();
     const std::string localized = GetConfig()->Get("localized_data").ToString();
     if (!localized.empty()) {
@@ -114,44 +133,44 @@ void NxApp::Init()
     }
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
-
     // Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
+}
 
-    // Published settings.
+void NxApp::PublishSettings(bool fullscreen)
+{
     core::Context* context = core::Singleton<core::Context>::Instance();
-    const bool fullscreen = GetConfig()->Get("fullscreen").AsBool();
     context->Set("fs", Value(std::string(fullscreen ? "1" : "0")));
     context->Set("sfx_volume", GetConfig()->Get("sfx_volume"));
     context->Set("music_volume", GetConfig()->Get("music_volume"));
+}
 
+void NxApp::StartDevices(bool fullscreen)
+{
     // The window; the class keeps this title whatever the caption shows.
     PlatformFacade()->Init(800, 600, 32, fullscreen, kTitle);
-
-    // Sound.
     core::Singleton<audio::Device>::Instance()->SetImplementation(new audio::DeviceBASS);
     core::Singleton<audio::SampleManager>::Instance()->SetPath("data/sfx/");
     core::Singleton<render::FontManager>::Instance()->SetPath("data/fonts/");
-
-    // Input.
     core::Singleton<input::Mouse>::Instance()->SetImplementation(new input::MouseWin32);
     core::Singleton<input::Keyboard>::Instance()->SetImplementation(new input::KeyboardWin32);
-
-    // Renderer.
+    // The platform's Init started the renderer.
     renderer_ = core::Singleton<render::Render>::Instance()->GetImplementation();
     if (renderer_ != nullptr)
         renderer_->SetVirtualSize(800.0f, 600.0f);
+}
 
-    // Factories, then the script engine.
+void NxApp::RegisterKinds()
+{
+    // The factories, then the script engine.
     gui::RegisterWidgets();
     effects::RegisterEffects();
     InstallScriptEngine();
-
     RegisterGameWindowTypes();
+}
 
-    core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
-
-    // Frame-rate limits.
+void NxApp::SetFrameLimits()
+{
     activeLimit_ = 100;
     inactiveLimit_ = 15;
     Value value;
@@ -160,42 +179,29 @@ void NxApp::Init()
     if (Configured("fps_limit_inactive", &value))
         inactiveLimit_ = value.AsUInt32();
     fps_.period = FramePeriod(activeLimit_);
+}
 
-    // Title (the caption only).
+void NxApp::DressWindow()
+{
+    // The caption only: the window class keeps its own title.
+    Value value;
     PlatformFacade()->SetTitle(Configured("game_name", &value) ? value.ToString() : std::string(kTitle));
-
     PlatformFacade()->SetIcon("bm.ico");
-
-    // Software cursor.
     cursor_ = std::make_unique<render::Cursor>();
     cursor_->SetTexture("data/gfx/mouse/cursor1.png");
     PlatformFacade()->ShowSystemCursor(false);
+}
 
-    // Level of detail.
+void NxApp::ApplyLookSettings()
+{
+    Value value;
     if (Configured("lod", &value))
         core::Singleton<render::Render>::Instance()->SetLod(value.AsInt32());
-
     LoadTextureExceptions();
-
-    // Translations; the language names a file, so only a plain name is
-    // taken (LoadLanguage logs any other).
+    // The language names a file, so only a plain name is taken
+    // (LoadLanguage logs any other).
     if (Configured("language", &value))
         core::Singleton<gui::Localization>::Instance()->LoadLanguage(value.ToString());
-
-    context->Set("version", Value(std::string("v ") + kVersion));
-
-    RegisterCommands();
-
-    // Player profiles.
-    Users::SetFileName(userFolder + "/users.dat");
-
-    core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
-
-    // Script classes.
-    gui::Window::InitRuby();
-    PowerupSet::InitRuby();
-
-    Start();
 }
 
 void NxApp::LoadTextureExceptions()

@@ -86,6 +86,18 @@ protected:
     void Start();
 
 private:
+    // The steps of Init, in their order: the configuration and the data
+    // sources it names; the settings the screens read; the window, sound,
+    // input and renderer; the widget, effect and window kinds with the
+    // script engine; the frame-rate limits; the caption, icon and cursor;
+    // the level of detail, texture exceptions and language.
+    void OpenDataSources(const std::string& userFolder);
+    void PublishSettings(bool fullscreen);
+    void StartDevices(bool fullscreen);
+    void RegisterKinds();
+    void SetFrameLimits();
+    void DressWindow();
+    void ApplyLookSettings();
     // One of the ten screen switches.
     void PreloadScreen(const std::string& list, const std::string& screen, bool board);
     // False, with a log line, while a screen switch runs its preload and
