@@ -52,6 +52,77 @@ HWND PlatformWindow()
     return platform != nullptr ? platform->GetWindowHandle() : nullptr;
 }
 
+// The adapter's driver, description and version, into the log.
+void LogAdapter(IDirect3D8& d3d)
+{
+    D3DADAPTER_IDENTIFIER8 id{};
+    d3d.GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id);
+    core::GetLog().Printf("D3D Driver: %s", id.Driver);
+    core::GetLog().Printf("Description: %s", id.Description);
+    const DWORD high = DWORD(id.DriverVersion.HighPart), low = id.DriverVersion.LowPart;
+    core::GetLog().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
+}
+
+// The desktop's mode. Without one, full screen still goes on, in the video
+// size and the usual 32-bit format; a window cannot (false).
+bool DesktopMode(IDirect3D8& d3d, int width, int height, bool fullscreen, D3DDISPLAYMODE& desktop)
+{
+    if (FAILED(d3d.GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
+        core::GetLog().Printf("Can't determine desktop video mode");
+        if (!fullscreen)
+            return false;
+        desktop = {UINT(width), UINT(height), 0, D3DFMT_X8R8G8B8};
+    }
+    core::GetLog().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
+    return true;
+}
+
+// The best format among the adapter's modes of the video size (16-bit ones
+// only for 16 bits); unknown when there is none.
+D3DFORMAT BestFullscreenFormat(IDirect3D8& d3d, int width, int height, int bits)
+{
+    D3DFORMAT kept = D3DFMT_UNKNOWN;
+    int keptRank = 0;
+    const UINT modes = d3d.GetAdapterModeCount(0);
+    for (UINT i = 0; i < modes; ++i) {
+        D3DDISPLAYMODE mode{};
+        if (FAILED(d3d.EnumAdapterModes(0, i, &mode)))
+            continue;
+        if (int(mode.Width) != width || int(mode.Height) != height)
+            continue;
+        const int rank = FormatRank(mode.Format);
+        if (bits == 16 && rank > 3)
+            continue;
+        if (rank > keptRank) {
+            kept = mode.Format;
+            keptRank = rank;
+        }
+    }
+    return kept;
+}
+
+// One back buffer of the video size with a 24-bit depth and 8-bit stencil
+// buffer: copied to the window, or flipped in full screen without waiting
+// for the display.
+D3DPRESENT_PARAMETERS PresentParameters(int width, int height, D3DFORMAT format, HWND window, bool windowed)
+{
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = UINT(width);
+    p.BackBufferHeight = UINT(height);
+    p.BackBufferFormat = format;
+    p.BackBufferCount = 1;
+    p.MultiSampleType = D3DMULTISAMPLE_NONE;
+    p.SwapEffect = windowed ? D3DSWAPEFFECT_COPY : D3DSWAPEFFECT_FLIP;
+    p.hDeviceWindow = window;
+    p.Windowed = windowed ? TRUE : FALSE;
+    p.EnableAutoDepthStencil = TRUE;
+    p.AutoDepthStencilFormat = D3DFMT_D24S8;
+    p.Flags = 0;
+    p.FullScreen_RefreshRateInHz = 0;
+    p.FullScreen_PresentationInterval = windowed ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+    return p;
+}
+
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -101,103 +172,51 @@ bool RenderD3D8::Init(int width, int height, int bits, bool fullscreen)
         core::GetLog().Printf("Can't create D3D interface");
         return false;
     }
-    D3DADAPTER_IDENTIFIER8 id{};
-    d3d_->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id);
-    core::GetLog().Printf("D3D Driver: %s", id.Driver);
-    core::GetLog().Printf("Description: %s", id.Description);
-    const DWORD high = DWORD(id.DriverVersion.HighPart), low = id.DriverVersion.LowPart;
-    core::GetLog().Printf("Version: %d.%d.%d.%d", int(high >> 16), int(high & 0xFFFF), int(low >> 16), int(low & 0xFFFF));
-    HWND window = PlatformWindow();
-    // Without a desktop mode full screen still goes on, in the video size
-    // and the usual 32-bit format.
+    LogAdapter(*d3d_);
+    const HWND window = PlatformWindow();
     D3DDISPLAYMODE desktop{};
-    if (FAILED(d3d_->GetAdapterDisplayMode(0, &desktop)) || desktop.Format == D3DFMT_UNKNOWN) {
-        core::GetLog().Printf("Can't determine desktop video mode");
-        if (!fullscreen)
-            return false;
-        desktop = {UINT(width), UINT(height), 0, D3DFMT_X8R8G8B8};
-    }
-    core::GetLog().Printf("Desktop Mode: %d x %d x %s\n", int(desktop.Width), int(desktop.Height), FormatName(desktop.Format));
-    windowed_ = D3DPRESENT_PARAMETERS{};
-    windowed_.BackBufferWidth = UINT(videoWidth_);
-    windowed_.BackBufferHeight = UINT(videoHeight_);
-    windowed_.BackBufferFormat = desktop.Format;
-    windowed_.BackBufferCount = 1;
-    windowed_.MultiSampleType = D3DMULTISAMPLE_NONE;
-    windowed_.SwapEffect = D3DSWAPEFFECT_COPY;
-    windowed_.hDeviceWindow = window;
-    windowed_.Windowed = TRUE;
-    windowed_.EnableAutoDepthStencil = TRUE;
-    windowed_.AutoDepthStencilFormat = D3DFMT_D24S8;
-    windowed_.Flags = 0;
-    windowed_.FullScreen_RefreshRateInHz = 0;
-    windowed_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-    // The best format among the modes of the video size.
-    D3DFORMAT kept = D3DFMT_UNKNOWN;
-    int keptRank = 0;
-    const UINT modes = d3d_->GetAdapterModeCount(0);
-    for (UINT i = 0; i < modes; ++i) {
-        D3DDISPLAYMODE mode{};
-        if (FAILED(d3d_->EnumAdapterModes(0, i, &mode)))
-            continue;
-        if (int(mode.Width) != videoWidth_ || int(mode.Height) != videoHeight_)
-            continue;
-        const int rank = FormatRank(mode.Format);
-        if (bits == 16 && rank > 3)
-            continue;
-        if (rank > keptRank) {
-            kept = mode.Format;
-            keptRank = rank;
-        }
-    }
+    if (!DesktopMode(*d3d_, width, height, fullscreen, desktop))
+        return false;
+    windowed_ = PresentParameters(width, height, desktop.Format, window, true);
+    const D3DFORMAT kept = BestFullscreenFormat(*d3d_, width, height, bits);
     if (kept == D3DFMT_UNKNOWN) {
         core::GetLog().Printf("Can't find appropriate full screen video mode");
         if (fullscreen)
             return false;
     }
-    fullscreen_ = D3DPRESENT_PARAMETERS{};
-    fullscreen_.BackBufferWidth = UINT(videoWidth_);
-    fullscreen_.BackBufferHeight = UINT(videoHeight_);
-    fullscreen_.BackBufferFormat = kept;
-    fullscreen_.BackBufferCount = 1;
-    fullscreen_.MultiSampleType = D3DMULTISAMPLE_NONE;
-    fullscreen_.SwapEffect = D3DSWAPEFFECT_FLIP;
-    fullscreen_.hDeviceWindow = window;
-    fullscreen_.Windowed = FALSE;
-    fullscreen_.EnableAutoDepthStencil = TRUE;
-    fullscreen_.AutoDepthStencilFormat = D3DFMT_D24S8;
-    fullscreen_.FullScreen_RefreshRateInHz = 0;
-    fullscreen_.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    fullscreen_ = PresentParameters(width, height, kept, window, false);
     current_ = fullscreen ? &fullscreen_ : &windowed_;
-    // A 16-bit back buffer needs a depth-stencil format the adapter
-    // pairs with the desktop's.
-    if (FormatRank(current_->BackBufferFormat) <= 3) {
-        struct Candidate
-        {
-            D3DFORMAT format;
-            const char* message;
-        };
-        const Candidate candidates[] = {{D3DFMT_D24S8, "Info: Set ZB format to D3DFMT_D24S8"},
-                                        {D3DFMT_D15S1, "Info: Set ZB format to D3DFMT_D15S1"},
-                                        {D3DFMT_D24X4S4, "Info: Set ZB format to D3DFMT_D24X4S4"}};
-        const D3DFORMAT desktopFormat = windowed_.BackBufferFormat;
-        bool accepted = false;
-        for (const Candidate& c : candidates) {
-            if (SUCCEEDED(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, desktopFormat, D3DUSAGE_DEPTHSTENCIL,
-                                                  D3DRTYPE_SURFACE, c.format))
-                && SUCCEEDED(
-                    d3d_->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, desktopFormat, desktopFormat, c.format))) {
-                windowed_.AutoDepthStencilFormat = fullscreen_.AutoDepthStencilFormat = c.format;
-                core::GetLog().Printf("%s", c.message);
-                accepted = true;
-                break;
-            }
-        }
-        if (!accepted) {
-            windowed_.EnableAutoDepthStencil = fullscreen_.EnableAutoDepthStencil = FALSE;
-            core::GetLog().Printf("Info: Disable ZB");
+    if (FormatRank(current_->BackBufferFormat) <= 3)
+        ChooseDepthStencil();
+    return OpenDevice(window);
+}
+
+void RenderD3D8::ChooseDepthStencil()
+{
+    struct Candidate
+    {
+        D3DFORMAT format;
+        const char* message;
+    };
+    const Candidate candidates[] = {{D3DFMT_D24S8, "Info: Set ZB format to D3DFMT_D24S8"},
+                                    {D3DFMT_D15S1, "Info: Set ZB format to D3DFMT_D15S1"},
+                                    {D3DFMT_D24X4S4, "Info: Set ZB format to D3DFMT_D24X4S4"}};
+    const D3DFORMAT desktopFormat = windowed_.BackBufferFormat;
+    for (const Candidate& c : candidates) {
+        if (SUCCEEDED(d3d_->CheckDeviceFormat(0, D3DDEVTYPE_HAL, desktopFormat, D3DUSAGE_DEPTHSTENCIL,
+                                              D3DRTYPE_SURFACE, c.format))
+            && SUCCEEDED(d3d_->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, desktopFormat, desktopFormat, c.format))) {
+            windowed_.AutoDepthStencilFormat = fullscreen_.AutoDepthStencilFormat = c.format;
+            core::GetLog().Printf("%s", c.message);
+            return;
         }
     }
+    windowed_.EnableAutoDepthStencil = fullscreen_.EnableAutoDepthStencil = FALSE;
+    core::GetLog().Printf("Info: Disable ZB");
+}
+
+bool RenderD3D8::OpenDevice(HWND window)
+{
     if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, current_,
                                   &device_))) {
         device_ = nullptr;

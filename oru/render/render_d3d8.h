@@ -139,6 +139,12 @@ private:
     // A texture of its own for a picture larger than a page, border
     // dropped, scaled down once when the device cannot hold it.
     ITexture* CreateOwnTexture(const Image& picture);
+    // For a 16-bit back buffer: the first depth-stencil format the adapter
+    // pairs with the desktop's, or none.
+    void ChooseDepthStencil();
+    // The device in the current mode, with its rectangle buffer; false
+    // (logged) when none could be made.
+    bool OpenDevice(HWND window);
     bool CreateRectBuffer();
     void ReleaseRectBuffer();
     // The four clip planes around the clip rectangle, switched on.
