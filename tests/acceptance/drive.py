@@ -606,8 +606,17 @@ def lose_session(binary, repo, work, faults):
         # The panel slides in: its button answers once it is there.
         settled_grab(game, (180, 130, 620, 450), "the lose panel in place").save(
             os.path.join(work, "lose_panel.png"))
-        game.click(530, 399)
-        game.wait_line(r"screen map2")
+        # The settled box can be still before the panel has slid into it;
+        # a click that found no button is answered by nothing, so it is sent
+        # again once the panel has had time to arrive.
+        for attempt in range(5):
+            game.click(530, 399)
+            try:
+                game.wait_line(r"screen map2", timeout=15)
+                break
+            except Failed:
+                if attempt == 4:
+                    raise
         game.click(80, 565)
         game.wait_line(r"screen main")
         if game.click_to_quit(640, 515) != 0:
