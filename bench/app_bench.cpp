@@ -8,6 +8,13 @@
 //   app_bench [FOLDER]   FOLDER holds data/ or data.pak (default: the
 //                        repository when its data has the game's preload
 //                        lists, else a data set the benchmark writes)
+//
+// It plays as a player's game does, with a player selected. With
+// APP_BENCH_CAPTURE set to a folder it measures nothing: on a clock that
+// stands still it runs every screen switch once and writes, per switch, the
+// first and the last loading frame shown and the screen once it stands
+// ("<command>_load_first.png", "<command>_load_last.png",
+// "<command>_screen.png"), to compare the screens of two builds.
 #include "bench/bench_support.h"
 
 #include <SDL_image.h>
@@ -21,12 +28,17 @@
 #include <vector>
 
 #include "app/nx_app.h"
+#include "compat/d3d8/test_switches.h"
+#include "oru/core/clock.h"
+#include "oru/core/context.h"
 #include "oru/core/functor_registry.h"
 #include "oru/core/log.h"
 #include "oru/core/text.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
 #include "oru/script/ruby/engine_ruby.h"
+#include "settings/user.h"
+#include "settings/users.h"
 #include "tests/support/picture_files.h"
 
 namespace {
@@ -147,6 +159,68 @@ public:
     Clock::time_point start_ = Clock::now();
 };
 
+// Writes what the window shows now as a PNG file.
+void SaveWindow(const fs::path& file)
+{
+    auto* renderer = dynamic_cast<render::RenderD3D8*>(core::Singleton<render::Render>::Instance()->GetImplementation());
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels =
+        renderer != nullptr ? compat_d3d8_TestReadWindow(renderer->GetDevice(), &width, &height) : std::vector<DWORD>();
+    if (pixels.empty()) {
+        std::fprintf(stderr, "app_bench: nothing to capture for %s\n", file.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+}
+
+// Captures the first loading frame: once the second step's progress is
+// published, the window shows the frame drawn before the first resource.
+class FirstLoadingFrame : public core::Observer
+{
+public:
+    void Notify() override
+    {
+        ++settings_;
+        if (settings_ == 3 && !file.empty())
+            SaveWindow(file);
+    }
+    void Start(const fs::path& to)
+    {
+        file = to;
+        settings_ = 0;
+    }
+    fs::path file;
+
+private:
+    int settings_ = 0;
+};
+
+int Capture(NxApp* app, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    FirstLoadingFrame first;
+    core::Context* context = core::Singleton<core::Context>::Instance();
+    context->AddListener("reload_progress", &first);
+    for (const char* command : {"preload_main", "preload_map", "preload_custom", "preload_shop", "preload_gallery",
+                                "preload_garden", "preload_garden2", "preload_garden3", "preload_game",
+                                "preload_jigsaw", "preload_main"}) {
+        first.Start(folder / (std::string(command) + "_load_first.png"));
+        EnginePreload(command);
+        first.file.clear();
+        // Nothing is presented between the last loading frame and the
+        // application's next frame.
+        SaveWindow(folder / (std::string(command) + "_load_last.png"));
+        app->Frame();
+        app->Frame();
+        SaveWindow(folder / (std::string(command) + "_screen.png"));
+    }
+    context->RemoveListener("reload_progress", &first);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,10 +252,28 @@ int main(int argc, char** argv)
     core::Singleton<render::Render>::Instance()->SetImplementation(new render::RenderD3D8);
     auto* app = new NxApp;  // as in the game, never deleted
 
+    const char* capture = std::getenv("APP_BENCH_CAPTURE");
+    if (capture != nullptr && *capture != '\0')
+        core::SetRealTimeSource([] { return uint32_t(100000); });
+
     auto start = Clock::now();
     app->Init();
     app->Frame();
     const double firstFrame = Ms(start, Clock::now());
+
+    // A player's game has a player selected: the main menu opens no profile
+    // screen over itself.
+    Users* users = core::Singleton<Users>::Instance();
+    if (!users->Find("bench"))
+        users->Add(core::ptr<User>(new User("bench")));
+    users->Select("bench");
+
+    if (capture != nullptr && *capture != '\0') {
+        const int status = Capture(app, capture);
+        fs::remove_all(userFolder);
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
 
     // The board's graphics load once per process: the first switch pays it.
     EnginePreload("preload_main");

@@ -7,17 +7,22 @@
 // are not run: no script engine is installed); until then it writes its own
 // screen file, level and pictures.
 // Prints the median and 95th percentile frame times, the update and draw
-// shares, and the ratio of the median against a plain OpenGL frame that
-// draws as many textured quads as the engine did, in one batched call:
+// shares, the ratio of the median against a plain OpenGL frame that draws
+// what the screen drew (the same triangles from the same texture pages with
+// the same filters and blending, in the same order and calls, recorded from
+// one frame of the screen), and the floor: one full-screen textured quad
+// from a page:
 //
 //   game_screen: median X ms, p95 Y ms (llvmpipe threads N)
 //   game_screen: update median U ms, draw median D ms; ...
-//   game_screen: engine X ms, raw batch of Q quads R ms, ratio Z
+//   game_screen: engine X ms, the same Q quads in plain OpenGL R ms, ratio Z
+//   game_screen: floor, one full-screen quad from a page F ms
 //
 // The game clock advances 16 ms a frame through its time source, so every
 // run plays the same game; each frame ends by waiting for the GL to finish.
 #include "bench/ball_data.h"
 #include "bench/bench_support.h"
+#include "compat/d3d8/test_switches.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +47,6 @@
 #include "oru/gui/widgets/register_widgets.h"
 #include "oru/gui/window_factory.h"
 #include "oru/io/memory_stream.h"
-#include "oru/render/i_vertex_buffer.h"
 #include "settings/config.h"
 #include "settings/level_set.h"
 #include "settings/users.h"
@@ -56,7 +60,6 @@ constexpr int kFrames = 300;
 constexpr int kWarmUp = 20;
 constexpr int kClickEvery = 20;
 constexpr uint32_t kFrameMs = 16;
-constexpr int kSide = 32;
 constexpr float kLeft = 70.0f;
 constexpr float kTop = 60.0f;
 
@@ -122,69 +125,78 @@ math::Vector2 GroupPoint(mz::Board& board)
                          kTop + board.cellHeight * (float(random->RangeInt(0, kHeight - 1)) + 0.5f));
 }
 
-// The quads the engine drew in one frame: the board view's layers, one per
-// ball, the screen's pictures.
-int CountQuads(mz::Game& game)
-{
-    int quads = 3;
-    LevelView& view = game.GetView();
-    auto add = [&quads](render::IVertexBuffer* layer) {
-        if (layer != nullptr)
-            quads += int(layer->GetUsedCount() / 6);
-    };
-    add(view.GetBackgroundLayer());
-    for (int k = 1; k <= 3; ++k) {
-        add(view.GetSpreadPlateLayer(k));
-        add(view.GetCellPlateLayer(k));
-    }
-    for (int i = 0; i < mz::kBorderPieceCount; ++i)
-        add(view.GetBorderLayer(i));
-    mz::Board& board = game.GetBoard();
-    for (int x = 0; x < kWidth; ++x)
-        for (int y = 0; y < kHeight; ++y)
-            quads += board.balls.columns[x][y] ? 1 : 0;
-    return quads;
-}
-
-// As many quads of the same sizes in one client-array draw: the screen's
-// background and the time bar's two pictures, then cell-sized quads over
-// the board.
-class RawBatch
+// The screen's frame drawn again in plain OpenGL: every draw the device
+// made, in its order, with its texture page, filters and blending, from the
+// vertices it drew.
+class SameFrame
 {
 public:
-    explicit RawBatch(int quads)
-    {
-        std::vector<uint32_t> pixels(size_t(kSide) * kSide, 0xffc08040u);
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-        for (int i = 0; i < quads; ++i) {
-            float l = kLeft + float(i % kWidth) * 30.0f, t = kTop + float((i / kWidth) % kHeight) * 30.0f;
-            float r = l + 30.0f, b = t + 30.0f;
-            if (i == 0) {
-                l = 0, t = 0, r = 800, b = 600;
-            } else if (i < 3) {
-                l = 750, t = 60, r = 770, b = 540;
-            }
-            const float corners[4][4] = {{l, t, 0, 0}, {r, t, 1, 0}, {r, b, 1, 1}, {l, b, 0, 1}};
-            for (const auto& c : corners) {
-                positions_.insert(positions_.end(), {c[0], c[1]});
-                uvs_.insert(uvs_.end(), {c[2], c[3]});
-            }
-        }
-    }
-    ~RawBatch() { glDeleteTextures(1, &texture_); }
+    explicit SameFrame(std::vector<compat_d3d8_RecordedDraw> draws) : draws_(std::move(draws)) {}
 
-    void Frame(SDL_Window* window) { bench::DrawRawQuads(window, texture_, positions_, uvs_); }
+    int Quads() const
+    {
+        size_t triangles = 0;
+        for (const compat_d3d8_RecordedDraw& draw : draws_)
+            triangles += draw.triangles.size() / 3;
+        return int(triangles / 2);
+    }
+    size_t Draws() const { return draws_.size(); }
+    // A page the screen drew from, 0 when it drew none.
+    GLuint Page() const
+    {
+        for (const compat_d3d8_RecordedDraw& draw : draws_)
+            if (draw.texture != 0)
+                return draw.texture;
+        return 0;
+    }
+
+    void Frame(SDL_Window* window)
+    {
+        bench::BeginRawFrame(0);
+        // The vertices are in clip coordinates already.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (const compat_d3d8_RecordedDraw& draw : draws_) {
+            if (draw.texture != 0) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, draw.texture);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, draw.minFilter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, draw.magFilter);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+            if (draw.blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GLenum(draw.blendSource), GLenum(draw.blendDestination));
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glVertexPointer(4, GL_FLOAT, 0, draw.positions.data());
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, draw.colors.data());
+            glTexCoordPointer(2, GL_FLOAT, 0, draw.uvs.data());
+            glDrawElements(GL_TRIANGLES, GLsizei(draw.triangles.size()), GL_UNSIGNED_INT, draw.triangles.data());
+        }
+        bench::EndRawFrame(window);
+    }
 
 private:
-    GLuint texture_ = 0;
-    std::vector<float> positions_;
-    std::vector<float> uvs_;
+    std::vector<compat_d3d8_RecordedDraw> draws_;
 };
+
+// The floor: one full-screen quad from a texture page, linear filtering,
+// ordinary transparency.
+void FloorFrame(SDL_Window* window, GLuint page)
+{
+    static const std::vector<float> positions = {0, 0, 800, 0, 800, 600, 0, 600};
+    static const std::vector<float> uvs = {0, 0, 1, 0, 1, 1, 0, 1};
+    glBindTexture(GL_TEXTURE_2D, page);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    bench::DrawRawQuads(window, page, positions, uvs);
+}
 
 // The first playing field in the tree.
 mz::Game* FindGame(const gui::Window& parent)
@@ -225,10 +237,10 @@ int Run(render::RenderD3D8* renderer)
     effects::EffectLayer* layer = effects::EffectLayer::Instance();
     using Steady = std::chrono::steady_clock;
     auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> frameTimes, updateTimes, drawTimes, rawTimes;
-    std::unique_ptr<RawBatch> raw;
+    std::vector<double> frameTimes, updateTimes, drawTimes, rawTimes, floorTimes;
+    std::unique_ptr<SameFrame> raw;
+    std::vector<compat_d3d8_RecordedDraw> recorded;
     SDL_Window* window = nullptr;
-    int quads = 0;
     for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
         gTime += kFrameMs;
         clock->Update();
@@ -238,6 +250,8 @@ int Run(render::RenderD3D8* renderer)
         root->Update();
         layer->Update();
         const auto t1 = Steady::now();
+        if (frame == kWarmUp - 1)
+            compat_d3d8_TestRecordDraws(&recorded);
         renderer->BeginFrame();
         renderer->Clear();
         renderer->SetBlendMode(1);
@@ -247,10 +261,10 @@ int Run(render::RenderD3D8* renderer)
         glFinish();
         const auto t2 = Steady::now();
         if (frame == kWarmUp - 1) {
+            compat_d3d8_TestRecordDraws(nullptr);
             // The device's context is current from the first frame on.
-            quads = CountQuads(*game);
             window = SDL_GL_GetCurrentWindow();
-            raw = std::make_unique<RawBatch>(quads);
+            raw = std::make_unique<SameFrame>(std::move(recorded));
         }
         if (frame >= kWarmUp) {
             frameTimes.push_back(ms(t2 - t0));
@@ -259,6 +273,9 @@ int Run(render::RenderD3D8* renderer)
             const auto r0 = Steady::now();
             raw->Frame(window);
             rawTimes.push_back(ms(Steady::now() - r0));
+            const auto f0 = Steady::now();
+            FloorFrame(window, raw->Page());
+            floorTimes.push_back(ms(Steady::now() - f0));
         }
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
@@ -269,8 +286,10 @@ int Run(render::RenderD3D8* renderer)
                 gRealData ? "the shipped game screen" : "the benchmark's own screen");
     std::printf("game_screen: update median %.3f ms (%.0f%%), draw median %.3f ms (%.0f%%); score %u\n", update,
                 100.0 * update / (update + draw), draw, 100.0 * draw / (update + draw), game->GetBoard().score);
-    std::printf("game_screen: engine %.3f ms, raw batch of %d quads %.3f ms, ratio %.2f\n", median, quads, batch,
-                median / batch);
+    std::printf("game_screen: engine %.3f ms, the same %d quads in plain OpenGL (%zu draws, the same pages, filters "
+                "and blending) %.3f ms, ratio %.2f\n",
+                median, raw->Quads(), raw->Draws(), batch, median / batch);
+    std::printf("game_screen: floor, one full-screen quad from a page %.3f ms\n", bench::Median(floorTimes));
     raw.reset();
     return 0;
 }

@@ -1412,6 +1412,8 @@ void Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& v
         glTexCoordPointer(2, GL_FLOAT, 0, vertices.uvs[s].data());
     }
     const GLsizei count = GLsizei(VertexCount(type, primitiveCount));
+    if (TestState().recordedDraws != nullptr && type == D3DPT_TRIANGLELIST)
+        Record(vertices, indices, count, TestState().recordedDraws);
     if (indices != nullptr)
         glDrawElements(PrimitiveToGl(type), count, GL_UNSIGNED_INT, indices->data());
     else
@@ -1424,6 +1426,42 @@ void Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& v
     gl.ClientActiveTexture(GL_TEXTURE0);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Device8::Record(const Vertices& vertices, const std::vector<GLuint>* indices, GLsizei count,
+                     std::vector<compat_d3d8_RecordedDraw>* into) const
+{
+    compat_d3d8_RecordedDraw draw;
+    GLint texture = 0;
+    if (glIsEnabled(GL_TEXTURE_2D))
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    draw.texture = unsigned(texture);
+    if (texture != 0) {
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &draw.minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &draw.magFilter);
+    }
+    draw.blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    glGetIntegerv(GL_BLEND_SRC, &draw.blendSource);
+    glGetIntegerv(GL_BLEND_DST, &draw.blendDestination);
+    auto multiply = [](const D3DMATRIX& a, const D3DMATRIX& b) {
+        D3DMATRIX r{};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k)
+                    r.m[i][j] += a.m[i][k] * b.m[k][j];
+        return r;
+    };
+    const D3DMATRIX all = multiply(multiply(world_, view_), projection_);
+    for (size_t i = 0; i < vertices.count; ++i) {
+        const float* p = &vertices.positions[i * 3];
+        for (int c = 0; c < 4; ++c)
+            draw.positions.push_back(p[0] * all.m[0][c] + p[1] * all.m[1][c] + p[2] * all.m[2][c] + all.m[3][c]);
+    }
+    draw.colors.assign(vertices.colors.begin(), vertices.colors.begin() + long(vertices.count * 4));
+    draw.uvs.assign(vertices.uvs[0].begin(), vertices.uvs[0].begin() + long(vertices.count * 2));
+    for (GLsizei i = 0; i < count; ++i)
+        draw.triangles.push_back(indices != nullptr ? (*indices)[size_t(i)] : unsigned(i));
+    into->push_back(std::move(draw));
 }
 
 void Device8::ApplyState(const Vertices& vertices)

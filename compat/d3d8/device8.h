@@ -24,6 +24,7 @@
 
 #include "compat/d3d8/d3d8.h"
 #include "compat/d3d8/device_link.h"
+#include "compat/d3d8/test_switches.h"
 
 namespace compat_d3d8 {
 
@@ -195,6 +196,9 @@ private:
     void Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const Vertices& vertices,
               const std::vector<GLuint>* indices);
     void ApplyState(const Vertices& vertices);
+    // For compat_d3d8_TestRecordDraws, after ApplyState.
+    void Record(const Vertices& vertices, const std::vector<GLuint>* indices, GLsizei count,
+                std::vector<compat_d3d8_RecordedDraw>* into) const;
     void ApplyStages(const Vertices& vertices);
     // Draws the back buffer scaled and centred into a framebuffer of the
     // window's drawable size (0: the window's own).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
+#include "compat/d3d8/test_switches.h"
 
 namespace compat_d3d8 {
 
@@ -49,6 +50,7 @@ struct Switches
     // The window's framebuffer loses its colour at every swap, as on drivers
     // that do not preserve it.
     bool windowLosesSwaps = EnvironmentSet("COMPAT_D3D8_LOSING_SWAPS");
+    std::vector<compat_d3d8_RecordedDraw>* recordedDraws = nullptr;
 
     static bool EnvironmentSet(const char* name)
     {

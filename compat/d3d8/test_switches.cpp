@@ -122,3 +122,8 @@ std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* wid
         return {};
     return d->ReadWindow(width, height);
 }
+
+void compat_d3d8_TestRecordDraws(std::vector<compat_d3d8_RecordedDraw>* into)
+{
+    TestState().recordedDraws = into;
+}

@@ -68,3 +68,27 @@ void compat_d3d8_TestWindowLosesSwaps(bool lose);
 // window pixels from the top-left, 0xAARRGGBB. Empty when the device has no
 // window or no live GL context.
 std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* width, int* height);
+
+// One draw as the device hands it to GL, for a benchmark to draw the same
+// work in plain OpenGL: stage 0's texture (its GL name, 0 when the draw is
+// untextured) with its GL filters, the blending, and the triangles with
+// their vertices already through the world, view and projection matrices
+// (clip coordinates x, y, z, w; Direct3D's y up, as GL's), colours as R, G,
+// B, A bytes and stage 0's texture coordinates. Points and lines are not
+// recorded.
+struct compat_d3d8_RecordedDraw
+{
+    unsigned texture = 0;
+    int minFilter = 0;
+    int magFilter = 0;
+    bool blend = false;
+    int blendSource = 0;
+    int blendDestination = 0;
+    std::vector<float> positions;
+    std::vector<unsigned char> colors;
+    std::vector<float> uvs;
+    std::vector<unsigned> triangles;
+};
+
+// Every triangle draw from now on is added to the list; null stops.
+void compat_d3d8_TestRecordDraws(std::vector<compat_d3d8_RecordedDraw>* into);
