@@ -33,6 +33,7 @@
 #include "oru/core/context.h"
 #include "oru/core/functor_registry.h"
 #include "oru/core/log.h"
+#include "oru/core/random.h"
 #include "oru/core/text.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
@@ -207,6 +208,8 @@ int Capture(NxApp* app, const fs::path& folder)
     for (const char* command : {"preload_main", "preload_map", "preload_custom", "preload_shop", "preload_gallery",
                                 "preload_garden", "preload_garden2", "preload_garden3", "preload_game",
                                 "preload_jigsaw", "preload_main"}) {
+        // The same draws of chance every run.
+        core::Singleton<core::Random>::Instance()->Seed(7);
         first.Start(folder / (std::string(command) + "_load_first.png"));
         EnginePreload(command);
         first.file.clear();
