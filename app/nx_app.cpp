@@ -1,7 +1,9 @@
 #include "app/nx_app.h"
 
 #include <cctype>
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "oru/platform/platform.h"
 #include "oru/render/cursor.h"
 #include "oru/render/font_manager.h"
+#include "oru/render/i_texture.h"
 #include "oru/render/texture_manager.h"
 #include "oru/script/ruby/engine_ruby.h"
 #include "oru/xml/localization.h"
@@ -356,17 +359,40 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
 {
     if (!MayLoadScreen(("preload_" + list).c_str()))
         return;
+    // Windows saved by a screen of the one left behind (the main menu's
+    // under its profile screen) would otherwise stay, with their textures,
+    // one more set at every visit.
+    Root()->DropSavedScreens();
     core::Singleton<audio::SampleManager>::Instance()->Clear();
-    core::Singleton<render::TextureManager>::Instance()->Clear();
+    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
+    textures->Clear();
     if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
         r->CollectUnusedTextures();
     preloading_ = true;
+    loadingScreenTextures_.clear();
     Preload(list, "data/gui/load.xml", "data/gui/load_nl.xml");
     if (board)
         mz::Board::Preload();
-    Root()->PopGui();
+    // Taking the loading screen down and building the screen keep the
+    // texture cache: the screen finds the pictures the list decoded.
+    gui::RootWindow* root = Root();
+    const bool held = root->HoldsTextures();
+    root->HoldTextures(true);
+    root->PopGui();
     preloading_ = false;
-    Root()->LoadGui(screen, true);
+    root->LoadGui(screen, true);
+    root->HoldTextures(held);
+    if (held)
+        return;
+    // The screen stands: what only the loading screen used goes now.
+    for (const std::string& name : loadingScreenTextures_) {
+        const auto found = textures->GetEntries().find(name);
+        if (found != textures->GetEntries().end() && found->second.use_count() <= 1)
+            textures->Remove(name);
+    }
+    loadingScreenTextures_.clear();
+    if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
+        r->CollectUnusedTextures();
 }
 
 void NxApp::PreloadMain() { PreloadScreen("main", "data/gui/main.xml", true); }
@@ -425,26 +451,51 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
     root->PushScreenNames();
     root->LoadGui(overlay, false);
 
-    // One resource per drawn frame.
+    // The textures the loading screens brought, which the switch lets go
+    // once its screen stands unless the list names them too.
+    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
+    std::set<std::string> loadingTextures;
+    for (const auto& entry : textures->GetEntries())
+        loadingTextures.insert(entry.first);
+
+    uint32_t lastDrawn = 0;
+    uint64_t pictureBytes = 0;
+    bool pictureBound = false;
     for (size_t k = 1; k <= n; ++k) {
         const std::string& entry = entries[k - 1];
+        loadingTextures.erase(entry);
+        const uint32_t now = core::GetRealTime();
+        const bool drawn = k == 1 || k == n || now - lastDrawn >= kPreloadFrameMs;
         render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation();
-        if (r != nullptr)
-            r->BeginFrame();
-        root->Update();
-        root->Draw();
+        if (drawn) {
+            lastDrawn = now;
+            if (r != nullptr)
+                r->BeginFrame();
+            root->Update();
+            root->Draw();
+        }
         const std::string tail = entry.size() > 4 ? entry.substr(entry.size() - 4) : std::string();
-        if (tail == ".xml")
+        if (tail == ".xml") {
             core::Singleton<core::XmlCache>::Instance()->Get(entry);
-        else if (tail == ".ogg")
+        } else if (tail == ".ogg") {
             core::Singleton<audio::SampleManager>::Instance()->Get(entry);
-        else
-            core::Singleton<render::TextureManager>::Instance()->Get(entry);
+        } else if (!pictureBound) {
+            if (const core::ptr<render::ITexture> texture = textures->Get(entry))
+                pictureBytes += uint64_t(std::max(texture->GetWidth(), 0)) * uint64_t(std::max(texture->GetHeight(), 0)) * 4;
+            if (pictureBytes > kMaxPreloadPictureBytes) {
+                pictureBound = true;
+                Log().Printf("Warning: the pictures of preload list %s take more than %u MB, the rest are not preloaded",
+                             name.c_str(), unsigned(kMaxPreloadPictureBytes / (1024 * 1024)));
+            }
+        }
         context->Set("reload_progress", Value(static_cast<float>(k) / static_cast<float>(n)));
-        // The frame may have replaced the renderer's device: take it anew.
-        r = core::Singleton<render::Render>::Instance()->GetImplementation();
-        if (r != nullptr)
-            r->EndFrame();
+        if (drawn) {
+            // The frame may have replaced the renderer's device: take it anew.
+            r = core::Singleton<render::Render>::Instance()->GetImplementation();
+            if (r != nullptr)
+                r->EndFrame();
+        }
     }
+    loadingScreenTextures_.assign(loadingTextures.begin(), loadingTextures.end());
     preloading_ = outer;
 }

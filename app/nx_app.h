@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oru/core/ptr.h"
 #include "oru/platform/application.h"
@@ -58,9 +59,12 @@ public:
     void OpenPlayUrl();
 
     // Loads every resource of "data/preload_" + list into its cache behind
-    // the loading screen and its overlay, one drawn frame per resource,
-    // publishing "reload_progress". The loading screen stays loaded and its
-    // entry stays on the screen stack for the caller to pop.
+    // the loading screen and its overlay, publishing "reload_progress" after
+    // each. The loading screen is drawn before the first resource and before
+    // the last, and between them at most once per display refresh: a person
+    // sees every step's progress, and the software rasteriser does not spend
+    // the preload drawing frames nobody can see. The loading screen stays
+    // loaded and its entry stays on the screen stack for the caller to pop.
     void Preload(const std::string& list, const std::string& loadingScreen, const std::string& overlay);
 
     // Milliseconds per frame for a frame-rate limit: 1000 / limit truncated,
@@ -71,6 +75,12 @@ public:
     // more entries.
     static constexpr uint32_t kMaxPreloadBytes = 1024 * 1024;
     static constexpr size_t kMaxPreloadEntries = 10000;
+    // The shortest time between two drawn preload frames: one display
+    // refresh at 60 Hz.
+    static constexpr uint32_t kPreloadFrameMs = 16;
+    // What the pictures of one list may take decoded, in bytes; the list's
+    // later pictures are left to load when a screen asks for them.
+    static constexpr uint64_t kMaxPreloadPictureBytes = 96u * 1024 * 1024;
 
     uint32_t GetFramePeriod() const { return fps_.period; }
     uint32_t GetActiveLimit() const { return activeLimit_; }
@@ -117,6 +127,9 @@ private:
     bool preloading_ = false;
     int exitStatus_ = 0;
     core::ptr<io::PakFileSource> archive_;
+    // The textures that the last preload's loading screen and overlay
+    // brought into the texture cache and its list did not name.
+    std::vector<std::string> loadingScreenTextures_;
 };
 
 // The game's own window types ("sg_board", "jigsaw_board", "level_preview"),

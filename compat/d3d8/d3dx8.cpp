@@ -94,36 +94,80 @@ bool Plausible(const ImageHeader& header)
            && header.height <= compat_d3d8::Device8::kMaxTextureSize;
 }
 
-// Decodes to 0xAARRGGBB pixels at the file's own size: straight alpha, no
-// gamma, a PNG's own transparency kept.
+// Decodes at the file's own size, in whatever format the decoder gives.
 SDL_Surface* Decode(const ImageHeader& header, const void* data, UINT size)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (rw == nullptr)
         return nullptr;
     SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, header.kind == ImageHeader::Png ? "PNG" : "JPG");
-    if (decoded == nullptr)
-        return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb != nullptr && (UINT(argb->w) != header.width || UINT(argb->h) != header.height)) {
-        SDL_FreeSurface(argb);
+    if (decoded != nullptr && (UINT(decoded->w) != header.width || UINT(decoded->h) != header.height)) {
+        SDL_FreeSurface(decoded);
         return nullptr;
     }
+    return decoded;
+}
+
+// Writes the decoded picture as w by h pixels of the format at target, one
+// conversion from the decoder's pixels: its top-left block, transparent
+// black where the target is larger. Straight alpha, no gamma; a PNG's own
+// transparency kept; a non-zero colour key turns that exact ARGB colour
+// into transparent black.
+bool Store(SDL_Surface* picture, const ImageHeader& header, D3DFORMAT format, D3DCOLOR colorKey, uint8_t* target,
+           UINT pitch, UINT w, UINT h)
+{
+    const UINT bpp = compat_d3d8::BytesPerPixel(format);
+    const UINT copyW = std::min(w, header.width), copyH = std::min(h, header.height);
     // A JPEG has no transparency; a CMYK one comes back with its black
     // channel where alpha would be.
-    if (argb != nullptr && header.kind != ImageHeader::Png) {
-        for (int y = 0; y < argb->h; ++y) {
-            auto* row = reinterpret_cast<uint8_t*>(argb->pixels) + size_t(y) * argb->pitch;
-            for (int x = 0; x < argb->w; ++x) {
+    const bool opaque = header.kind != ImageHeader::Png;
+    auto pass = [&](auto&& pixel) {
+        for (UINT y = 0; y < copyH; ++y)
+            for (UINT x = 0; x < copyW; ++x)
+                pixel(target + size_t(y) * pitch + size_t(x) * 4);
+    };
+    if ((format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) && picture->format->palette == nullptr
+        && SDL_HasColorKey(picture) == SDL_FALSE) {
+        if (SDL_ConvertPixels(int(copyW), int(copyH), picture->format->format, picture->pixels, picture->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, target, int(pitch)) != 0)
+            return false;
+        if (opaque && picture->format->Amask != 0)
+            pass([](uint8_t* p) { p[3] = 0xFF; });
+        if (colorKey != 0)
+            pass([colorKey](uint8_t* p) {
+                uint32_t argb;
+                std::memcpy(&argb, p, 4);
+                if (argb == colorKey)
+                    std::memset(p, 0, 4);
+            });
+    } else {
+        // Palettes, colour keys and the smaller formats go through ARGB.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb == nullptr)
+            return false;
+        for (UINT y = 0; y < copyH; ++y) {
+            const auto* source = reinterpret_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch;
+            uint8_t* row = target + size_t(y) * pitch;
+            for (UINT x = 0; x < copyW; ++x) {
                 uint32_t pixel;
-                std::memcpy(&pixel, row + 4 * size_t(x), 4);
-                pixel |= 0xFF000000u;
-                std::memcpy(row + 4 * size_t(x), &pixel, 4);
+                std::memcpy(&pixel, source + 4 * x, 4);
+                if (opaque)
+                    pixel |= 0xFF000000u;
+                if (colorKey != 0 && pixel == colorKey)
+                    pixel = 0;
+                compat_d3d8::StorePixel(row + size_t(x) * bpp, format, compat_d3d8::PackArgb(format, pixel));
             }
         }
+        SDL_FreeSurface(argb);
     }
-    return argb;
+    for (UINT y = 0; y < h; ++y) {
+        uint8_t* row = target + size_t(y) * pitch;
+        if (y >= copyH)
+            std::memset(row, 0, size_t(w) * bpp);
+        else if (copyW < w)
+            std::memset(row + size_t(copyW) * bpp, 0, size_t(w - copyW) * bpp);
+    }
+    return true;
 }
 
 } // namespace
@@ -171,22 +215,48 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
     }
     // Written directly: decoding is not one of the caller's locks.
     compat_d3d8::Texture8::LevelData& level = compat_d3d8::AsTexture(created)->Level(0);
-    const UINT bpp = compat_d3d8::BytesPerPixel(format);
-    const UINT copyW = std::min(w, header.width), copyH = std::min(h, header.height);
-    for (UINT y = 0; y < copyH; ++y) {
-        const auto* source = reinterpret_cast<const uint8_t*>(picture->pixels) + size_t(y) * picture->pitch;
-        uint8_t* target = level.bits.data() + size_t(y) * level.pitch;
-        for (UINT x = 0; x < copyW; ++x) {
-            uint32_t argb;
-            std::memcpy(&argb, source + 4 * x, 4);
-            if (colorKey != 0 && argb == colorKey)
-                argb = 0;
-            compat_d3d8::StorePixel(target + size_t(x) * bpp, format, compat_d3d8::PackArgb(format, argb));
-        }
+    if (!Store(picture, header, format, colorKey, level.bits.data(), level.pitch, w, h)) {
+        SDL_FreeSurface(picture);
+        created->Release();
+        return D3DXERR_INVALIDDATA;
     }
     SDL_FreeSurface(picture);
     if (sourceInfo != nullptr)
         FillInfo(header, sourceInfo);
     *texture = created;
+    return D3D_OK;
+}
+
+HRESULT WINAPI D3DXLoadSurfaceFromFileInMemory(LPDIRECT3DSURFACE8 surface, const void* palette, const RECT* destRect,
+                                               LPCVOID data, UINT size, const RECT* sourceRect, DWORD,
+                                               D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo)
+{
+    if (surface == nullptr || data == nullptr || size == 0 || palette != nullptr || sourceRect != nullptr)
+        return D3DERR_INVALIDCALL;
+    D3DSURFACE_DESC desc{};
+    if (FAILED(surface->GetDesc(&desc)) || compat_d3d8::BytesPerPixel(desc.Format) == 0)
+        return D3DERR_INVALIDCALL;
+    const RECT whole = {0, 0, LONG(desc.Width), LONG(desc.Height)};
+    const RECT& rect = destRect != nullptr ? *destRect : whole;
+    ImageHeader header;
+    if (!compat_d3d8::ReadImageHeader(static_cast<const uint8_t*>(data), size, &header) || !Plausible(header))
+        return D3DXERR_INVALIDDATA;
+    SDL_Surface* picture = Decode(header, data, size);
+    if (picture == nullptr)
+        return D3DXERR_INVALIDDATA;
+    D3DLOCKED_RECT locked{};
+    HRESULT hr = surface->LockRect(&locked, &rect, D3DLOCK_DISCARD);
+    if (FAILED(hr)) {
+        SDL_FreeSurface(picture);
+        return hr;
+    }
+    const bool stored = Store(picture, header, desc.Format, colorKey, static_cast<uint8_t*>(locked.pBits),
+                              UINT(locked.Pitch), UINT(rect.right - rect.left), UINT(rect.bottom - rect.top));
+    surface->UnlockRect();
+    SDL_FreeSurface(picture);
+    if (!stored)
+        return D3DXERR_INVALIDDATA;
+    if (sourceInfo != nullptr)
+        FillInfo(header, sourceInfo);
     return D3D_OK;
 }

@@ -68,3 +68,14 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
                                                    D3DPOOL pool, DWORD filter, DWORD mipFilter,
                                                    D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo, void* palette,
                                                    LPDIRECT3DTEXTURE8* texture);
+
+// Decodes a PNG or JPEG file straight into a rectangle of a surface (null:
+// the whole surface), converting once to the surface's format: the picture
+// at the rectangle's top left, no scaling, transparent black where the
+// rectangle is larger. The source rectangle must be null (the whole
+// picture), the palette null; the colour key and the size limit are those of
+// D3DXCreateTextureFromFileInMemoryEx. The surface is locked discarding the
+// rectangle, which the picture overwrites.
+HRESULT WINAPI D3DXLoadSurfaceFromFileInMemory(LPDIRECT3DSURFACE8 surface, const void* palette, const RECT* destRect,
+                                               LPCVOID data, UINT size, const RECT* sourceRect, DWORD filter,
+                                               D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo);

@@ -1,5 +1,7 @@
 #include "compat/d3d8/device_link.h"
 
+#include "compat/d3d8/texture8.h"
+
 namespace compat_d3d8 {
 
 DeviceLink::DeviceLink(SDL_Window* window, SDL_GLContext context)
@@ -27,6 +29,12 @@ void DeviceLink::DeleteContext()
 {
     if (context_ == nullptr)
         return;
+    // Read back while the context is there; each read takes the texture
+    // off the list.
+    const std::set<Texture8*> glOnly = glOnly_;
+    for (Texture8* texture : glOnly)
+        texture->ReadBack();
+    glOnly_.clear();
     // Without SDL's video the context went with it.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         if (SDL_GL_GetCurrentContext() == context_)

@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 
 namespace compat_d3d8 {
 
 class Device8;
+class Texture8;
 
 class DeviceLink
 {
@@ -20,8 +22,13 @@ public:
 
     // Makes the context current; false when it is gone.
     bool MakeCurrent();
-    // Deletes the context (when the device goes); later calls do nothing.
+    // Deletes the context (when the device goes), after reading back the
+    // textures whose pixels GL alone holds; later calls do nothing.
     void DeleteContext();
+
+    // The textures of this context whose pixels GL alone holds.
+    void AddGlOnly(Texture8* texture) { glOnly_.insert(texture); }
+    void RemoveGlOnly(Texture8* texture) { glOnly_.erase(texture); }
 
     SDL_Window* Window() const { return window_; }
     bool WindowAlive() const;
@@ -36,6 +43,7 @@ private:
     SDL_Window* window_;
     Uint32 windowId_;
     SDL_GLContext context_;
+    std::set<Texture8*> glOnly_;
 };
 
 using DeviceLinkPtr = std::shared_ptr<DeviceLink>;

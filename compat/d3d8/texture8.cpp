@@ -90,8 +90,11 @@ Texture8::Texture8(DeviceLinkPtr link, UINT width, UINT height, UINT levels, DWO
 
 Texture8::~Texture8()
 {
+    // Forgetting may draw the batch that still uses this texture, which
+    // binds it: the link lets go of it after that.
     if (link_->Device() != nullptr)
         link_->Device()->Forget(this);
+    link_->RemoveGlOnly(this);
     if (name_ != 0 && link_->MakeCurrent())
         glDeleteTextures(1, &name_);
 }
@@ -120,7 +123,7 @@ HRESULT Texture8::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc)
     desc->Type = D3DRTYPE_SURFACE;
     desc->Usage = usage_;
     desc->Pool = pool_;
-    desc->Size = UINT(l.bits.size());
+    desc->Size = l.pitch * l.height;
     desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     desc->Width = l.width;
     desc->Height = l.height;
@@ -141,6 +144,13 @@ HRESULT Texture8::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface)
     return D3D_OK;
 }
 
+Texture8::LevelData& Texture8::Level(UINT level)
+{
+    if (glOnly_)
+        ReadBack();
+    return levels_[level];
+}
+
 HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
     if (locked == nullptr || level >= levels_.size())
@@ -153,11 +163,30 @@ HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > whole.right
         || r.bottom > whole.bottom)
         return D3DERR_INVALIDCALL;
+    const bool readOnly = (flags & D3DLOCK_READONLY) != 0;
     // Draws still waiting in a batch show the pixels as they were.
-    if ((flags & D3DLOCK_READONLY) == 0 && link_->Device() != nullptr)
+    if (!readOnly && link_->Device() != nullptr)
         link_->Device()->Flush();
+    if (glOnly_ && !readOnly && (flags & D3DLOCK_DISCARD) != 0) {
+        // What the lock covers is the caller's to write: a block of zeros.
+        LevelData::Block block;
+        block.rect = r;
+        block.pitch = RowPitch(format_, UINT(r.right - r.left));
+        block.bits.assign(size_t(block.pitch) * UINT(r.bottom - r.top), 0);
+        l.blocks.push_back(std::move(block));
+        l.locked = true;
+        l.readOnly = false;
+        l.lockedBlock = true;
+        locked->Pitch = INT(l.blocks.back().pitch);
+        locked->pBits = l.blocks.back().bits.data();
+        return D3D_OK;
+    }
+    if (glOnly_ && !ReadBack())
+        return D3DERR_INVALIDCALL;
     l.locked = true;
-    l.readOnly = (flags & D3DLOCK_READONLY) != 0;
+    l.readOnly = readOnly;
+    l.lockedBlock = false;
+    l.lockedRect = r;
     locked->Pitch = INT(l.pitch);
     locked->pBits = l.bits.data() + size_t(r.top) * l.pitch + size_t(r.left) * BytesPerPixel(format_);
     return D3D_OK;
@@ -167,10 +196,85 @@ HRESULT Texture8::UnlockRect(UINT level)
 {
     if (level >= levels_.size() || !levels_[level].locked)
         return D3DERR_INVALIDCALL;
-    levels_[level].locked = false;
-    if (!levels_[level].readOnly)
-        dirty_ = true;
+    LevelData& l = levels_[level];
+    l.locked = false;
+    if (l.readOnly)
+        return D3D_OK;
+    dirty_ = true;
+    if (!l.lockedBlock) {
+        const RECT& r = l.lockedRect;
+        RECT& c = l.changed;
+        if (c.right <= c.left || c.bottom <= c.top) {
+            c = r;
+        } else {
+            c.left = std::min(c.left, r.left);
+            c.top = std::min(c.top, r.top);
+            c.right = std::max(c.right, r.right);
+            c.bottom = std::max(c.bottom, r.bottom);
+        }
+    }
     return D3D_OK;
+}
+
+bool Texture8::ReadBack()
+{
+    if (!glOnly_) {
+        keepCopy_ = true;
+        return true;
+    }
+    if (name_ == 0 || !link_->MakeCurrent())
+        return false;
+    // Blocks not yet in GL go there first; binding here is harmless, as
+    // every draw binds its own textures.
+    keepCopy_ = true;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    Upload();
+    const GlFormat gl = ToGl(format_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (size_t i = 0; i < levels_.size(); ++i) {
+        LevelData& l = levels_[i];
+        l.bits.assign(size_t(l.pitch) * l.height, 0);
+        glGetTexImage(GL_TEXTURE_2D, GLint(i), gl.format, gl.type, l.bits.data());
+    }
+    glOnly_ = false;
+    link_->RemoveGlOnly(this);
+    return true;
+}
+
+void Texture8::Upload()
+{
+    const GlFormat gl = ToGl(format_);
+    const UINT bpp = BytesPerPixel(format_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < levels_.size(); ++i) {
+        LevelData& l = levels_[i];
+        if (!uploaded_) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0, gl.format,
+                         gl.type, l.bits.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        } else if (l.changed.right > l.changed.left && l.changed.bottom > l.changed.top && !l.bits.empty()) {
+            // Only the rows and columns that changed.
+            const RECT& c = l.changed;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(l.pitch / bpp));
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(i), c.left, c.top, c.right - c.left, c.bottom - c.top, gl.format,
+                            gl.type, l.bits.data() + size_t(c.top) * l.pitch + size_t(c.left) * bpp);
+        }
+        for (const LevelData::Block& block : l.blocks) {
+            const RECT& r = block.rect;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(block.pitch / bpp));
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top, gl.format,
+                            gl.type, block.bits.data());
+        }
+        l.blocks.clear();
+        l.changed = RECT{0, 0, 0, 0};
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploaded_ = true;
+    dirty_ = false;
 }
 
 bool Texture8::Bind()
@@ -181,20 +285,20 @@ bool Texture8::Bind()
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size()) - 1);
+        uploaded_ = false;
         dirty_ = true;
     } else {
         glBindTexture(GL_TEXTURE_2D, name_);
     }
-    if (dirty_) {
-        const GlFormat gl = ToGl(format_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        for (size_t i = 0; i < levels_.size(); ++i) {
-            const LevelData& l = levels_[i];
-            glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0, gl.format,
-                         gl.type, l.bits.data());
-        }
-        dirty_ = false;
+    if (dirty_)
+        Upload();
+    // GL holds the pixels now; the copy in memory goes unless a lock read
+    // them, or one is writing them.
+    if (!glOnly_ && !keepCopy_ && std::none_of(levels_.begin(), levels_.end(), [](const LevelData& l) { return l.locked; })) {
+        for (LevelData& l : levels_)
+            std::vector<uint8_t>().swap(l.bits);
+        glOnly_ = true;
+        link_->AddGlOnly(this);
     }
     return true;
 }

@@ -1,6 +1,11 @@
-// Internal to compat/d3d8: textures keep every level in memory (so managed
-// textures survive anything) and copy it to a GL texture when a draw binds
-// them after a change.
+// Internal to compat/d3d8: textures keep every level in memory until a draw
+// first binds them and copies them to a GL texture; from then on GL alone
+// holds the pixels of a drawable texture, as a driver's own copy does. A
+// lock that may read them reads them back from GL, and that texture keeps
+// its copy in memory for good; a discarding lock writes into a block of its
+// own, which the next bind copies to GL. Before its GL context goes, the
+// device link reads back every texture that only GL holds, so textures
+// outlive their device.
 #pragma once
 
 #include <SDL_opengl.h>
@@ -44,9 +49,25 @@ public:
         UINT width = 0;
         UINT height = 0;
         UINT pitch = 0;
+        // Empty while GL alone holds the pixels.
         std::vector<uint8_t> bits;
         bool locked = false;
         bool readOnly = false;
+        // The part of bits written since the last copy to GL; empty when
+        // none.
+        RECT changed = {0, 0, 0, 0};
+        // Blocks written by discarding locks while GL alone holds the
+        // pixels, copied to GL at the next bind; a lock of this kind writes
+        // into the last one.
+        struct Block
+        {
+            RECT rect;
+            UINT pitch;
+            std::vector<uint8_t> bits;
+        };
+        std::vector<Block> blocks;
+        bool lockedBlock = false;
+        RECT lockedRect = {0, 0, 0, 0};
     };
 
     // Levels 0 makes the whole chain down to 1 by 1.
@@ -65,8 +86,15 @@ public:
     D3DFORMAT Format() const { return format_; }
     const DeviceLinkPtr& Link() const { return link_; }
     D3DPOOL Pool() const { return pool_; }
-    // Direct access for the stand-in itself (decoding, cursors): no lock.
-    LevelData& Level(UINT level) { return levels_[level]; }
+    // Direct access for the stand-in itself (decoding, cursors): no lock;
+    // the pixels are read back from GL first when it alone holds them.
+    LevelData& Level(UINT level);
+
+    // Whether the pixels live in GL alone.
+    bool InGlOnly() const { return glOnly_; }
+    // Brings the pixels back from GL into memory for good; false when the
+    // GL context is gone. The device link calls it before the context goes.
+    bool ReadBack();
 
     // Binds the GL texture to the active unit, copying changed levels first;
     // false for system-memory textures, which cannot be drawn.
@@ -82,8 +110,16 @@ private:
     D3DPOOL pool_;
     std::vector<LevelData> levels_;
     std::vector<std::unique_ptr<Surface8>> surfaces_;
+    // Copies what changed since the last bind to the bound GL texture.
+    void Upload();
+
     GLuint name_ = 0;
     bool dirty_ = true;
+    // GL holds every level at its size.
+    bool uploaded_ = false;
+    bool glOnly_ = false;
+    // A lock read the pixels back from GL: the copy in memory stays.
+    bool keepCopy_ = false;
 };
 
 // A texture that the stand-in made, or null for anything else.

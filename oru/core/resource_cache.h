@@ -43,6 +43,16 @@ public:
         released.swap(entries_);
     }
 
+    // Releases one entry, if there is one.
+    void Remove(const std::string& name)
+    {
+        auto found = entries_.find(name);
+        if (found == entries_.end())
+            return;
+        ptr<T> released = found->second;
+        entries_.erase(found);
+    }
+
     // Names on the never-keep list are loaded on every Get and not stored.
     void AddNeverKeep(const std::string& name) { never_keep_[name] = true; }
     bool IsNeverKeep(const std::string& name) const { return never_keep_.count(name) != 0; }

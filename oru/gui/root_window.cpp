@@ -103,9 +103,11 @@ void RootWindow::Clear()
     overlay.reset();
     core::Singleton<script::Engine>::Instance()->Reset();
     ClearChildren();
-    core::Singleton<render::TextureManager>::Instance()->Clear();
-    if (render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation())
-        renderer->CollectUnusedTextures();
+    if (!hold_textures_) {
+        core::Singleton<render::TextureManager>::Instance()->Clear();
+        if (render::IRender* renderer = core::Singleton<render::Render>::Instance()->GetImplementation())
+            renderer->CollectUnusedTextures();
+    }
     // The tree was replaced: an update pass under way must not walk on, also
     // when the load that follows fails.
     loaded = true;
@@ -159,6 +161,13 @@ void RootWindow::PopScreen()
     RestoreHandlers();
     hovered.reset();
     CallHandler("on_pop");
+}
+
+void RootWindow::DropSavedScreens()
+{
+    saved_children.clear();
+    saved_handlers.clear();
+    saved_files.clear();
 }
 
 // ---- the frame ----

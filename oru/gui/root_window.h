@@ -45,11 +45,23 @@ public:
     // Screens. A replacing load starts a new screen; an additive one puts the
     // file's windows over the current ones and takes the file's handlers.
     void LoadGui(const std::string& file, bool replace);
+    // Deletes every window, empties the texture cache and frees the page
+    // space no texture holds, unless textures are held.
     void Clear();
+    // While held, Clear keeps the texture cache and the page space, so a
+    // screen switch can take its loading screen down and build the next
+    // screen from the pictures it preloaded; the switch releases what its
+    // new screen does not use once that screen stands.
+    void HoldTextures(bool hold) { hold_textures_ = hold; }
+    bool HoldsTextures() const { return hold_textures_; }
     void PushScreenNames();
     void PopGui();
     void PushScreen();
     void PopScreen();
+    // Forgets every saved screen (windows, file lists, handler tables): a
+    // screen switch starts anew, and nothing can go back to screens saved
+    // before it.
+    void DropSavedScreens();
     // A gui file was loaded (or the tree cleared) during this frame.
     bool IsLoading() const override { return loaded; }
 
@@ -119,6 +131,7 @@ private:
     // release is sent as its release.
     std::array<bool, 256> key_clicked_{};
     int update_depth_ = 0;
+    bool hold_textures_ = false;
 };
 
 } // namespace gui

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "compat/d3d8/d3dx8.h"
 #include "oru/core/singleton.h"
 #include "oru/render/image.h"
 #include "oru/render/render.h"
@@ -32,40 +33,74 @@ BaseTextureD3D8::~BaseTextureD3D8()
 
 void BaseTextureD3D8::Blit(PageRect* rect, const Image& picture, int sx, int sy, unsigned width, unsigned height)
 {
-    // Level 0, locked whole; the rest of the page keeps its pixels.
-    IDirect3DSurface8* surface = nullptr;
+    if (rect == nullptr || texture_ == nullptr)
+        return;
+    // Only the rectangle is locked, discarding it: the rest of the page
+    // keeps its pixels, and the picture covers the rectangle.
+    const int left = std::max(int(rect->rect.left), 0), top = std::max(int(rect->rect.top), 0);
+    const int right = std::min(int(rect->rect.right), GetSide()), bottom = std::min(int(rect->rect.bottom), GetSide());
+    if (left >= right || top >= bottom)
+        return;
+    const RECT area = {left, top, right, bottom};
     D3DLOCKED_RECT locked{};
-    if (texture_ == nullptr || FAILED(texture_->GetSurfaceLevel(0, &surface))) {
+    if (FAILED(texture_->LockRect(0, &locked, &area, D3DLOCK_DISCARD))) {
         std::cerr << "Can't lock texture surface" << std::endl;
         return;
     }
-    if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_DISCARD))) {
-        surface->Release();
-        std::cerr << "Can't lock texture surface" << std::endl;
-        return;
-    }
-    // Row by row, kept inside the rectangle, the page and the picture.
-    if (rect != nullptr && sx >= 0 && sy >= 0 && picture.pixels.size() >= size_t(picture.width) * picture.height) {
-        const int left = int(rect->rect.left), top = int(rect->rect.top);
-        const int right = std::min({int(rect->rect.right), GetSide(), left + int(std::min(width, picture.width))});
-        const int bottom =
-            std::min({int(rect->rect.bottom), GetSide(), top + int(std::min(height, picture.height))});
-        for (int y = std::max(top, 0); y < bottom; ++y) {
-            const int py = y - top + sy;
+    // Row by row, kept inside the rectangle and the picture.
+    if (sx >= 0 && sy >= 0 && picture.pixels.size() >= size_t(picture.width) * picture.height) {
+        const int rectLeft = int(rect->rect.left), rectTop = int(rect->rect.top);
+        const int endX = std::min(right, rectLeft + int(std::min(width, picture.width)));
+        const int endY = std::min(bottom, rectTop + int(std::min(height, picture.height)));
+        for (int y = top; y < endY; ++y) {
+            const int py = y - rectTop + sy;
             if (py >= int(picture.height))
                 break;
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
-            for (int x = std::max(left, 0); x < right; ++x) {
-                const int px = x - left + sx;
-                if (px >= int(picture.width))
-                    break;
-                row[x] = picture.pixels[size_t(py) * picture.width + size_t(px)];
-            }
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y - top) * locked.Pitch);
+            const int px = left - rectLeft + sx;
+            if (px >= int(picture.width) || endX <= left)
+                continue;
+            const int count = std::min(endX - left, int(picture.width) - px);
+            std::memcpy(row, &picture.pixels[size_t(py) * picture.width + size_t(px)], size_t(count) * 4);
         }
     }
-    // Done with the surface.
-    surface->UnlockRect();
+    texture_->UnlockRect(0);
+}
+
+bool BaseTextureD3D8::Decode(PageRect* rect, const std::string& file)
+{
+    if (rect == nullptr || texture_ == nullptr)
+        return false;
+    const LONG left = LONG(rect->rect.left), top = LONG(rect->rect.top);
+    const LONG right = LONG(rect->rect.right), bottom = LONG(rect->rect.bottom);
+    if (left < 0 || top < 0 || right > GetSide() || bottom > GetSide() || right - left < 3 || bottom - top < 3)
+        return false;
+    IDirect3DSurface8* surface = nullptr;
+    if (FAILED(texture_->GetSurfaceLevel(0, &surface)))
+        return false;
+    const RECT inner = {left + 1, top + 1, right - 1, bottom - 1};
+    bool decoded = SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &inner, file.data(), UINT(file.size()),
+                                                            nullptr, D3DX_FILTER_NONE, 0, nullptr));
+    // The border: the rows above and below, the columns left and right.
+    const RECT border[4] = {{left, top, right, top + 1},
+                            {left, bottom - 1, right, bottom},
+                            {left, top + 1, left + 1, bottom - 1},
+                            {right - 1, top + 1, right, bottom - 1}};
+    for (const RECT& strip : border) {
+        if (!decoded)
+            break;
+        D3DLOCKED_RECT locked{};
+        if (FAILED(surface->LockRect(&locked, &strip, D3DLOCK_DISCARD))) {
+            decoded = false;
+            break;
+        }
+        for (LONG y = strip.top; y < strip.bottom; ++y)
+            std::memset(static_cast<uint8_t*>(locked.pBits) + size_t(y - strip.top) * locked.Pitch, 0,
+                        size_t(strip.right - strip.left) * 4);
+        surface->UnlockRect();
+    }
     surface->Release();
+    return decoded;
 }
 
 } // namespace render

@@ -2,6 +2,8 @@
 // device of the renderer installed in the render facade.
 #pragma once
 
+#include <string>
+
 #include "compat/d3d8/d3d8.h"
 #include "oru/render/base_texture.h"
 
@@ -16,6 +18,11 @@ public:
 
     using BaseTexture::Blit;
     void Blit(PageRect* rect, const Image& picture, int sx, int sy, unsigned width, unsigned height) override;
+
+    // Decodes a PNG or JPEG file straight into the rectangle, the picture
+    // inside its transparent border of one pixel; false when it cannot be
+    // decoded or the page has no texture.
+    bool Decode(PageRect* rect, const std::string& file);
 
     // Null when the device refused to make it.
     IDirect3DTexture8* GetTexture() const { return texture_; }

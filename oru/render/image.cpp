@@ -20,15 +20,17 @@ void Report(const char* line)
     std::cerr << line << std::endl;
 }
 
-// The byte test: a PNG signature, or the JFIF marker of a JPEG (other JPEG
-// variants are refused).
-bool LooksLikePicture(const std::string& data)
+} // namespace
+
+bool Image::LooksLikePicture(const std::string& data)
 {
     const auto at = [&](size_t i) { return static_cast<unsigned char>(data[i]); };
     if (data.size() >= 4 && at(0) == 0x89 && at(1) == 'P' && at(2) == 'N' && at(3) == 'G')
         return true;
     return data.size() >= 11 && at(6) == 'J' && at(7) == 'F' && at(8) == 'I' && at(9) == 'F' && at(10) == 0;
 }
+
+namespace {
 
 IDirect3DDevice8* Device()
 {
@@ -92,7 +94,14 @@ void Image::Load(const core::ptr<io::IStream>& stream)
     if (!stream || !stream->IsOpen())
         return;
     // An unreadable stream is no picture.
-    const std::string data = io::ReadAll(stream).value_or(std::string());
+    Load(io::ReadAll(stream).value_or(std::string()), stream->GetName());
+}
+
+void Image::Load(const std::string& data, const std::string& name)
+{
+    width = height = 0;
+    pixels.clear();
+    valid = false;
     if (!LooksLikePicture(data)) {
         Report("not png or jpg image");
         return;
@@ -108,7 +117,7 @@ void Image::Load(const core::ptr<io::IStream>& stream)
     if (std::uint64_t(header.Width) > std::uint64_t(RenderD3D8::kLargestPicture) ||
         std::uint64_t(header.Height) > std::uint64_t(RenderD3D8::kLargestPicture)) {
         Report("Error: picture too large");
-        core::GetLog().Printf("Picture %s of %u by %u refused: larger than %d by %d", stream->GetName().c_str(),
+        core::GetLog().Printf("Picture %s of %u by %u refused: larger than %d by %d", name.c_str(),
                               unsigned(header.Width), unsigned(header.Height), RenderD3D8::kLargestPicture,
                               RenderD3D8::kLargestPicture);
         return;

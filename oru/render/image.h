@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "oru/core/ptr.h"
@@ -29,6 +30,12 @@ public:
     // error). Pictures wider or taller than RenderD3D8::kLargestPicture are
     // refused from their header, before decoding.
     void Load(const core::ptr<io::IStream>& stream);
+    // The same from the file's bytes; the name is for the log.
+    void Load(const std::string& file, const std::string& name);
+
+    // The byte test: a PNG signature, or the JFIF marker of a JPEG (other
+    // JPEG variants are refused).
+    static bool LooksLikePicture(const std::string& file);
 
     void Fill(float r, float g, float b, float a);
     // Copies the w by h block at (sx, sy) of the source to (dx, dy) here,

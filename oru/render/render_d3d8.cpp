@@ -418,14 +418,55 @@ ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
 {
     if (!stream)
         return nullptr;
+    // A picture that fits a page goes from its file into its rectangle
+    // with one decode; larger ones, and what is no picture, through Image.
+    const std::string file =
+        stream->IsOpen() ? io::ReadAll(stream).value_or(std::string()) : std::string();
+    D3DXIMAGE_INFO header{};
+    if (device_ != nullptr && Image::LooksLikePicture(file)
+        && SUCCEEDED(D3DXGetImageInfoFromFileInMemory(file.data(), UINT(file.size()), &header))
+        && header.Width + 2 <= unsigned(kPageSide) && header.Height + 2 <= unsigned(kPageSide)) {
+        if (ITexture* texture = DecodeIntoPage(file, header.Width + 2, header.Height + 2)) {
+            core::GetLog().Printf("seems like texture file");
+            return texture;
+        }
+        std::cerr << "Error: D3DXCreateTextureFromFileInMemoryEx" << std::endl;
+        core::GetLog().Printf("not texture file");
+        return nullptr;
+    }
     Image picture;
-    picture.Load(stream);
+    if (stream->IsOpen())
+        picture.Load(file, stream->GetName());
     if (!picture.valid) {
         core::GetLog().Printf("not texture file");
         return nullptr;
     }
     core::GetLog().Printf("seems like texture file");
     return CreateTexture(picture);
+}
+
+ITexture* RenderD3D8::DecodeIntoPage(const std::string& file, unsigned width, unsigned height)
+{
+    BaseTextureD3D8* page = nullptr;
+    PageRect* rect = nullptr;
+    for (const auto& candidate : pages_)
+        if ((rect = candidate->Allocate(width, height)) != nullptr) {
+            page = candidate.get();
+            break;
+        }
+    if (rect == nullptr) {
+        pages_.push_back(std::make_unique<BaseTextureD3D8>(kPageSide));
+        page = pages_.back().get();
+        rect = page->Allocate(width, height);
+        if (rect == nullptr)
+            return nullptr;
+    }
+    if (!page->Decode(rect, file)) {
+        // No texture uses the rectangle: it goes at once.
+        page->Collect();
+        return nullptr;
+    }
+    return new ProxyTexture(page, rect);
 }
 
 int RenderD3D8::CollectUnusedTextures()

@@ -145,6 +145,9 @@ private:
     // The device in the current mode, with its rectangle buffer; false
     // (logged) when none could be made.
     bool OpenDevice(HWND window);
+    // Places a picture file of this size (its border included) in a page
+    // and decodes it there; null when it cannot be decoded.
+    ITexture* DecodeIntoPage(const std::string& file, unsigned width, unsigned height);
     bool CreateRectBuffer();
     void ReleaseRectBuffer();
     // The four clip planes around the clip rectangle, switched on.

@@ -2,6 +2,7 @@
 // logo, the splash screen again, and the shell commands.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -99,6 +100,40 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
         EXPECT_EQ(boardNow, row.board && !boardLoaded);
         boardLoaded = boardLoaded || row.board;
     }
+}
+
+// The pictures of the list reach the screen without a second decode; what
+// only the loading screen used goes once the screen stands.
+TEST_F(CommandsTest, TheScreenFindsThePreloadedPicturesAndTheLoadingScreensGo)
+{
+    folder.Put("data/gui/load.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="load.png"/></gui>)");
+    folder.Put("data/gui/shop.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="back.png"/>)"
+                                    R"(<image x="0" y="0" w="80" h="60" texture="own.png"/></gui>)");
+    folder.Put("data/preload_shop", "back.png\nlater.png");
+    test_support::LogCapture log;
+    RunCommand("preload_shop");
+    const auto& lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Loading texture back.png"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Loading texture load.png"), 1);
+    std::vector<std::string> cached;
+    for (const auto& entry : core::Singleton<render::TextureManager>::Instance()->GetEntries())
+        cached.push_back(entry.first);
+    EXPECT_EQ(cached, (std::vector<std::string>{"back.png", "later.png", "own.png"}));
+}
+
+// Windows a screen saved over itself (the main menu under its profile
+// screen) do not outlive a screen switch.
+TEST_F(CommandsTest, AScreenSwitchDropsTheSavedScreens)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    Screen("data/gui/main.xml", "main");
+    Screen("data/gui/shop.xml", "shop");
+    root->LoadGui("data/gui/main.xml", true);
+    root->PushScreen();
+    RunCommand("preload_shop");
+    root->PopScreen();
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/shop.xml"});
+    EXPECT_EQ(Only("eval:").back(), "eval:shop");
 }
 
 TEST_F(CommandsTest, ASwitchWithoutItsListStillEmptiesTheCachesAndShowsTheScreen)

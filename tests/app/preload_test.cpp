@@ -1,9 +1,14 @@
 // The preload list: entries split at line feeds only, the kind by the last
-// four characters, progress k/n with one frame per entry, and the lists
-// that are refused or missing.
+// four characters, progress k/n with the loading screen drawn at most once
+// per display refresh (the first and the last step always), the bound on
+// what its pictures may take, and the lists that are refused or missing.
+#include <cstdio>
+
 #include "oru/audio/sample_manager.h"
 #include "oru/core/context.h"
 #include "oru/gui/root_window.h"
+#include "oru/io/stream_io.h"
+#include "oru/render/i_texture.h"
 #include "oru/render/texture_manager.h"
 #include "oru/xml/xml_cache.h"
 #include "tests/app/app_fixture.h"
@@ -64,12 +69,110 @@ TEST_F(PreloadTest, EntriesAreUsedExactlyAsWrittenAndSortedByTheirLastFourCharac
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(progress.values[k], float(k) / 7.0f) << k;
     EXPECT_EQ(progress.values.back(), 1.0f);
-    // One drawn frame per entry; the loading screen and the overlay stay.
-    EXPECT_EQ(Only("begin").size(), 7u);
-    EXPECT_EQ(Only("end").size(), 7u);
+    // The clock stands still: the first and the last step are drawn, no
+    // other. The loading screen and the overlay stay.
+    EXPECT_EQ(Only("begin").size(), 2u);
+    EXPECT_EQ(Only("end").size(), 2u);
     EXPECT_EQ(Only("eval:"), (std::vector<std::string>{"eval:loading", "eval:overlay"}));
     EXPECT_EQ(core::Singleton<gui::RootWindow>::Instance()->GetLoadedFiles(),
               (std::vector<std::string>{"l.xml", "o.xml"}));
+}
+
+// Advances the test timer by a step each time a progress value is
+// published, as loading one resource takes time.
+class Stepper : public core::Observer
+{
+public:
+    Stepper(uint32_t* now, uint32_t step) : now_(now), step_(step)
+    {
+        core::Singleton<core::Context>::Instance()->AddListener("reload_progress", this);
+    }
+    ~Stepper() { core::Singleton<core::Context>::Instance()->RemoveListener("reload_progress", this); }
+    void Notify() override { *now_ += step_; }
+
+private:
+    uint32_t* now_;
+    uint32_t step_;
+};
+
+TEST_F(PreloadTest, TheLoadingScreenIsDrawnAtMostOncePerDisplayRefresh)
+{
+    struct Case
+    {
+        uint32_t step;
+        size_t frames;
+    };
+    // Six entries. Ten milliseconds an entry: steps 1, 3 and 5 are drawn,
+    // and the last; sixteen and more: every step; nothing: the first and
+    // the last.
+    for (const Case& c : {Case{10, 4}, Case{NxApp::kPreloadFrameMs, 6}, Case{40, 6}, Case{0, 2}}) {
+        SCOPED_TRACE(c.step);
+        folder.Put("data/preload_x", "a.png\nb.png\nc.png\nd.png\ne.png\nf.png");
+        journal.clear();
+        Stepper stepper(&now, c.step);
+        ProgressProbe progress;
+        app.Preload("x", "l.xml", "o.xml");
+        EXPECT_EQ(Only("begin").size(), c.frames);
+        EXPECT_EQ(Only("end").size(), c.frames);
+        EXPECT_EQ(progress.values.size(), 7u);
+    }
+}
+
+// Textures of the size their file names as "WIDTHxHEIGHT".
+class SizedTexture : public render::ITexture
+{
+public:
+    SizedTexture(int w, int h) : w_(w), h_(h) {}
+    int GetWidth() const override { return w_; }
+    int GetHeight() const override { return h_; }
+    float GetScaleU() const override { return 1.0f; }
+    float GetScaleV() const override { return 1.0f; }
+    void Lock(bool) override {}
+    void Unlock() override {}
+    uint32_t GetPixel(int, int) override { return 0; }
+    void SetPixel(int, int, const math::Color&) override {}
+    void SetPixelRaw(int, int, uint32_t) override {}
+    void Fill(const math::Color&) override {}
+
+private:
+    int w_;
+    int h_;
+};
+
+class SizedRender : public JournalRender
+{
+public:
+    using JournalRender::JournalRender;
+    render::ITexture* LoadTexture(const core::ptr<io::IStream>& stream) override
+    {
+        const std::string text = stream ? io::ReadAll(stream).value_or("") : "";
+        int w = 0, h = 0;
+        return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 ? new SizedTexture(w, h) : nullptr;
+    }
+};
+
+TEST_F(PreloadTest, WhatTheListsPicturesTakeIsBoundedWithALogLine)
+{
+    SizedRender sized(&journal);
+    core::Singleton<render::Render>::Instance()->SetImplementation(&sized);
+    // 64 MB each: the second passes the bound, the rest are left.
+    for (const char* name : {"big1.png", "big2.png", "big3.png"})
+        folder.Put(name, "4096x4096");
+    folder.Put("small.png", "16x16");
+    folder.Put("c.xml", "<c/>");
+    folder.Put("data/preload_x", "small.png\nbig1.png\nbig2.png\nbig3.png\nc.xml\nsmall2.png");
+    test_support::LogCapture log;
+    ProgressProbe progress;
+    app.Preload("x", "l.xml", "o.xml");
+    core::Singleton<render::Render>::Instance()->SetImplementation(&renderer);
+
+    EXPECT_TRUE(log.Contains("Warning: the pictures of preload list data/preload_x take more than 96 MB, the rest "
+                             "are not preloaded"));
+    EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"big1.png", "big2.png", "small.png"}));
+    auto documents = Names<core::XmlCache>();
+    EXPECT_NE(std::find(documents.begin(), documents.end(), "c.xml"), documents.end());
+    EXPECT_EQ(progress.values.back(), 1.0f);
+    core::Singleton<render::TextureManager>::Instance()->Clear();
 }
 
 TEST_F(PreloadTest, AnEmptyListIsOneEmptyEntry)

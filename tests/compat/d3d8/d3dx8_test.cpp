@@ -10,6 +10,9 @@ namespace {
 
 using test_support::PngKind;
 
+// What the texture holds around the rectangle, and the colour it is drawn with.
+constexpr D3DCOLOR kAround = 0xFF0000FF, kUntinted = 0xFFFFFFFF;
+
 uint32_t Pattern(int x, int y)
 {
     // Half-transparent red stays as it is: alpha is not multiplied in.
@@ -78,6 +81,44 @@ TEST_F(D3dxTest, ALargerTextureKeepsThePictureTopLeftAndTheColourKeyTurnsTranspa
     EXPECT_EQ(Pixel(texture, 3, 0), 0u);
     EXPECT_EQ(Pixel(texture, 0, 3), 0u);
     texture->Release();
+}
+
+// Into a rectangle of a texture, whether its pixels are still in memory or
+// in GL alone after a draw: the picture at the top left, transparent black
+// where the rectangle is larger, the rest of the texture as it was.
+TEST_F(D3dxTest, LoadsAPictureIntoARectangleOfASurface)
+{
+    const auto file = test_support::WritePng(PngKind::Rgba, 3, 2, Pattern);
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn);
+        IDirect3DTexture8* texture = MakeTexture(8, 8, [](UINT, UINT) -> DWORD { return kAround; });
+        if (drawn) {
+            device->SetTexture(0, texture);
+            FillRect(0, 0, 8, 8, kUntinted);
+        }
+        IDirect3DSurface8* surface = nullptr;
+        ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+        const RECT rect = {2, 2, 6, 5};
+        D3DXIMAGE_INFO info{};
+        EXPECT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &rect, file.data(), UINT(file.size()), nullptr,
+                                                  D3DX_FILTER_NONE, 0, &info),
+                  D3D_OK);
+        EXPECT_EQ(info.Width, 3u);
+        for (UINT y = 0; y < 8; ++y)
+            for (UINT x = 0; x < 8; ++x) {
+                DWORD expected = kAround;
+                if (x >= 2 && x < 6 && y >= 2 && y < 5)
+                    expected = x < 5 && y < 4 ? Pattern(int(x - 2), int(y - 2)) : 0u;
+                EXPECT_EQ(Pixel(texture, x, y), expected) << x << "," << y;
+            }
+        const std::vector<uint8_t> damaged(file.begin(), file.begin() + 40);
+        EXPECT_NE(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &rect, damaged.data(), UINT(damaged.size()),
+                                                  nullptr, D3DX_FILTER_NONE, 0, nullptr),
+                  D3D_OK);
+        surface->Release();
+        device->SetTexture(0, nullptr);
+        texture->Release();
+    }
 }
 
 TEST_F(D3dxTest, SixteenBitFormatsPackTheDecodedColour)

@@ -444,6 +444,47 @@ TEST_F(DeviceTest, ResourcesOutliveTheirDeviceAndWindow)
     EXPECT_EQ(vb->Release(), 0u);
 }
 
+// Once drawn, a texture's pixels live in GL: a discarding lock of a
+// rectangle reaches GL at the next draw and leaves the rest; other locks
+// read the pixels back.
+TEST_F(DeviceTest, ADrawnTextureTakesRectangleWritesAndReadsItsPixelsBack)
+{
+    IDirect3DTexture8* texture = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return kRed; });
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 2, 2, kWhite);
+    auto write = [&](const RECT& rect, DWORD flags, DWORD color) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, &rect, flags), D3D_OK);
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                std::memcpy(static_cast<BYTE*>(locked.pBits) + (y - rect.top) * locked.Pitch + 4 * (x - rect.left),
+                            &color, 4);
+        texture->UnlockRect(0);
+    };
+    write(RECT{1, 0, 2, 2}, D3DLOCK_DISCARD, kGreen);
+    FillRect(0, 0, 2, 2, kWhite);
+    std::vector<DWORD> shown = ReadBack();
+    EXPECT_EQ(shown[0], kRed);
+    EXPECT_EQ(shown[1], kGreen);
+    EXPECT_EQ(shown[800], kRed);
+    EXPECT_EQ(shown[801], kGreen);
+
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* row = static_cast<const DWORD*>(locked.pBits);
+    EXPECT_EQ(row[0], kRed);
+    EXPECT_EQ(row[1], kGreen);
+    texture->UnlockRect(0);
+
+    write(RECT{0, 0, 1, 1}, 0, kBlue);
+    FillRect(0, 0, 2, 2, kWhite);
+    shown = ReadBack();
+    EXPECT_EQ(shown[0], kBlue);
+    EXPECT_EQ(shown[1], kGreen);
+    EXPECT_EQ(shown[800], kRed);
+    texture->Release();
+}
+
 TEST_F(DeviceTest, LockingFollowsTheRulesAndTheFailureSwitch)
 {
     IDirect3DTexture8* texture = nullptr;
