@@ -64,9 +64,11 @@ def game_powerups_tutorial
   game_hint("tut.powerups")
 end
 
+# The button raises this only for a charged power-up.
 def game_powerup(kind)
   sound_play("click.ogg")
   PowerupSet.select(kind)
+  log("powerup #{kind}")
 end
 
 # Raised every frame while time is short: a tick and a blink about twice a

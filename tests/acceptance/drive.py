@@ -8,16 +8,24 @@ it with xdotool (pointer, clicks, typed keys through XTEST) and shoots the
 window with xwd. Every step waits for a condition with a timeout: a log
 line or a change on screen, never a fixed time. Every input waits until a
 frame of the game has read it before the next one goes out (see
-Game.send). Two sessions: a won first level with its jigsaw and a
-purchase, with the paths off it (Escape twice on the menu after Options, a
+Game.send). Three sessions: a won first level with its jigsaw and a
+purchase, with the paths off it (options changed, full screen on and off
+without a window manager, Escape twice on the menu after Options, a
 tooltip that must not outlive its screen, help, the gallery and a garden,
-the credits, a second profile added and deleted), and a level lost by time
-through a level set with a 5 s limit. Afterwards the player
-files are read with the game's own readers. Screenshots stay in the work
+the credits, a second profile added and deleted); the program started
+again for that player under a window manager (openbox), with a data
+folder that makes the next levels quick and power-ups charge at once (the
+options as set, full screen on and off with clicks at the controls'
+scaled places, the story going on at the saved level, the bought
+power-up used, a pause and a resume, two levels won in a row); and a
+level lost by time through a level set with a 5 s limit. Afterwards the
+player files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
+import copy
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -27,7 +35,8 @@ import xml.etree.ElementTree as ET
 
 # What the driver runs, with the Debian package that brings each one
 # (tools/install_deps.sh installs them all).
-PROGRAMS = {"xvfb-run": "xvfb", "Xvfb": "xvfb", "xauth": "xauth", "xdotool": "xdotool", "xwd": "x11-apps"}
+PROGRAMS = {"xvfb-run": "xvfb", "Xvfb": "xvfb", "xauth": "xauth", "xdotool": "xdotool", "xwd": "x11-apps",
+            "openbox": "openbox"}
 MODULES = {"PIL": "python3-pil"}
 
 
@@ -287,6 +296,74 @@ def alike(a, b, box, tolerance=12):
     return same / max(1, len(first))
 
 
+# Where the game's win, lose and pause panels stand once shown.
+PANEL_BOX = (180, 130, 620, 450)
+
+
+def panel_in_place(game, repo, texture, name):
+    """Waits until a panel that slides in from above stands at its place and
+    returns that screenshot. The panel is see-through inside, but its frame
+    lines are opaque: they are looked for, taken from the panel's own
+    picture, at exactly their rows in the box; one pixel higher or lower
+    matches at most five in six of them. Two shots a frame apart must
+    show it."""
+    left, top, right, bottom = PANEL_BOX
+    frame = Image.open(os.path.join(repo, texture)).convert("RGBA").resize((right - left, bottom - top),
+                                                                           Image.BILINEAR)
+    # The middle of the panel, clear of the rounded corners.
+    columns = range(60, right - left - 60, 4)
+    rows = [y for y in range(bottom - top)
+            if sum(frame.getpixel((x, y))[3] >= 250 for x in columns) >= 0.9 * len(columns)]
+    if not rows:
+        raise Failed(f"{texture} has no opaque frame lines to look for")
+    wanted = [((left + x, top + y), frame.getpixel((x, y))[:3]) for y in rows for x in columns]
+
+    def placed(image):
+        same = sum(1 for at, colour in wanted if max(abs(a - b) for a, b in zip(image.getpixel(at), colour)) <= 40)
+        if VERBOSE:
+            print(f"{time.monotonic() - STARTED:6.1f} {game.tag}: the {name} panel's frame {same / len(wanted):.2f}",
+                  flush=True)
+        return same >= 0.95 * len(wanted)
+
+    def standing():
+        if not placed(game.grab()):
+            return None
+        game.sync_frames()
+        image = game.grab()
+        return image if placed(image) else None
+    image = game.wait_for(standing, f"the {name} panel in place")
+    image.save(os.path.join(game.shots, f"{game.tag}_{name}_panel.png"))
+    return image
+
+
+class WindowManager:
+    """openbox on the run's display while a session needs one."""
+
+    def __init__(self, work):
+        ready = os.path.join(work, "openbox_ready")
+        if os.path.exists(ready):
+            os.remove(ready)
+        self.output = open(os.path.join(work, "openbox_output.txt"), "w")
+        # openbox runs the start-up command once it manages the display.
+        self.process = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {shlex.quote(ready)}"],
+                                        stdout=self.output, stderr=subprocess.STDOUT)
+        end = time.monotonic() + STEP_TIMEOUT
+        while not os.path.exists(ready):
+            if self.process.poll() is not None:
+                self.stop()
+                raise Failed("openbox ended as it started")
+            if time.monotonic() > end:
+                self.stop()
+                raise Failed("openbox did not start")
+            time.sleep(0.01)  # polling interval
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=60)
+        self.output.close()
+
+
 def tutorial_clicks(repo):
     """Cell centres of one ball in each preplaced group of the first level."""
     levels = ET.parse(os.path.join(repo, "data/levels.xml")).getroot()
@@ -399,6 +476,12 @@ def profile_to_main(game, name):
     game.wait_line(rf"^menu {name}$")
 
 
+# The options screen: its three volume sliders (28 high, 50 apart), and a
+# place off every control for the pointer.
+SLIDERS = (400, 180, 640, 308)
+OFF_CONTROLS = (760, 560)
+
+
 def win_session(binary, reader, repo, work, faults):
     stage = stage_folder(repo, work)
     home = os.path.join(work, "home_win")
@@ -421,6 +504,10 @@ def win_session(binary, reader, repo, work, faults):
         game.click(416, 348)
         game.wait_line(r"fullscreen 0")
         game.set_fullscreen(False)
+        # The options as set, to be seen again after a restart.
+        game.point_at(*OFF_CONTROLS)
+        options_shot = settled_grab(game, SLIDERS, "the options screen")
+        options_shot.save(os.path.join(shots, "win_options.png"))
         game.click(400, 469)
         game.wait_line(r"^menu Tess$")
         # After Options (which returns by a live-window pop) Escape opens the
@@ -526,6 +613,7 @@ def win_session(binary, reader, repo, work, faults):
         faults.append(f"playing_stat.csv: {rows}")
     elif rows[0].split(";")[4] != str(score):
         faults.append(f"the win reported score {score}, the statistics row stored {rows[0].split(';')[4]}")
+    return options_shot, volume
 
 
 def menu_paths(game):
@@ -568,6 +656,150 @@ def menu_paths(game):
     game.wait_line(r"^menu Tess$")
 
 
+def player_files(reader, folder, name):
+    """The player's stored options and the configuration's volume, read
+    with the game's own readers."""
+    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True).stdout
+    options = dict(re.findall(rf"^option {re.escape(name)} (\w+)=(.*)$", out, re.M))
+    options["config sfx_volume"] = re.search(r"^config sfx_volume=(.*)$", out, re.M).group(1)
+    return options
+
+
+def quick_data(repo, overlay):
+    """A data folder searched before the game's own (the configuration's
+    "localized_data"): levels 2 and 3 are the first level again, whose nine
+    plates lie under three groups on the bottom row, and every power-up
+    charges in a millisecond."""
+    shutil.rmtree(overlay, ignore_errors=True)
+    os.makedirs(os.path.join(overlay, "data"))
+    tree = ET.parse(os.path.join(repo, "data/levels.xml"))
+    levels = list(tree.getroot().iter("level"))
+    for level in levels[1:3]:
+        for child in list(level):
+            level.remove(child)
+        for child in levels[0]:
+            level.append(copy.deepcopy(child))
+    tree.write(os.path.join(overlay, "data/levels.xml"), encoding="windows-1252", xml_declaration=True)
+    powerups = open(os.path.join(repo, "data/powerups.xml"), encoding="windows-1252").read()
+    with open(os.path.join(overlay, "data/powerups.xml"), "w", encoding="windows-1252") as handle:
+        handle.write(re.sub(r'time="\d+"', 'time="1"', powerups))
+
+
+def skip_jigsaw(game):
+    game.wait_line(r"jigsaw (\S+) 6 5")
+    game.click(720, 573)
+    game.wait_line(r"screen map2")
+
+
+def again_session(binary, reader, repo, work, faults, options_before, volume):
+    """The program started again for the first session's player, under a
+    window manager: the options as they were set, full screen on and off
+    with clicks at the controls' scaled places, the story going on at the
+    saved level, the bought row sweep used in a level, a pause and a
+    resume, and two levels won in a row."""
+    home = os.path.join(work, "home_win")
+    folder = os.path.join(home, "Brinemark")
+    saved = int(player_files(reader, folder, "Tess")["max_level"])
+    overlay = os.path.join(work, "overlay_again")
+    quick_data(repo, overlay)
+    with open(os.path.join(folder, "config.cfg"), "a") as handle:
+        handle.write(f"\nlocalized_data = {overlay}/\n")
+    stage = stage_folder(repo, work)
+    manager = WindowManager(work)
+    try:
+        game = Game(binary, stage, home, work, "again")
+    except BaseException:
+        manager.stop()
+        raise
+    try:
+        game.wait_line(r"screen splash1")
+        game.click(400, 300)
+        game.wait_line(r"screen logo_loaded")
+        game.click(400, 423)
+        game.wait_line(r"^menu Tess$")
+        # The options screen shows the volumes set before the restart.
+        game.click(640, 299)
+        game.wait_line(r"screen options")
+        game.point_at(*OFF_CONTROLS)
+        options = settled_grab(game, SLIDERS, "the options screen")
+        options.save(os.path.join(work, "again_options.png"))
+        # Each slider on its own: a key out of place is a small part of all three.
+        rows = [(SLIDERS[0], top, SLIDERS[2], top + 28) for top in range(SLIDERS[1], SLIDERS[3], 50)]
+        if min(alike(options_before, options, row) for row in rows) < 0.95:
+            faults.append("the volume sliders after the restart are not where they were set: "
+                          + ", ".join(f"{alike(options_before, options, row):.2f}" for row in rows) + " alike")
+        # Full screen under the window manager: the picture fills the
+        # display, and the controls answer where they are drawn.
+        game.click(416, 348)
+        game.wait_line(r"fullscreen 1")
+        game.set_fullscreen(True)
+        game.point_at(*OFF_CONTROLS)
+        full = game.shot("fullscreen")
+        width, height = full.size
+        scaled = full.resize((800, 600), Image.BILINEAR)
+        if (width, height) == (800, 600) or alike(options, scaled, (130, 80, 670, 520)) < 0.8:
+            faults.append(f"full screen ({width}x{height}) does not show the options screen filling the display "
+                          f"({alike(options, scaled, (130, 80, 670, 520)):.2f} alike)")
+        game.click(400, 469)
+        game.wait_line(r"^menu Tess$")
+        game.click(640, 299)
+        game.wait_line(r"screen options")
+        game.click(416, 348)
+        game.wait_line(r"fullscreen 0")
+        game.set_fullscreen(False)
+        game.click(400, 469)
+        game.wait_line(r"^menu Tess$")
+        # The story goes on at the level after the last one won.
+        game.click(640, 83)
+        game.wait_line(r"screen map2")
+        shown = int(game.wait_line(r"map level (\d+)").group(1))
+        if shown != saved + 1:
+            faults.append(f"after the restart the map offers level {shown}, the player has won {saved}")
+        game.click(630, 433)
+        game.wait_line(rf"level_id {saved + 1}")
+        # The row sweep bought in the first session, charged at once: one
+        # click on the bottom row clears the plates of all three groups,
+        # which a plain click on one group never does.
+        game.click(176, 572)
+        game.wait_line(r"^powerup remove_row$")
+        clicks = tutorial_clicks(repo)
+        game.click(*clicks[0])
+        game.wait_line(r"on_win \d+")
+        game.shot("swept")
+        skip_jigsaw(game)
+        game.wait_line(rf"map level {saved + 2}")
+        game.click(630, 433)
+        game.wait_line(rf"level_id {saved + 2}")
+        # Escape pauses the level and Escape again goes on with it: the
+        # board takes the clicks that win it.
+        game.press("Escape", 27)
+        panel_in_place(game, repo, "data/gfx/ui/panel_dialog.png", "pause")
+        game.press("Escape", 27)
+        for x, y in clicks:
+            game.click(x, y)
+        game.wait_line(r"on_win \d+")
+        skip_jigsaw(game)
+        game.wait_line(rf"map level {saved + 3}")
+        game.click(80, 565)
+        game.wait_line(r"screen main")
+        if game.click_to_quit(640, 515) != 0:
+            faults.append("again session: exit status")
+        check_log(game, faults)
+        if any("without a window manager" in line for line in game.lines()):
+            faults.append("again session: full screen found no window manager")
+    finally:
+        game.kill()
+        manager.stop()
+    stored = player_files(reader, folder, "Tess")
+    if stored.get("max_level") != str(saved + 2):
+        faults.append(f"after two more wins max_level {stored.get('max_level')}")
+    if abs(float(stored["config sfx_volume"] or -1) - volume) > 0.011:
+        faults.append(f"after the restart config.cfg sfx_volume {stored['config sfx_volume']}, set {volume}")
+    rows = statistics_rows(folder)
+    if len(rows) != 3 or not all(row.startswith("Tess;") and row.split(";")[6] == "true" for row in rows):
+        faults.append(f"again session playing_stat.csv: {rows}")
+
+
 def statistics_rows(folder):
     """The rows of playing_stat.csv under its header line."""
     path = os.path.join(folder, "playing_stat.csv")
@@ -603,20 +835,11 @@ def lose_session(binary, repo, work, faults):
         game.click(630, 433)
         game.wait_line(r"level_id 1")
         game.wait_line(r"on_lose")
-        # The panel slides in: its button answers once it is there.
-        settled_grab(game, (180, 130, 620, 450), "the lose panel in place").save(
-            os.path.join(work, "lose_panel.png"))
-        # The settled box can be still before the panel has slid into it;
-        # a click that found no button is answered by nothing, so it is sent
-        # again once the panel has had time to arrive.
-        for attempt in range(5):
-            game.click(530, 399)
-            try:
-                game.wait_line(r"screen map2", timeout=15)
-                break
-            except Failed:
-                if attempt == 4:
-                    raise
+        # The panel slides in from above: its buttons are where they are
+        # drawn once it stands at its place.
+        panel_in_place(game, repo, "data/gfx/ui/panel_lose.png", "lose")
+        game.click(530, 399)
+        game.wait_line(r"screen map2")
         game.click(80, 565)
         game.wait_line(r"screen main")
         if game.click_to_quit(640, 515) != 0:
@@ -648,7 +871,8 @@ def main(argv):
     faults = []
     started = time.monotonic()
     try:
-        win_session(binary, reader, repo, work, faults)
+        options, volume = win_session(binary, reader, repo, work, faults)
+        again_session(binary, reader, repo, work, faults, options, volume)
         lose_session(binary, repo, work, faults)
     except Failed as failure:
         faults.append(str(failure))
