@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -233,62 +232,55 @@ int Run(render::RenderD3D8* renderer)
         return 1;
     }
 
-    core::Clock* clock = core::Singleton<core::Clock>::Instance();
     effects::EffectLayer* layer = effects::EffectLayer::Instance();
-    using Steady = std::chrono::steady_clock;
-    auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::vector<double> frameTimes, updateTimes, drawTimes, rawTimes, floorTimes;
+    std::vector<double> rawTimes, floorTimes;
     std::unique_ptr<SameFrame> raw;
     std::vector<compat_d3d8_RecordedDraw> recorded;
     SDL_Window* window = nullptr;
-    for (int frame = 0; frame < kWarmUp + kFrames; ++frame) {
-        gTime += kFrameMs;
-        clock->Update();
-        const auto t0 = Steady::now();
+    bench::Scene scene;
+    scene.update = [&](int frame) {
         if (frame % kClickEvery == kClickEvery - 1)
             game->HandleEvent(gui::Event(gui::Event::MouseDown, 0, GroupPoint(game->GetBoard())));
         root->Update();
         layer->Update();
-        const auto t1 = Steady::now();
+        // The last warm-up frame's draws are the reference's.
         if (frame == kWarmUp - 1)
             compat_d3d8_TestRecordDraws(&recorded);
-        renderer->BeginFrame();
-        renderer->Clear();
-        renderer->SetBlendMode(1);
+    };
+    scene.draw = [&] {
         root->Draw();
         layer->Draw();
-        renderer->EndFrame();
-        glFinish();
-        const auto t2 = Steady::now();
+    };
+    scene.after = [&](int frame) {
         if (frame == kWarmUp - 1) {
             compat_d3d8_TestRecordDraws(nullptr);
             // The device's context is current from the first frame on.
             window = SDL_GL_GetCurrentWindow();
             raw = std::make_unique<SameFrame>(std::move(recorded));
         }
-        if (frame >= kWarmUp) {
-            frameTimes.push_back(ms(t2 - t0));
-            updateTimes.push_back(ms(t1 - t0));
-            drawTimes.push_back(ms(t2 - t1));
-            const auto r0 = Steady::now();
-            raw->Frame(window);
-            rawTimes.push_back(ms(Steady::now() - r0));
-            const auto f0 = Steady::now();
-            FloorFrame(window, raw->Page());
-            floorTimes.push_back(ms(Steady::now() - f0));
-        }
-    }
+        if (frame < kWarmUp)
+            return;
+        const auto r0 = bench::Steady::now();
+        raw->Frame(window);
+        rawTimes.push_back(bench::Ms(r0, bench::Steady::now()));
+        const auto f0 = bench::Steady::now();
+        FloorFrame(window, raw->Page());
+        floorTimes.push_back(bench::Ms(f0, bench::Steady::now()));
+    };
+    const bench::PlayedFrames times = bench::PlayScene(*renderer, gTime, kFrameMs, kWarmUp, kFrames, scene);
+
     const char* threads = std::getenv("LP_NUM_THREADS");
-    const double median = bench::Percentile(frameTimes, 0.5), update = bench::Percentile(updateTimes, 0.5),
-                 draw = bench::Percentile(drawTimes, 0.5), batch = bench::Median(rawTimes);
+    const double median = bench::Percentile(times.frame, 0.5), update = bench::Percentile(times.update, 0.5),
+                 draw = bench::Percentile(times.draw, 0.5), batch = bench::Median(rawTimes);
     std::printf("game_screen: median %.3f ms, p95 %.3f ms (llvmpipe threads %s, %s)\n", median,
-                bench::Percentile(frameTimes, 0.95), threads != nullptr ? threads : "default",
+                bench::Percentile(times.frame, 0.95), threads != nullptr ? threads : "default",
                 gRealData ? "the shipped game screen" : "the benchmark's own screen");
     std::printf("game_screen: update median %.3f ms (%.0f%%), draw median %.3f ms (%.0f%%); score %u\n", update,
                 100.0 * update / (update + draw), draw, 100.0 * draw / (update + draw), game->GetBoard().score);
-    std::printf("game_screen: engine %.3f ms, the same %d quads in plain OpenGL (%zu draws, the same pages, filters "
-                "and blending) %.3f ms, ratio %.2f\n",
-                median, raw->Quads(), raw->Draws(), batch, median / batch);
+    // The reference only draws: it is held against the engine's drawing.
+    std::printf("game_screen: engine draw %.3f ms, the same %d quads in plain OpenGL (%zu draws, the same pages, "
+                "filters and blending) %.3f ms, ratio %.2f\n",
+                draw, raw->Quads(), raw->Draws(), batch, draw / batch);
     std::printf("game_screen: floor, one full-screen quad from a page %.3f ms\n", bench::Median(floorTimes));
     raw.reset();
     return 0;

@@ -144,7 +144,8 @@ std::vector<::Window> TopLevelWindows(Display* display)
     return out;
 }
 
-// One 32-bit value of the window's property, or false without one.
+// The one 32-bit value of the window's property of that type (a number, a
+// window, a state), or false without one.
 bool CardinalProperty(Display* display, ::Window window, const char* name, Atom kind, unsigned long* value)
 {
     Atom property = XInternAtom(display, name, True);
@@ -209,23 +210,12 @@ bool WasShown(Display* display, ::Window window)
     return wmState != 0 && CardinalProperty(display, window, "WM_STATE", wmState, &state) && state == IconicState;
 }
 
-// A window manager that follows the common conventions is running.
+// A window manager that follows the common conventions is running: the
+// root names the window it keeps for that.
 bool ManagerRunning(Display* display)
 {
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == 0)
-        return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                      &format, &count, &after, &data) == Success &&
-                   data != nullptr && count == 1;
-    if (data != nullptr)
-        XFree(data);
-    return running;
+    unsigned long check = 0;
+    return CardinalProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check);
 }
 
 // Whether any X error came while the callback ran (a window that went away).
