@@ -2,6 +2,7 @@
 // the real timer, and closing the window ends the loop.
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "compat/win32/test_switches.h"
@@ -18,6 +19,10 @@ TEST(PlatformWin32X11, OpensItsWindowRunsFramesAndClosing)
 {
     ASSERT_TRUE(kOnX11);
     compat_win32_TestReset();
+    // A failure ends the test with its reason instead of waiting on a box
+    // that nobody will close.
+    compat_win32_TestSetMessageBoxHook(
+        [](const std::string& text, const std::string& caption) { ADD_FAILURE() << caption << ": " << text; });
     core::Singleton<platform::Platform>::Destroy();
     auto* platform = new platform::PlatformWin32;
     core::Singleton<platform::Platform>::Instance()->SetImplementation(platform);
