@@ -8,6 +8,13 @@ FUZZ_TIME ?= 60
 FUZZ_JOBS ?= 4
 FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
+# Line tables and function names: enough for the sanitizers' stack traces
+# and a debugger's backtrace, at a good part less compile and link time
+# than full debug information. `make test` and `make play` share the
+# release build, so both configure it with the same flags.
+DEBUG_INFO ?= -g1
+RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG"
 
 .PHONY: test deps build asan fuzz play clean data
 
@@ -20,11 +27,12 @@ deps:
 	@bash tools/install_deps.sh
 
 build:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(RELEASE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORU_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" \
+	  -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" -DORU_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
 	cd $(ASAN_BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
@@ -44,7 +52,7 @@ data:
 # Builds the program and the pak tool, stages them with the packed data in
 # $(BUILD)/stage and starts the game there.
 play: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(RELEASE_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS) --target saltglass pak
 	@bash tools/play.sh $(BUILD)
 
