@@ -82,6 +82,60 @@ set(ORU_TEST_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
 
+# The compile options and definitions a target takes from the libraries it
+# links, gathered through their interfaces (links marked LINK_ONLY carry
+# none), as one sorted list.
+function(oru_usage_flags out)
+  set(queue ${ARGN})
+  set(seen)
+  set(flags)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(property INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS)
+      get_target_property(values ${item} ${property})
+      if(values)
+        foreach(value ${values})
+          list(APPEND flags "${property}=${value}")
+        endforeach()
+      endif()
+    endforeach()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  set(${out} "${flags}" PARENT_SCOPE)
+endfunction()
+
+# oru_test_pch(target LIBS ...): the test framework's precompiled header for
+# a test binary. Building it takes longer than compiling most binaries' own
+# tests, so binaries that compile with the same flags share one, built by a
+# holder target of that set of flags. The compiler takes a precompiled
+# header only where the macros it saw are defined alike (the -Winvalid-pch
+# warning is an error here), hence one holder per set of flags the linked
+# libraries bring (SDL's, the threads' and none are the usual ones).
+set(ORU_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
+function(oru_test_pch target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  oru_usage_flags(flags ${ARG_LIBS})
+  string(SHA1 key "${flags}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(holder oru_test_pch_${key})
+  if(NOT TARGET ${holder})
+    add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch_holder.cpp)
+    target_compile_options(${holder} PRIVATE ${ORU_WARNINGS} -O0)
+    target_precompile_headers(${holder} PRIVATE ${ORU_TEST_PCH_HEADERS})
+    target_link_libraries(${holder} PRIVATE ${ARG_LIBS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
 # oru_test_folder(folder LIBS ... [NO_SANITIZE]): one test binary for every
 # *_test.cpp in tests/<folder>; files named *_x11_test.cpp go into a second
 # binary labelled x11, run under a real X server. NO_SANITIZE keeps the
@@ -112,13 +166,14 @@ function(oru_test_folder folder)
     endif()
     add_executable(${target} ${${kind}})
     # Test sources are many and small: no optimiser, the test framework
-    # parsed once per binary and each binary's files compiled as one unit
-    # keep the suite's build short on two cores. Helpers in a test file's
-    # anonymous namespace therefore need names of their own in that binary.
+    # parsed once for all binaries of like flags and each binary's files
+    # compiled as one unit keep the suite's build short on two cores.
+    # Helpers in a test file's anonymous namespace therefore need names of
+    # their own in that binary.
     target_compile_options(${target} PRIVATE ${ORU_WARNINGS} -O0)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory>)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
+    oru_test_pch(${target} LIBS ${ARG_LIBS} oru_test_main GTest::gtest GTest::gmock)
     # gtest_discover_tests hands each list element of a property on as an
     # argument of its own, so an ENVIRONMENT list keeps only its first
     # variable: the variables are set by running each test through env.
