@@ -69,6 +69,8 @@ public:
 
     // Loads the resources every board shares, once per process.
     static void Preload();
+    // Whether Preload has loaded them in this process.
+    static bool Preloaded();
     // The shared resources (empty ones before Preload).
     static const BoardResources& Resources();
 

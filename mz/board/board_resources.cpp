@@ -135,6 +135,8 @@ void Board::Preload()
     static_cast<BoardResources&>(*core::Singleton<LoadedResources>::Instance()) = std::move(loaded);
 }
 
+bool Board::Preloaded() { return resourcesLoaded; }
+
 const BoardResources& Board::Resources()
 {
     // Before Preload the service is not made yet: it must come after the

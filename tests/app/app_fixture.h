@@ -8,18 +8,37 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/nx_app.h"
 #include "compat/win32/test_switches.h"
 #include "compat/win32/windows.h"
+#include "oru/audio/device.h"
+#include "oru/audio/sample_manager.h"
 #include "oru/core/clock.h"
+#include "oru/core/context.h"
 #include "oru/core/functor_registry.h"
+#include "oru/effects/effect_layer.h"
+#include "oru/gui/root_window.h"
+#include "oru/gui/style_cache.h"
+#include "oru/input/keyboard.h"
+#include "oru/input/mouse.h"
+#include "oru/io/loader.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
+#include "oru/render/font_manager.h"
 #include "oru/render/render.h"
+#include "oru/render/texture_manager.h"
 #include "oru/script/engine.h"
+#include "oru/xml/localization.h"
+#include "oru/xml/xml_cache.h"
+#include "settings/config.h"
+#include "settings/level_set.h"
+#include "settings/powerup_set.h"
+#include "settings/powerup_table.h"
+#include "settings/users.h"
 #include "tests/oru/gui/gui_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/win32_platform.h"
@@ -33,7 +52,12 @@ class JournalRender : public test_support::NullRender
 public:
     explicit JournalRender(Journal* journal) : journal_(journal) {}
     void BeginFrame() override { journal_->push_back("begin"); }
-    void EndFrame() override { journal_->push_back("end"); }
+    void EndFrame() override
+    {
+        journal_->push_back("end");
+        if (onEndFrame)
+            onEndFrame();
+    }
     void SetVirtualSize(float w, float h) override
     {
         journal_->push_back("virtual " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
@@ -43,6 +67,8 @@ public:
         journal_->push_back("tile " + std::to_string(int(r.left)) + "," + std::to_string(int(r.top)) + " " +
                             std::to_string(int(r.right - r.left)) + "x" + std::to_string(int(r.bottom - r.top)));
     }
+
+    std::function<void()> onEndFrame;
 
 private:
     Journal* journal_;
@@ -87,6 +113,7 @@ class AppTest : public test_support::Win32Fixture
 protected:
     void SetUp() override
     {
+        ForgetServices();
         setenv("XDG_DATA_HOME", (folder.Path() / "xdg").c_str(), 1);
         InstallPlatform(&renderer);
         core::Singleton<script::Engine>::Instance()->SetImplementation(&engine);
@@ -97,6 +124,37 @@ protected:
     {
         core::Singleton<script::Engine>::Instance()->SetImplementation(nullptr);
         UninstallPlatform();
+    }
+
+    // The services the application brings up live on in the process after
+    // a test: cached screen files and pictures of a scratch folder since
+    // deleted, commands bound to an application object since destroyed.
+    // Each test starts from none of them, whatever ran before it.
+    static void ForgetServices()
+    {
+        core::Singleton<gui::RootWindow>::Destroy();
+        core::Singleton<effects::EffectLayer>::Destroy();
+        core::Singleton<gui::StyleCache>::Destroy();
+        core::Singleton<render::FontManager>::Destroy();
+        core::Singleton<render::TextureManager>::Destroy();
+        core::Singleton<audio::SampleManager>::Destroy();
+        core::Singleton<audio::Device>::Destroy();
+        core::Singleton<core::XmlCache>::Destroy();
+        core::Singleton<gui::Localization>::Destroy();
+        core::Singleton<core::Context>::Destroy();
+        core::Singleton<LevelSet>::Destroy();
+        core::Singleton<PowerupTable>::Destroy();
+        core::Singleton<PowerupSet>::Destroy();
+        core::Singleton<Users>::Destroy();
+        core::Singleton<Config>::Destroy();
+        core::Singleton<io::Loader>::Destroy();
+        core::Singleton<input::Mouse>::Destroy();
+        core::Singleton<input::Keyboard>::Destroy();
+        core::Singleton<core::FunctorRegistry>::Destroy();
+        core::Singleton<core::Clock>::Destroy();
+        // The facade alone (its level of detail, say): the renderer behind it
+        // is the test's and was taken out at the last test's end.
+        core::Singleton<render::Render>::Destroy();
     }
 
     // The lines of the journal that start with the prefix, in order.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "mz/board/board.h"
 #include "oru/audio/sample_manager.h"
 #include "oru/gui/root_window.h"
 #include "oru/render/texture_manager.h"
@@ -79,7 +80,8 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
         {"preload_main", "main", "data/gui/main.xml", true},
         {"preload_game", "game", "data/gui/game.xml", true},
     };
-    bool boardLoaded = false;
+    // Another test in this process may have loaded them already.
+    bool boardLoaded = mz::Board::Preloaded();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         folder.Put(std::string("data/preload_") + row.list, std::string(row.list) + ".png");

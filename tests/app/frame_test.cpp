@@ -31,7 +31,15 @@ protected:
             if (frames >= maxFrames)
                 app.Exit();
         };
+        // A screen that never runs its update handler ends the loop too, a
+        // few frames later, and fails the test instead of hanging it.
+        int drawn = 0;
+        renderer.onEndFrame = [this, &drawn, maxFrames] {
+            if (++drawn > maxFrames + 10)
+                app.Exit();
+        };
         core::Singleton<platform::Platform>::Instance()->Run(&app);
+        renderer.onEndFrame = nullptr;
     }
 
     void Post(UINT message, WPARAM wParam = 0)
