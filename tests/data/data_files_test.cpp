@@ -110,6 +110,9 @@ protected:
     {
         previous = fs::current_path();
         fs::current_path(ORU_SOURCE_DIR);
+        // A test before this one in the process may have loaded through the
+        // caches without a device, which they remember as failures.
+        ForgetCaches();
         RenderTest::SetUp();
         SetTime(1000);
         effects::RegisterEffects();
@@ -120,15 +123,20 @@ protected:
 
     void TearDown() override
     {
+        ForgetCaches();
+        core::SetRealTimeSource({});
+        core::Singleton<core::Clock>::Destroy();
+        RenderTest::TearDown();
+        fs::current_path(previous);
+    }
+
+    static void ForgetCaches()
+    {
         core::Singleton<render::FontManager>::Destroy();
         core::Singleton<render::TextureManager>::Destroy();
         core::Singleton<core::XmlCache>::Destroy();
         core::Singleton<gui::Localization>::Destroy();
         core::Singleton<io::Loader>::Destroy();
-        core::SetRealTimeSource({});
-        core::Singleton<core::Clock>::Destroy();
-        RenderTest::TearDown();
-        fs::current_path(previous);
     }
 
     static core::ptr<render::ITexture> Texture(const std::string& name)

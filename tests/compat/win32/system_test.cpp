@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "compat/win32/mmsystem.h"
@@ -49,6 +50,8 @@ TEST_F(SystemTest, AppDataIsTheXdgDataFolderCreatedWithItsParents)
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
     std::string root = ::testing::TempDir() + "win32_appdata_" + std::to_string(getpid());
+    // Left by an earlier run of this test in the process, when repeated.
+    std::filesystem::remove_all(root);
     setenv("XDG_DATA_HOME", (root + "/deep/share").c_str(), 1);
     char path[MAX_PATH];
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
@@ -68,6 +71,7 @@ TEST_F(SystemTest, AppDataIsTheXdgDataFolderCreatedWithItsParents)
     EXPECT_TRUE(CreateDirectoryA((root + "\\made").c_str(), nullptr));
     EXPECT_TRUE(IsFolder(root + "/made"));
     EXPECT_FALSE(CreateDirectoryA((root + "/made").c_str(), nullptr));  // exists already
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SystemTest, VersionAndMemoryDescribeTheRunningSystem)

@@ -174,6 +174,8 @@ TEST(Context, EverySetNotifiesEveryListenerAlsoWithoutChange)
 
 TEST(ContextLink, BindingCreatesTheNameAndNotifiesTheLinksBefore)
 {
+    // The name must not exist yet, whatever ran before in the process.
+    core::Singleton<core::Context>::Destroy();
     RecordingLink first("ctx_bind");
     EXPECT_TRUE(first.IsBound());
     EXPECT_EQ(first.GetValue().GetType(), Value::UNSET);

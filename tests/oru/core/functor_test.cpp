@@ -20,6 +20,15 @@ core::FunctorRegistry* Registry()
     return core::Singleton<core::FunctorRegistry>::Instance();
 }
 
+// The registry empty for one test, and emptied again when the test ends: its
+// functors point into the test's own journals and flags, which must not be
+// reached once the test is over (by a later test of the same name, or at
+// exit).
+struct FreshRegistry {
+    FreshRegistry() { core::Singleton<core::FunctorRegistry>::Destroy(); }
+    ~FreshRegistry() { core::Singleton<core::FunctorRegistry>::Destroy(); }
+};
+
 // Appends its name to a journal when called and marks its deletion.
 class Recorder : public core::Functor {
 public:
@@ -55,6 +64,7 @@ std::unique_ptr<core::Functor> RefusingFactory(const std::string&)
 
 TEST(FunctorRegistry, FactoryGetsTheTextBetweenTheFirstParentheses)
 {
+    FreshRegistry fresh;
     Registry()->RegisterFactory("fr_factory", &RecordingFactory);
     struct Case {
         const char* expression;
@@ -75,6 +85,7 @@ TEST(FunctorRegistry, FactoryGetsTheTextBetweenTheFirstParentheses)
 
 TEST(FunctorRegistry, SharedFunctorIsHandedOutItselfAndIgnoresTheArgument)
 {
+    FreshRegistry fresh;
     std::vector<std::string> journal;
     core::ptr<core::Functor> shared(new Recorder("shared", &journal));
     Registry()->Register("fr_shared", shared);
@@ -88,6 +99,7 @@ TEST(FunctorRegistry, SharedFunctorIsHandedOutItselfAndIgnoresTheArgument)
 
 TEST(FunctorRegistry, PiecesMakeAChainThatWarnsAboutEmptyEntriesAndGoesOn)
 {
+    FreshRegistry fresh;
     std::vector<std::string> journal;
     Registry()->Register("fr_a", core::ptr<core::Functor>(new Recorder("a", &journal)));
     Registry()->Register("fr_b", core::ptr<core::Functor>(new Recorder("b", &journal)));
@@ -134,6 +146,7 @@ TEST(FunctorRegistry, PiecesMakeAChainThatWarnsAboutEmptyEntriesAndGoesOn)
 
 TEST(FunctorRegistry, FactoryWinsOverSharedFunctorAndMayRefuse)
 {
+    FreshRegistry fresh;
     std::vector<std::string> journal;
     core::ptr<core::Functor> shared(new Recorder("shared", &journal));
     Registry()->Register("fr_both", shared);
@@ -149,6 +162,7 @@ TEST(FunctorRegistry, FactoryWinsOverSharedFunctorAndMayRefuse)
 
 TEST(FunctorRegistry, ReplacingASharedFunctorReleasesTheOldOne)
 {
+    FreshRegistry fresh;
     std::vector<std::string> journal;
     bool first_deleted = false, second_deleted = false;
     Registry()->Register("fr_replaced",

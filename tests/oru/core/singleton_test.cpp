@@ -40,6 +40,8 @@ struct Flaky
 
 TEST(Singleton, AThrowingConstructorStoresNothingAndTheNextCallRetries)
 {
+    core::Singleton<Flaky>::Destroy();
+    Flaky::attempts = 0;
     EXPECT_THROW(core::Singleton<Flaky>::Instance(), std::runtime_error);
     EXPECT_FALSE(core::Singleton<Flaky>::Exists());
     Flaky* made = core::Singleton<Flaky>::Instance();
@@ -83,6 +85,9 @@ struct Third
 
 TEST(SingletonDeathTest, ServicesAreDestroyedAtExitInReverseOrderOfCreation)
 {
+    // The exit runs every service made so far in this process: the child
+    // starts the program afresh, so that only the test's own are there.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             core::Singleton<First>::Instance();
@@ -110,6 +115,9 @@ struct UsesLateOnExit
 
 TEST(SingletonDeathTest, AServiceUsedAfterItsDestructionIsMadeAnew)
 {
+    // The exit runs every service made so far in this process: the child
+    // starts the program afresh, so that only the test's own are there.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             core::Singleton<UsesLateOnExit>::Instance();

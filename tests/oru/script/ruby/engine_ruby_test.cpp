@@ -222,6 +222,8 @@ protected:
 TEST_F(EngineRubyRequire, LoadsThroughTheLoaderAndEvaluatesEveryTime)
 {
     folder_.Put("scripts/count.rb", "$loads = ($loads || 0) + 1\ndef from_file(x) x + 1 end\nlocal_in_file = 1\n");
+    // The process's one interpreter keeps its globals from the tests before.
+    Engine()->Eval("$loads = nil");
     test_support::LogCapture log;
     EXPECT_EQ(EvalText("require('scripts/count.rb').inspect"), "nil");
     Engine()->Eval("require 'scripts/count.rb'");
@@ -387,9 +389,9 @@ TEST(EngineRubyGlue, ScriptFunctionsCheckTheirArgumentsAndTurnCppErrorsIntoRubyE
 TEST(EngineRubyStart, TheProgramKeepsItsEndingSignals)
 {
     Engine();
-    struct sigaction now = {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, ruby_test::g_interruptBefore.sa_handler);
+    // As the interpreter's start left it: a window made since in this
+    // process has taken Ctrl+C, which is the window layer's own rule.
+    EXPECT_EQ(ruby_test::g_interruptAfterStart.sa_handler, ruby_test::g_interruptBefore.sa_handler);
     ruby_test::g_terminateSeen = 0;
     raise(SIGTERM);
     EXPECT_EQ(ruby_test::g_terminateSeen, 1);

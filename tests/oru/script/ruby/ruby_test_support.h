@@ -15,8 +15,9 @@ namespace ruby_test {
 // SIGTERM raised by a test lands here when the program's own handler
 // survived the interpreter's start.
 inline volatile sig_atomic_t g_terminateSeen = 0;
-// SIGINT's handler before the interpreter started.
+// SIGINT's handler before the interpreter started, and right after.
 inline struct sigaction g_interruptBefore = {};
+inline struct sigaction g_interruptAfterStart = {};
 
 inline void OnTerminate(int)
 {
@@ -32,7 +33,9 @@ inline script::Engine* Engine()
         sigemptyset(&action.sa_mask);
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGINT, nullptr, &g_interruptBefore);
-        return script::EngineRuby::Install();
+        script::EngineRuby* installed = script::EngineRuby::Install();
+        sigaction(SIGINT, nullptr, &g_interruptAfterStart);
+        return installed;
     }();
     script::Engine* facade = core::Singleton<script::Engine>::Instance();
     facade->SetImplementation(engine);

@@ -200,18 +200,25 @@ TEST_F(WindowClasses, ScriptsCannotMakeWindowObjects)
 
 TEST_F(WindowClasses, ObjectsCollectedUnderStressReleaseOnlyAfterTheOutermostEvaluation)
 {
+    // A name of its own in the process: the collector may free objects of
+    // the windows of the tests before this one (the last holders of their
+    // windows) during this one, and those log under their own names.
+    static int run = 0;
+    const std::string id = "stressed" + std::to_string(++run);
+    core::ptr<gui::Window> stressed(new ScriptedWindow(id));
+    panel_->AddChild(stressed);
     test_support::LogCapture log;
-    Engine()->Eval("GC.stress = true; 20.times { $panel.get_child('child').id }; GC.stress = false; "
+    Engine()->Eval("GC.stress = true; 20.times { $panel.get_child('" + id + "').id }; GC.stress = false; "
                    "GC.start; log('script end')");
     EXPECT_EQ(script::CollectedWindowCount(), 0u);
     const size_t end = LineIndex(log, "script end");
-    const size_t firstFree = LineIndex(log, "Window rb_free #child");
+    const size_t firstFree = LineIndex(log, "Window rb_free #" + id);
     ASSERT_LT(end, log.Lines().size());
     EXPECT_LT(firstFree, log.Lines().size());
     EXPECT_GT(firstFree, end);
     // The window is still on its panel: nothing was deleted.
-    EXPECT_FALSE(log.Contains("DELETE Window #child"));
-    EXPECT_EQ(panel_->FindChild("child").get(), child_.get());
+    EXPECT_FALSE(log.Contains("DELETE Window #" + id));
+    EXPECT_EQ(panel_->FindChild(id).get(), stressed.get());
 }
 
 TEST_F(WindowClasses, AWindowThatLeftTheTreeLivesWhileItsObjectDoes)
