@@ -136,6 +136,9 @@ function(oru_test_pch target)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# Seconds a test binary may take to list its tests.
+set(ORU_TEST_DISCOVERY_TIMEOUT 120)
+
 # oru_test_folder(folder LIBS ... [NO_SANITIZE]): one test binary for every
 # *_test.cpp in tests/<folder>; files named *_x11_test.cpp go into a second
 # binary labelled x11, run under a real X server. NO_SANITIZE keeps the
@@ -178,8 +181,12 @@ function(oru_test_folder folder)
     # argument of its own, so an ENVIRONMENT list keeps only its first
     # variable: the variables are set by running each test through env.
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${ORU_TEST_ENV})
+    # Listing a binary's tests starts it like a test does; on a loaded
+    # two-core machine that took longer than the default five seconds. The
+    # limit only ends a hang.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${ORU_TEST_DISCOVERY_TIMEOUT}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS "${labels}")
   endforeach()
