@@ -10,6 +10,14 @@ if(ORU_FUZZ)
   add_link_options(-fsanitize=address)
 endif()
 
+# lld links the suite's large test binaries in half the time of the default
+# linker; without it the default one does.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ORU_HAVE_LLD)
+if(ORU_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(ORU_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -79,6 +87,10 @@ set(ORU_TEST_ENV
   "MESA_GL_VERSION_OVERRIDE=2.1"
   "MESA_GLSL_VERSION_OVERRIDE=120"
   "LIBGL_ALWAYS_SOFTWARE=1"
+  # The software renderer draws in the calling thread: a test draws little,
+  # and the suite already runs one test process per core, so a pool of
+  # drawing threads in every process only costs its start-up.
+  "LP_NUM_THREADS=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
 

@@ -23,8 +23,9 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0
   xvfb xauth python3
   xdotool x11-apps python3-pil openbox
-  # make fuzz: clang with libFuzzer and the sanitizers' runtimes.
-  clang-14 libclang-rt-14-dev
+  # The sanitizer build and make fuzz: clang with libFuzzer and the
+  # sanitizers' runtimes; lld links every build.
+  clang-14 libclang-rt-14-dev lld
 )
 # make data: Pillow for pictures and fonts, the DejaVu fonts, and oggenc
 # (vorbis-tools) for sounds.

@@ -162,9 +162,10 @@ TEST(FunctorRegistry, FactoryWinsOverSharedFunctorAndMayRefuse)
 
 TEST(FunctorRegistry, ReplacingASharedFunctorReleasesTheOldOne)
 {
-    FreshRegistry fresh;
     std::vector<std::string> journal;
     bool first_deleted = false, second_deleted = false;
+    // Empties the registry before the flags go: its last functor marks one.
+    FreshRegistry fresh;
     Registry()->Register("fr_replaced",
                          core::ptr<core::Functor>(new Recorder("1", &journal, &first_deleted)));
     core::ptr<core::Functor> held = Registry()->Parse("fr_replaced");

@@ -120,7 +120,8 @@ TEST(Ptr, AssignmentKeepsCountsRightIncludingSelfAssignment)
     EXPECT_EQ(other.use_count(), 3);
     moved = nullptr;
     same = core::ptr<Tracked>();
-    other = std::move(other);
+    core::ptr<Tracked>& self = other;  // through a reference: the point is moving into itself
+    other = std::move(self);
     EXPECT_EQ(other.use_count(), 1);
     other.reset();
     EXPECT_EQ(deletions, 2);

@@ -35,7 +35,8 @@ TEST(EffectFactory, RegisterEffectsRegistersTheContainerAndTheSoundFirst)
     const TiXmlElement* e = doc->RootElement()->FirstChildElement();
     std::unique_ptr<Effect> container(Factory::Instance()->Create(e));
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ(typeid(*container), typeid(Effect));
+    const Effect& made = *container;
+    EXPECT_EQ(typeid(made), typeid(Effect));
     std::unique_ptr<Effect> sound(Factory::Instance()->Create(e->NextSiblingElement()));
     EXPECT_NE(dynamic_cast<effects::SoundEffect*>(sound.get()), nullptr);
     // Names are exact: other letter cases find nothing.
@@ -65,7 +66,8 @@ TEST(EffectFactory, TheLastRegistrationOfANameWins)
 
     factory.Register("text", &Effect::Create);
     std::unique_ptr<Effect> first(factory.Create(doc->RootElement()));
-    EXPECT_EQ(typeid(*first), typeid(Effect));
+    const Effect& firstMade = *first;
+    EXPECT_EQ(typeid(firstMade), typeid(Effect));
 
     factory.Register("text", &Probe::Create);
     std::unique_ptr<Effect> second(factory.Create(doc->RootElement()));

@@ -189,7 +189,9 @@ TEST_F(Win32PlatformTest, IdleTimeOutDeactivatesOnceAndInputReactivates)
 TEST_F(Win32PlatformTest, AfterIdleTheSystemsDeactivationCallsNothingAndInputThenReactivatesNothing)
 {
     const std::pair<UINT, WPARAM> notices[] = {{WM_POWERBROADCAST, PBT_APMSUSPEND}, {WM_ACTIVATEAPP, 0}};
-    for (auto [message, wParam] : notices) {
+    for (const auto& notice : notices) {
+        const UINT message = notice.first;
+        const WPARAM wParam = notice.second;
         TearDown();
         SetUp();
         Init();

@@ -92,7 +92,7 @@ public:
     std::uint32_t Read(void* buffer, std::uint32_t count) override
     {
         const std::uint32_t n = position_ >= 4 ? 0 : std::min<std::uint32_t>(count, 4 - position_);
-        std::memcpy(buffer, "<a/>" + position_, n);
+        std::memcpy(buffer, &"<a/>"[position_], n);
         position_ += n;
         return n;
     }
