@@ -16,12 +16,22 @@ DEBUG_INFO ?= -g1
 RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG"
 
-.PHONY: test deps build asan fuzz play clean data
+.PHONY: test deps build asan fuzz play clean data suite-headless suite-x11
+
+# The x11 tests run beside the headless ones: the play-through spends much
+# of its time waiting for the game, and the headless tests use that time.
+# Each set prints its results when it ends.
+SUITE = @$(MAKE) --no-print-directory -j2 --output-sync=target suite-headless suite-x11
 
 test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
-	cd $(BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
+	$(SUITE) SUITE_BUILD=$(BUILD)
 	$(MAKE) asan
+
+suite-headless:
+	cd $(SUITE_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
+
+suite-x11:
+	cd $(SUITE_BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
 
 deps:
 	@bash tools/install_deps.sh
@@ -37,8 +47,7 @@ asan:
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" \
 	  -DORU_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
-	cd $(ASAN_BUILD) && xvfb-run -a ctest --output-on-failure -j$(JOBS) -L x11
+	$(SUITE) SUITE_BUILD=$(ASAN_BUILD)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
