@@ -16,16 +16,20 @@ DEBUG_INFO ?= -g1
 RELEASE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $(DEBUG_INFO) -DNDEBUG"
 
-.PHONY: test deps build asan fuzz play clean data suite-headless suite-x11
+.PHONY: test deps build asan fuzz play clean data suite suite-headless suite-x11
+
+test: deps build
+	@$(MAKE) --no-print-directory suite SUITE_BUILD=$(BUILD)
+	$(MAKE) asan
 
 # The x11 tests run beside the headless ones: the play-through spends much
 # of its time waiting for the game, and the headless tests use that time.
-# Each set prints its results when it ends.
-SUITE = @$(MAKE) --no-print-directory -j2 --output-sync=target suite-headless suite-x11
-
-test: deps build
-	$(SUITE) SUITE_BUILD=$(BUILD)
-	$(MAKE) asan
+# Each set prints its results when it ends. The tests are listed once
+# before: each ctest lists a newly built test binary's cases into the build
+# folder, and two at once would write the same files.
+suite:
+	cd $(SUITE_BUILD) && ctest -N > /dev/null
+	@$(MAKE) --no-print-directory -j2 --output-sync=target suite-headless suite-x11
 
 suite-headless:
 	cd $(SUITE_BUILD) && ctest --output-on-failure -j$(JOBS) -LE x11
@@ -47,7 +51,7 @@ asan:
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(DEBUG_INFO)" -DCMAKE_C_FLAGS_DEBUG="$(DEBUG_INFO)" \
 	  -DORU_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	$(SUITE) SUITE_BUILD=$(ASAN_BUILD)
+	@$(MAKE) --no-print-directory suite SUITE_BUILD=$(ASAN_BUILD)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
