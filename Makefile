@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# The build `make suite` runs the tests of (`make test` names each in turn).
+SUITE_BUILD ?= $(BUILD)
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs, and how many run at once.
 FUZZ_TIME ?= 60
