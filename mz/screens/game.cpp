@@ -38,22 +38,6 @@ constexpr uint32_t kTimerTutorialAfter = 9999;
 constexpr uint32_t kFirstRemoveChanges = 5;
 constexpr uint32_t kPointsPerBall = 10;
 
-// A command of the playing field that registered it; it does nothing once
-// that window is gone.
-class GameCommand : public core::Functor {
-public:
-    GameCommand(const core::ptr<Game::Link>& link, void (Game::*member)()) : link_(link), member_(member) {}
-    void operator()() override
-    {
-        if (link_->game != nullptr)
-            (link_->game->*member_)();
-    }
-
-private:
-    core::ptr<Game::Link> link_;
-    void (Game::*member_)();
-};
-
 // The win effect's template, one for the program; a service, so it goes
 // before the caches and the renderer it was loaded through.
 struct WinEffectTemplate {
@@ -85,7 +69,7 @@ bool CustomPlay()
 Game::Game(const TiXmlElement* element)
     : gui::ClickableWindow(element), board(22, 16), view(rect, &board, false), link(new Link())
 {
-    link->game = this;
+    link->object = this;
     enabled = true;
     board.cellWidth = (rect.right - rect.left) / 22.0f;
     board.cellHeight = (rect.bottom - rect.top) * 0.0625f;
@@ -100,7 +84,7 @@ Game::~Game()
         effects::EffectLayer::Instance()->StopMouseEffect();
     effects::StopEffect(winEffect);
     winEffect.reset();
-    link->game = nullptr;
+    link->object = nullptr;
     UnregisterCommands();
     // The view goes before the board it shows, as the members are declared.
 }
@@ -159,9 +143,7 @@ void Game::LoadBackground(const core::ptr<Level>& level)
 
 void Game::RegisterCommands()
 {
-    void (Game::*const members[4])() = {&Game::Reset, &Game::Pause, &Game::Resume, &Game::StopWinEffect};
-    for (size_t i = 0; i < commands.size(); ++i)
-        commands[i] = core::ptr<core::Functor>(new GameCommand(link, members[i]));
+    commands = core::GuardedFunctors<Game>(link, {&Game::Reset, &Game::Pause, &Game::Resume, &Game::StopWinEffect});
     core::RegisterCommands(kCommandNames, commands);
 }
 
@@ -305,7 +287,7 @@ public:
         return !Gone();
     }
 
-    bool Gone() const { return link_->game == nullptr || (inTree_ && !InTree()); }
+    bool Gone() const { return link_->object == nullptr || (inTree_ && !InTree()); }
 
     void Run();
 

@@ -15,14 +15,12 @@
 
 #include "mz/board/board.h"
 #include "mz/screens/level_view.h"
+#include "oru/core/functor.h"
 #include "oru/core/ptr.h"
 #include "oru/gui/clickable_window.h"
 
 class TiXmlElement;
 
-namespace core {
-class Functor;
-}
 namespace effects {
 class Effect;
 }
@@ -61,9 +59,7 @@ public:
     uint32_t GetProgressDivisor() const { return progressDivisor; }
 
     // Shared with the commands, cleared when the window dies.
-    struct Link {
-        Game* game = nullptr;
-    };
+    using Link = core::GuardedFunctor<Game>::Link;
 
 protected:
     void OnMouseDown(const math::Vector2& local, const gui::Event& event) override;

@@ -67,25 +67,9 @@ JigsawStatics& Statics()
 
 } // namespace
 
-// A command of the jigsaw that registered it; nothing once that window is
-// gone.
-class Jigsaw::Command : public core::Functor {
-public:
-    Command(const core::ptr<Link>& link, void (Jigsaw::*member)()) : link_(link), member_(member) {}
-    void operator()() override
-    {
-        if (link_->window != nullptr)
-            (link_->window->*member_)();
-    }
-
-private:
-    core::ptr<Link> link_;
-    void (Jigsaw::*member_)();
-};
-
 Jigsaw::Jigsaw(const TiXmlElement* element) : gui::ClickableWindow(element), link(new Link)
 {
-    link->window = this;
+    link->object = this;
     LoadStatics();
     RegisterCommands();
 
@@ -116,7 +100,7 @@ Jigsaw::Jigsaw(const TiXmlElement* element) : gui::ClickableWindow(element), lin
 Jigsaw::~Jigsaw()
 {
     effects::StopEffect(winEffect);
-    link->window = nullptr;
+    link->object = nullptr;
     UnregisterCommands();
 }
 
@@ -137,9 +121,8 @@ void Jigsaw::LoadStatics()
 
 void Jigsaw::RegisterCommands()
 {
-    void (Jigsaw::*const members[4])() = {&Jigsaw::Reset, &Jigsaw::Pause, &Jigsaw::Resume, &Jigsaw::StopEffect};
-    for (size_t i = 0; i < commands.size(); ++i)
-        commands[i] = core::ptr<core::Functor>(new Command(link, members[i]));
+    commands =
+        core::GuardedFunctors<Jigsaw>(link, {&Jigsaw::Reset, &Jigsaw::Pause, &Jigsaw::Resume, &Jigsaw::StopEffect});
     core::RegisterCommands(kJigsawCommands, commands);
 }
 

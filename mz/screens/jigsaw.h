@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "oru/core/functor.h"
 #include "oru/core/ptr.h"
 #include "oru/game/board.h"
 #include "oru/gui/clickable_window.h"
@@ -20,9 +21,6 @@
 
 class TiXmlElement;
 
-namespace core {
-class Functor;
-}
 namespace effects {
 class Effect;
 }
@@ -99,10 +97,7 @@ protected:
 private:
     // Shared with the window's commands: they reach the window only while
     // it lives.
-    struct Link {
-        Jigsaw* window = nullptr;
-    };
-    class Command;
+    using Link = core::GuardedFunctor<Jigsaw>::Link;
 
     void RegisterCommands();
     void UnregisterCommands();

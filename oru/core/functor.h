@@ -2,6 +2,8 @@
 // argument reads the context name "$", which whoever fires it sets first.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "oru/core/ptr.h"
@@ -34,6 +36,41 @@ private:
     T* object_;
     Member member_;
 };
+
+// Calls one member function of an object for as long as the object lives.
+// The object holds the shared link, points it at itself and clears it when
+// it dies, so a command the registry or a caller keeps longer does nothing.
+template <class T>
+class GuardedFunctor : public Functor {
+public:
+    struct Link {
+        T* object = nullptr;
+    };
+    using Member = void (T::*)();
+
+    GuardedFunctor(const ptr<Link>& link, Member member) : link_(link), member_(member) {}
+
+    void operator()() override
+    {
+        if (link_ && link_->object != nullptr && member_ != nullptr)
+            (link_->object->*member_)();
+    }
+
+private:
+    ptr<Link> link_;
+    Member member_;
+};
+
+// One guarded command for each member, in the members' order.
+template <class T, std::size_t N>
+std::array<ptr<Functor>, N> GuardedFunctors(const ptr<typename GuardedFunctor<T>::Link>& link,
+                                            const typename GuardedFunctor<T>::Member (&members)[N])
+{
+    std::array<ptr<Functor>, N> made;
+    for (std::size_t i = 0; i < N; ++i)
+        made[i] = ptr<Functor>(new GuardedFunctor<T>(link, members[i]));
+    return made;
+}
 
 // Calls its entries in order; an empty entry is reported and skipped, and
 // the chain never stops early.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
 
@@ -57,19 +58,36 @@ ptr<Functor> FunctorRegistry::ParseOne(const std::string& piece)
     return entry.functor;
 }
 
+namespace {
+
+// Names and functors pair by position, so lists of different lengths would
+// leave a name without its command or a command without its name.
+bool SameLength(std::span<const char* const> names, std::span<const ptr<Functor>> functors)
+{
+    if (names.size() == functors.size())
+        return true;
+    Singleton<Log>::Instance()->Printf("Error: %zu command names for %zu functors, none taken",
+                                       names.size(), functors.size());
+    return false;
+}
+
+} // namespace
+
 void RegisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors)
 {
+    if (!SameLength(names, functors))
+        return;
     FunctorRegistry* registry = Singleton<FunctorRegistry>::Instance();
-    for (size_t i = 0; i < names.size() && i < functors.size(); ++i)
+    for (size_t i = 0; i < names.size(); ++i)
         registry->Register(names[i], functors[i]);
 }
 
 void UnregisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors)
 {
-    if (!Singleton<FunctorRegistry>::Exists())
+    if (!Singleton<FunctorRegistry>::Exists() || !SameLength(names, functors))
         return;
     FunctorRegistry* registry = Singleton<FunctorRegistry>::Instance();
-    for (size_t i = 0; i < names.size() && i < functors.size(); ++i)
+    for (size_t i = 0; i < names.size(); ++i)
         registry->UnregisterOwn(names[i], functors[i]);
 }
 

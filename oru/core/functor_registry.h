@@ -57,11 +57,12 @@ private:
 };
 
 // Registers functors[i] under names[i] in the process's registry, replacing
-// and releasing what those names held.
+// and releasing what those names held. Lists of different lengths are a
+// fault of the caller: they are reported and nothing is registered.
 void RegisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors);
 // UnregisterOwn of functors[i] under names[i], so that an owner made later
 // keeps its names, also when it was made while this one lived; nothing once
-// the registry is gone.
+// the registry is gone, or when the lists differ in length.
 void UnregisterCommands(std::span<const char* const> names, std::span<const ptr<Functor>> functors);
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "oru/core/functor.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "oru/core/log.h"
 #include "oru/core/property.h"
 #include "oru/core/singleton.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -220,6 +222,54 @@ TEST(ObjectFunctor, CallsTheMemberThroughTheObjectsOwnTable)
     core::ObjectFunctor<Owner> fire(&owner, &Owner::Fire);
     fire();
     EXPECT_EQ(owner.calls, std::vector<std::string>{"derived"});
+}
+
+TEST(GuardedFunctor, CallsTheMemberOnlyWhileTheLinkHoldsTheObject)
+{
+    DerivedOwner owner;
+    core::ptr<core::GuardedFunctor<Owner>::Link> link(new core::GuardedFunctor<Owner>::Link());
+    const auto commands = core::GuardedFunctors<Owner>(link, {&Owner::Fire, &Owner::Fire});
+    (*commands[0])(); // not yet linked
+    EXPECT_TRUE(owner.calls.empty());
+    link->object = &owner;
+    (*commands[0])();
+    (*commands[1])();
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"derived", "derived"}));
+    link->object = nullptr; // the owner is gone
+    (*commands[1])();
+    EXPECT_EQ(owner.calls.size(), 2u);
+}
+
+TEST(RegisterCommands, PairsNamesWithFunctorsAndRefusesListsOfDifferentLengths)
+{
+    FreshRegistry fresh;
+    std::vector<std::string> journal;
+    const core::ptr<core::Functor> a(new Recorder("a", &journal));
+    const core::ptr<core::Functor> b(new Recorder("b", &journal));
+    const char* const two[] = {"rc_a", "rc_b"};
+    const char* const three[] = {"rc_a", "rc_b", "rc_c"};
+    const core::ptr<core::Functor> pair[] = {a, b};
+    {
+        test_support::LogCapture log;
+        core::RegisterCommands(three, pair);
+        EXPECT_TRUE(log.Contains("Error: 3 command names for 2 functors, none taken"));
+    }
+    for (const char* name : three)
+        EXPECT_FALSE(Registry()->Parse(name)) << name;
+
+    core::RegisterCommands(two, pair);
+    EXPECT_EQ(Registry()->Parse("rc_a"), a);
+    EXPECT_EQ(Registry()->Parse("rc_b"), b);
+    {
+        // A short list of names would empty some entries and leave the rest.
+        test_support::LogCapture log;
+        core::UnregisterCommands(std::span(two, 1), pair);
+        EXPECT_TRUE(log.Contains("Error: 1 command names for 2 functors, none taken"));
+    }
+    EXPECT_EQ(Registry()->Parse("rc_a"), a);
+    core::UnregisterCommands(two, pair);
+    EXPECT_FALSE(Registry()->Parse("rc_a"));
+    EXPECT_FALSE(Registry()->Parse("rc_b"));
 }
 
 TEST(Property, ReadsAndWritesThroughTheOwnersMembers)
