@@ -65,6 +65,47 @@ protected:
     test_support::ScratchFolder folder_;
 };
 
+TEST_F(GlobalFunctions, EveryScriptNameIsDefinedWithItsArgumentCount)
+{
+    const struct {
+        const char* name;
+        int arguments;
+    } functions[] = {
+        {"log", 1},                  {"require", 1},
+        {"gui_load", 1},             {"gui_load_nc", 1},
+        {"gui_clear", 0},            {"gui_push", 0},
+        {"gui_pop", 0},              {"gui_push2", 0},
+        {"gui_pop2", 0},             {"window_enable", 1},
+        {"window_disable", 1},       {"window_show", 1},
+        {"window_hide", 1},          {"window_set_handler_code", 3},
+        {"call_functor", 1},         {"change_levelset", 1},
+        {"user_add", 1},             {"user_exists?", 1},
+        {"user_delete", 1},          {"user_select", 1},
+        {"userlist_empty", 0},       {"userlist_size", 0},
+        {"userlist_selected", 0},    {"seluser_set_option", 2},
+        {"seluser_get_option", 1},   {"snd_set_volume", 1},
+        {"snd_get_volume", 0},       {"snd_mute", 0},
+        {"snd_unmute", 0},           {"sfx_set_volume", 1},
+        {"sfx_get_volume", 0},       {"music_set_volume", 1},
+        {"music_get_volume", 0},     {"music_play", 1},
+        {"music_play_nl", 1},        {"sound_play", 1},
+        {"sound_play_v", 2},         {"video_set_fullscreen", 1},
+        {"context_get", 1},          {"context_set", 2},
+        {"config_get", 1},           {"config_set", 2},
+        {"scores_get", 2},           {"localize", 1},
+        {"wallpaper_set", 2},        {"stop_mouse_effect", 0},
+    };
+    EXPECT_EQ(std::size(functions), 46u);
+    for (const auto& f : functions) {
+        // A global function is a private method of Kernel that Kernel also
+        // answers itself.
+        const std::string symbol = std::string(":'") + f.name + "'";
+        const std::string code = "Kernel.private_method_defined?(" + symbol + ") && Kernel.respond_to?(" + symbol +
+                                 ") ? Kernel.instance_method(" + symbol + ").arity.to_s : 'missing'";
+        EXPECT_EQ(EvalText(code), std::to_string(f.arguments)) << f.name;
+    }
+}
+
 TEST_F(GlobalFunctions, LogWritesStringsOnlyAndFunctionsWithoutResultAnswerNil)
 {
     test_support::LogCapture log;
