@@ -7,6 +7,8 @@ def game_load
   $game_over = false
   $game_paused = false
   $game_ticks = 0
+  $game_hints = []
+  $game_hint = nil
   level = context_get("level_id").to_i
   level = [seluser_get_option("max_level").to_i, 29].min + 1 if level < 1
   context_set("level_id", level.to_s)
@@ -26,22 +28,52 @@ def game_first_frame
   log("level_id #{game_level}")
 end
 
+# Each tutorial hint shows once for a player: the keys shown are kept in
+# the player's options ("hints_seen"), so a hint seen once never comes back,
+# also after a restart. Hints raised while another one shows wait their
+# turn; one goes after a few seconds of play or at a click.
 def game_hint(key)
   return if seluser_get_option("hints") == "0"
+  return if game_hints_seen.include?(key) || $game_hints.include?(key)
+  $game_hints << key
+  game_hint_next
+end
+
+def game_hints_seen
+  seluser_get_option("hints_seen").split(",")
+end
+
+# The play clock, which stands still while the level is paused.
+def game_hint_clock
+  context_get("game_time").to_i
+end
+
+def game_hint_next
+  return if $game_hint || $game_over || $game_paused
   strip = RootWindow.get_child("hint")
   line = RootWindow.get_child("hint/text")
   return if strip.nil? || line.nil?
-  text = localize(key)
-  return if strip.visible? && line.get("text") == text
-  line.set("text", text)
+  key = $game_hints.shift
+  return if key.nil?
+  $game_hint = key
+  $game_hint_until = game_hint_clock + 5000
+  seluser_set_option("hints_seen", (game_hints_seen + [key]).join(","))
+  line.set("text", localize(key))
   window_show("hint")
-  strip.set_state("shown", 300)
+  strip.set_state("faded", 0)
+  strip.set_state("default", 250)
   log("hint #{key}")
 end
 
+# The strip's own update, while it shows.
+def game_hint_tick
+  game_hint_close if $game_hint && game_hint_clock >= $game_hint_until
+end
+
 def game_hint_close
-  strip = RootWindow.get_child("hint")
-  strip.set_state("default", 300) unless strip.nil?
+  window_hide("hint")
+  $game_hint = nil
+  game_hint_next
 end
 
 def game_panel_show(name)
@@ -127,6 +159,7 @@ def game_retry
   $game_over = false
   $game_ticks = 0
   call_functor("game_reset")
+  game_hint_next
 end
 
 def game_to_map
@@ -152,6 +185,7 @@ def game_resume_click
   game_panel_hide("pause")
   call_functor("game_resume")
   window_set_handler_code("pausebtn", "on_click", "game_pause_click")
+  game_hint_next
 end
 
 def game_escape

@@ -1,6 +1,7 @@
 // Every shipped screen loads through the real root window with the real
 // Ruby engine: its script is found, its "on_load" runs without a script
 // error, and every handler it names is a method its scripts define.
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -18,6 +19,7 @@
 #include "oru/gui/window_factory.h"
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
+#include "oru/math/rect.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/powerup_set.h"
 #include "settings/powerup_table.h"
@@ -102,6 +104,65 @@ TEST_F(Screens, FirstStartAddsAPlayerAndReturnsToTheMenu)
     EXPECT_EQ(ruby_test::EvalText("context_get('player_name')"), "Tess");
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
     ruby_test::Engine()->Eval("user_delete('Tess')");
+    root->Clear();
+}
+
+int CountLines(const test_support::LogCapture& log, const std::string& line)
+{
+    return int(std::count(log.Lines().begin(), log.Lines().end(), line));
+}
+
+bool Shown(const char* path)
+{
+    const core::ptr<gui::Window> window = core::Singleton<gui::RootWindow>::Instance()->FindChild(path);
+    return window && window->visible;
+}
+
+// Sweeping balls keep coming all level: their hints show once for the
+// player, one after the other, each for a few seconds of play or until a
+// click, over the board and never over the clock or the token count.
+TEST_F(Screens, EachHintShowsOnceForThePlayerClearOfTheClockAndTokens)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    // The front screens' script, which every screen's start uses, is
+    // loaded by the first screen.
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Hana')");
+    root->LoadGui("data/gui/game.xml", true);
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("context_set('game_time', '1000')");
+    for (int i = 0; i < 10; ++i)
+        ruby_test::Engine()->Eval("game_hint('tut.remove_row'); game_hint('tut.remove_col')");
+    EXPECT_EQ(CountLines(log, "hint tut.remove_row"), 1);
+    EXPECT_EQ(CountLines(log, "hint tut.remove_col"), 0);
+    ASSERT_TRUE(Shown("hint"));
+    // Wherever its states take it.
+    for (const auto& [name, state] : root->FindChild("hint")->states)
+        for (const char* hud : {"timebar", "token_icon", "tokens"})
+            EXPECT_FALSE(state.rect.Intersects(root->FindChild(hud)->GetRect())) << name << " over " << hud;
+
+    // A click lets it go and the waiting one follows.
+    ruby_test::Engine()->Eval("game_hint_close");
+    EXPECT_EQ(CountLines(log, "hint tut.remove_col"), 1);
+    // Five seconds of play later it goes by itself.
+    ruby_test::Engine()->Eval("context_set('game_time', '5999'); game_hint_tick");
+    EXPECT_TRUE(Shown("hint"));
+    ruby_test::Engine()->Eval("context_set('game_time', '6000'); game_hint_tick");
+    EXPECT_FALSE(Shown("hint"));
+
+    // Kept with the player's options, so a new start shows them no more.
+    core::Singleton<Users>::Instance()->Load();
+    root->LoadGui("data/gui/game.xml", true);
+    ruby_test::Engine()->Eval("game_hint('tut.remove_row'); game_hint('tut.remove_col')");
+    EXPECT_EQ(CountLines(log, "hint tut.remove_row"), 1);
+    EXPECT_EQ(CountLines(log, "hint tut.remove_col"), 1);
+    EXPECT_FALSE(Shown("hint"));
+
+    // "Show hints" off shows none.
+    ruby_test::Engine()->Eval("seluser_set_option('hints', '0'); game_hint('tut.badball')");
+    EXPECT_FALSE(log.ContainsText("hint tut.badball"));
+    EXPECT_FALSE(Shown("hint"));
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Hana')");
     root->Clear();
 }
 
