@@ -17,8 +17,9 @@ again for that player under a window manager (openbox), with a data
 folder that makes the next levels quick and power-ups charge at once (the
 options as set, full screen on and off with clicks at the controls'
 scaled places, the story going on at the saved level, the bought
-power-up used, a pause and a resume, two levels won in a row); and a
-level lost by time through a level set with a 5 s limit. Afterwards the
+power-up used, a pause and a resume, two levels won in a row, the time
+bar in sight beside a hint, a level with sweeping balls whose hints show
+once); and a level lost by time through a level set with a 5 s limit. Afterwards the
 player files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
@@ -757,6 +758,7 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
             faults.append(f"after the restart the map offers level {shown}, the player has won {saved}")
         game.click(630, 433)
         game.wait_line(rf"level_id {saved + 1}")
+        time_bar_beside_hint(game, repo, faults, r"tut\.powerups", "powerups_hint")
         # The row sweep bought in the first session, charged at once: one
         # click on the bottom row clears the plates of all three groups,
         # which a plain click on one group never does.
@@ -782,6 +784,7 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
         game.wait_line(rf"map level {saved + 3}")
         game.click(80, 565)
         game.wait_line(r"screen main")
+        sweeping_hint_once(game, repo, saved + 3, faults)
         if game.click_to_quit(640, 515) != 0:
             faults.append("again session: exit status")
         check_log(game, faults)
@@ -798,6 +801,60 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
     rows = statistics_rows(folder)
     if len(rows) != 3 or not all(row.startswith("Tess;") and row.split(";")[6] == "true" for row in rows):
         faults.append(f"again session playing_stat.csv: {rows}")
+
+
+# The time bar and its pictures, drawn at the bar's size.
+TIME_BAR = (250, 18, 580, 38)
+
+
+def time_bar_shown(image, repo):
+    """The share of the time bar's columns that show the bar's own pictures:
+    the back alone, or the front over it where time is left."""
+    left, top, right, bottom = TIME_BAR
+    size = (right - left, bottom - top)
+    back = Image.open(os.path.join(repo, "data/gfx/ui/time_back.png")).convert("RGBA").resize(size, Image.BILINEAR)
+    front = back.copy()
+    front.alpha_composite(Image.open(os.path.join(repo, "data/gfx/ui/time_front.png")).convert("RGBA")
+                          .resize(size, Image.BILINEAR))
+    bar = image.convert("RGB").crop(TIME_BAR)
+    rows = range(3, size[1] - 3)
+
+    def matches(x, picture):
+        return sum(max(abs(a - b) for a, b in zip(bar.getpixel((x, y)), picture.getpixel((x, y))[:3])) <= 48
+                   for y in rows)
+    shown = sum(max(matches(x, back), matches(x, front)) >= 0.8 * len(rows) for x in range(size[0]))
+    return shown / size[0]
+
+
+def time_bar_beside_hint(game, repo, faults, hint, name):
+    """Once the hint shows, the time bar is still there to be read."""
+    game.wait_line(rf"^hint {hint}$")
+    image = game.shot(name)
+    share = time_bar_shown(image, repo)
+    if share < 0.9:
+        faults.append(f"{game.tag}: with the hint {hint} shown the time bar shows in {share:.2f} of its columns")
+
+
+def sweeping_hint_once(game, repo, level, faults):
+    """From the menu, a level with sweeping balls: their hints show once
+    each, however many such balls come, and the time bar stays in sight;
+    then the pause panel's Menu."""
+    game.click(640, 83)
+    game.wait_line(r"screen map2")
+    game.wait_line(rf"map level {level}")
+    game.click(630, 433)
+    game.wait_line(rf"level_id {level}")
+    start = game.position
+    time_bar_beside_hint(game, repo, faults, r"tut\.remove_(?:row|col)", "sweeping_hint")
+    # A click lets the hint go; the next one waits its turn.
+    game.click(400, 75)
+    game.press("Escape", 27)
+    panel_in_place(game, repo, "data/gfx/ui/panel_dialog.png", "pause")
+    shown = [line for line in game.lines()[start:] if re.match(r"^hint tut\.remove_(row|col)$", line)]
+    if any(shown.count(line) > 1 for line in shown):
+        faults.append(f"{game.tag}: sweeping balls' hints shown again and again: {shown}")
+    game.click(530, 399)
+    game.wait_line(r"screen main")
 
 
 def statistics_rows(folder):
