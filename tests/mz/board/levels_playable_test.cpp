@@ -2,11 +2,13 @@
 // pace: one click every 1.5 s of game time once nothing falls, on the largest
 // group of three or more, groups over plates first, no power-ups and no
 // clicks on tokens (they fall out of the board), several seeds a level. The
-// measured curve must hold: the early levels are won nearly always, the late
-// ones still more often than not, no level is much harder than the one after
-// next, and a player who wins every level earns a first power-up level every
-// two or three levels. The tutorial falls to its three known clicks whatever
-// the random fill. PacedGame time is driven by the test.
+// measured curve must hold: each episode of ten levels is won between its
+// floor and its ceiling, the early ones nearly always, the late ones still
+// more often than not but not always, with less time left from one episode
+// to the next; no level is much harder than the one after next, and a player
+// who wins every level earns a first power-up level every two or three
+// levels. The tutorial falls to its three known clicks whatever the random
+// fill. PacedGame time is driven by the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +51,30 @@ struct PacedGame {
     bool lastOnRim = false;       // a won game's last plate lay on such a cell
 };
 
+// How often the levels of one episode must be won: every level at least
+// floor, the episode's games together at most ceiling.
+struct Band {
+    uint32_t first = 0;   // level ids first to last
+    uint32_t last = 0;
+    double floor = 0.0;
+    double ceiling = 1.0;
+};
+
+constexpr Band kBands[] = {
+    {0, 9, 0.90, 1.00},
+    {10, 19, 0.75, 0.95},
+    {20, 29, 0.60, 0.85},
+};
+
+// The median of values, the upper one of an even count; 0 for none.
+uint32_t Median(std::vector<uint32_t> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // What a level came to over its seeds.
 struct LevelOutcome {
     uint32_t id = 0;
@@ -61,7 +87,7 @@ struct LevelOutcome {
         return uint32_t(std::count_if(games.begin(), games.end(), [](const PacedGame& g) { return g.won; }));
     }
     double WinRate() const { return double(Wins()) / double(games.size()); }
-    // The median of the games' values, the upper one of an even count.
+    // The median of the games' values.
     template <typename F>
     uint32_t Median(F value, bool winsOnly) const
     {
@@ -69,10 +95,7 @@ struct LevelOutcome {
         for (const PacedGame& g : games)
             if (g.won || !winsOnly)
                 values.push_back(value(g));
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+        return ::Median(std::move(values));
     }
 };
 
@@ -375,6 +398,30 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
                     o.Median([](const PacedGame& g) { return g.platesLeft; }, false),
                     o.Median([](const PacedGame& g) { return g.rimPlatesLeft; }, false));
     }
+    // Each episode's games together: how many were won and the median time
+    // left, a lost game's being none.
+    struct BandOutcome {
+        uint32_t wins = 0;
+        uint32_t games = 0;
+        uint32_t timeLeft = 0;
+    };
+    std::vector<BandOutcome> bandOutcomes;
+    std::printf("levels    wins          median time left\n");
+    for (const Band& band : kBands) {
+        BandOutcome b;
+        std::vector<uint32_t> timeLeft;
+        for (uint32_t id = band.first; id <= band.last && id < outcomes.size(); ++id) {
+            b.wins += outcomes[id].Wins();
+            for (const PacedGame& g : outcomes[id].games)
+                timeLeft.push_back(g.timeLeft);
+        }
+        b.games = uint32_t(timeLeft.size());
+        b.timeLeft = Median(std::move(timeLeft));
+        bandOutcomes.push_back(b);
+        std::printf("%2u to %2u %3u/%-3u %3.0f %%  %7.1f s   (%.0f to %.0f %% won)\n", band.first + 1, band.last + 1,
+                    b.wins, b.games, b.games == 0 ? 0.0 : 100.0 * double(b.wins) / double(b.games),
+                    double(b.timeLeft) / 1000.0, 100.0 * band.floor, 100.0 * band.ceiling);
+    }
     const double price = AverageFirstLevelPrice();
     std::printf("tokens earned by a player who wins every level: %u, a first power-up level every %.1f levels "
                 "(%.2f tokens on average)\n",
@@ -383,11 +430,24 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
 
+    for (const Band& band : kBands) {
+        for (uint32_t id = band.first; id <= band.last; ++id)
+            EXPECT_GE(outcomes[id].WinRate(), band.floor) << "level " << id + 1 << " \"" << outcomes[id].name << "\"";
+    }
+    for (size_t b = 0; b < bandOutcomes.size(); ++b) {
+        const BandOutcome& band = bandOutcomes[b];
+        EXPECT_LE(double(band.wins), kBands[b].ceiling * double(band.games))
+            << "levels " << kBands[b].first + 1 << " to " << kBands[b].last + 1 << " never bite";
+        if (b > 0) {
+            EXPECT_LT(band.timeLeft, bandOutcomes[b - 1].timeLeft)
+                << "levels " << kBands[b].first + 1 << " to " << kBands[b].last + 1
+                << " leave as much time as the episode before";
+        }
+    }
     for (const LevelOutcome& o : outcomes) {
-        const double floor = o.id < 10 ? 0.9 : o.id < 20 ? 0.75 : 0.6;
-        EXPECT_GE(o.WinRate(), floor) << "level " << o.id + 1 << " \"" << o.name << "\"";
+        // One game in ten either way is chance, not the curve.
         if (o.id + 2 < outcomes.size()) {
-            EXPECT_GE(o.WinRate(), outcomes[o.id + 2].WinRate())
+            EXPECT_GE(o.Wins() + kSeeds / 10, outcomes[o.id + 2].Wins())
                 << "level " << o.id + 1 << " is won less often than level " << o.id + 3;
         }
         // The last plate is not, in most seeds, one that groups seldom reach,
