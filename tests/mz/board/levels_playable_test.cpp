@@ -30,6 +30,15 @@
 #include "settings/powerup_definition.h"
 #include "tests/mz/board/level_test_support.h"
 
+// The sanitizer build: gcc names it, clang answers through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define LEVELS_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEVELS_UNDER_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using level_test::CellCentre;
@@ -329,7 +338,7 @@ protected:
     // The plates a player's last click of a won game may have cleared are
     // among those left before it, when that many or fewer were left.
     static constexpr uint32_t kLastPlates = 3;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LEVELS_UNDER_SANITIZER)
     // The sanitizer build plays every level once for its checks of memory;
     // the curve is the ordinary build's to measure, at full speed.
     static constexpr uint32_t kSeeds = 1;
@@ -426,7 +435,7 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     std::printf("tokens earned by a player who wins every level: %u, a first power-up level every %.1f levels "
                 "(%.2f tokens on average)\n",
                 earned, earned == 0 ? 0.0 : price * double(outcomes.size()) / double(earned), price);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LEVELS_UNDER_SANITIZER)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
 
