@@ -96,11 +96,17 @@ def game_powerups_tutorial
   game_hint("tut.powerups")
 end
 
-# The button raises this only for a charged power-up.
+# The button raises this only for a charged power-up, which it then shows
+# armed until the board uses it or a second press puts it back.
 def game_powerup(kind)
   sound_play("click.ogg")
   PowerupSet.select(kind)
   log("powerup #{kind}")
+end
+
+def game_powerup_put_back(kind)
+  sound_play("click.ogg")
+  log("powerup #{kind} put back")
 end
 
 # Raised every frame while time is short: a tick and a blink about twice a

@@ -48,6 +48,12 @@ core::ptr<effects::Effect> LoadEffect(const TiXmlElement* parent, const char* ch
     return core::ptr<effects::Effect>(new effects::Effect(element));
 }
 
+// Full, or a level above the first reached: a press arms it.
+bool Ready(const Powerup& powerup)
+{
+    return powerup.GetFilling() >= 1.0f || powerup.GetLevel() != 0;
+}
+
 } // namespace
 
 PowerupButton::PowerupButton(const TiXmlElement* element) : ClickableWindow(element)
@@ -66,6 +72,7 @@ PowerupButton::PowerupButton(const TiXmlElement* element) : ClickableWindow(elem
     mouse_effect = LoadEffect(element, "mouse_effect");
     disabled = LoadTile(element, "disabled");
     unavailable = LoadTile(element, "unavailable");
+    armed = LoadTile(element, "armed");
     if (const TiXmlElement* levels = element->FirstChildElement("levels")) {
         for (const TiXmlElement* entry = levels->FirstChildElement("level"); entry != nullptr;
              entry = entry->NextSiblingElement("level")) {
@@ -84,6 +91,7 @@ PowerupButton::~PowerupButton()
     mouse_effect.reset();
     disabled.reset();
     unavailable.reset();
+    armed.reset();
     powerup.reset();
 }
 
@@ -133,19 +141,33 @@ void PowerupButton::Update()
         Play(ready_effect);
 }
 
+bool PowerupButton::IsArmed() const
+{
+    return powerup && Set()->GetSelected() == powerup->GetName();
+}
+
 void PowerupButton::OnMouseDown(const math::Vector2& /*local*/, const Event& /*event*/)
 {
     const core::ptr<Powerup> held = powerup;
     if (!held)
         return;
-    const bool ready = held->GetFilling() >= 1.0f || held->GetLevel() != 0;
-    if (!ready) {
+    if (IsArmed()) {
+        Set()->Select("");
+        effects::EffectLayer::Instance()->StopMouseEffect();
+        CallHandler("on_put_back");
+        return;
+    }
+    if (!Ready(*held)) {
         Play(not_ready_effect);
         return;
     }
     // The handler may replace the screen; what follows uses no field.
     const core::ptr<effects::Effect> follow = mouse_effect;
     CallHandler("on_activate");
+    // A power-up that its handler used at once (one that takes no aim) is
+    // not left armed, or its next press would put it back.
+    if (!Ready(*held))
+        return;
     Set()->Select(held->GetName());
     if (follow) {
         core::ptr<effects::Effect> clone(follow->Clone());
@@ -197,11 +219,15 @@ void PowerupButton::Draw()
     }
     if (level == 0 && disabled)
         renderer->DrawTile(rect, *disabled);
-    if (level >= entries.size()) {
-        EndDraw();
-        return;
-    }
-    const PowerupButtonEntry& entry = entries[level];
+    if (level < entries.size())
+        DrawLevel(entries[level]);
+    if (armed && IsArmed())
+        renderer->DrawTile(rect, *armed);
+    EndDraw();
+}
+
+void PowerupButton::DrawLevel(const PowerupButtonEntry& entry)
+{
     if (entry.back)
         renderer->DrawTile(rect, *entry.back);
     if (entry.front) {
@@ -221,7 +247,6 @@ void PowerupButton::Draw()
         if (tile)
             renderer->DrawTile(rect, *tile);
     }
-    EndDraw();
 }
 
 } // namespace gui

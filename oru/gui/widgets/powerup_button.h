@@ -3,7 +3,9 @@
 // of tiles per level, reveals the level's front tile by a clockwise wipe
 // from 12 o'clock as the power-up fills, plays an effect when the power-up
 // becomes ready, and on a press either arms it ("on_activate", a
-// mouse-following effect) or, not ready, plays a refusal effect.
+// mouse-following effect) or, not ready, plays a refusal effect. An armed
+// power-up shows its armed tile until it is used or a second press puts it
+// back ("on_put_back").
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,8 @@ public:
     uint32_t GetLevel() const { return level; }
     float GetFilling() const { return filling; }
     const std::vector<PowerupButtonEntry>& GetEntries() const { return entries; }
+    // The held power-up is the selected one: the board's next click uses it.
+    bool IsArmed() const;
 
 protected:
     void OnMouseDown(const math::Vector2& local, const Event& event) override;
@@ -60,6 +64,8 @@ protected:
 private:
     // The front tile through the stencil, only the swept sector showing.
     void DrawWipe(const render::Tile& front);
+    // The level's back, front (whole or wiped) and pointer-state tiles.
+    void DrawLevel(const PowerupButtonEntry& entry);
     // A fresh clone of the prototype at the point, on the effect layer.
     void Play(const core::ptr<effects::Effect>& prototype) const;
     math::Vector2 Centre() const;
@@ -68,6 +74,7 @@ private:
     std::string name;
     core::ptr<render::Tile> disabled;
     core::ptr<render::Tile> unavailable;
+    core::ptr<render::Tile> armed;
     core::ptr<effects::Effect> ready_effect;
     core::ptr<effects::Effect> not_ready_effect;
     core::ptr<effects::Effect> mouse_effect;

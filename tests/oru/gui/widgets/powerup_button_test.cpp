@@ -4,6 +4,7 @@
 #include "oru/gui/widgets/powerup_button.h"
 
 #include "oru/effects/effect_layer.h"
+#include "oru/effects/effect_list.h"
 #include "settings/powerup.h"
 #include "settings/powerup_set.h"
 #include "settings/powerup_table.h"
@@ -25,7 +26,8 @@ const char* const kCatalogue = R"(<powerups><powerup name="bomb">
 // level 0 back blue, front green, normal grey, active cyan, pressed
 // magenta; level 1 front green, normal white.
 const char* const kButton = R"xml(<powerup_button powerup="bomb" x="100" y="100" w="60" h="60">
-    <handlers><handler name="on_activate" code="armed"/><handler name="on_click" code="clicked"/></handlers>
+    <handlers><handler name="on_activate" code="armed"/><handler name="on_click" code="clicked"/>
+              <handler name="on_put_back" code="put back"/></handlers>
     <ready_effect/><not_ready_effect x="1"/><mouse_effect/>
     <disabled color="ff0000"/><unavailable color="ffff00"/>
     <levels>
@@ -210,9 +212,52 @@ TEST_F(PowerupButtonTest, APressArmsAReadyPowerupWithAnyButtonAndIsRefusedOtherw
     EXPECT_EQ(Set()->GetSelected(), "bomb");
     EXPECT_TRUE(effects::EffectLayer::Instance()->GetMouseEffect());
     EXPECT_EQ(button->GetState(), gui::ClickableWindow::kHover);
+}
+
+// Armed, the button says so until the power-up is used or a second press
+// puts it back; a power-up its handler fires at once is never left armed.
+TEST_F(PowerupButtonTest, AnArmedPowerupShowsItUntilUsedOrPutBack)
+{
+    core::ptr<Powerup> bomb = Own(0);
+    // The button above with a white armed tile.
+    std::string xml = kButton;
+    xml.replace(xml.find("<levels>"), 8, R"(<armed color="ffffff"/><levels>)");
+    auto button = Make<gui::PowerupButton>(xml);
+    Fill(*bomb, *button, 400);
+    EXPECT_EQ(At(Drawn(*button), 130, 130), kGrey);
     Press(*button, 0);
-    EXPECT_EQ(Evaluations("eval:armed"), 2);
-    EXPECT_EQ(button->GetState(), gui::ClickableWindow::kPressed);
+    Release(*button);
+    EXPECT_TRUE(button->IsArmed());
+    EXPECT_EQ(At(Drawn(*button), 130, 130), 0xFFFFFFFFu);
+    // Still armed frames later, whatever the pointer does.
+    button->HandleEvent(gui::Event(gui::Event::MouseEnter));
+    Fill(*bomb, *button, 1000);
+    EXPECT_EQ(At(Drawn(*button), 130, 130), 0xFFFFFFFFu);
+
+    // A second press puts it back.
+    Press(*button, 0);
+    EXPECT_FALSE(button->IsArmed());
+    EXPECT_EQ(Set()->GetSelected(), "");
+    EXPECT_EQ(Evaluations("eval:put back"), 1);
+    EXPECT_EQ(Evaluations("eval:armed"), 1);
+    EXPECT_FALSE(effects::IsEffectAlive(effects::EffectLayer::Instance()->GetMouseEffect()));
+    Release(*button);
+    EXPECT_NE(At(Drawn(*button), 130, 130), 0xFFFFFFFFu);
+
+    // Used by the board: filling again and no longer selected.
+    Press(*button, 0);
+    EXPECT_TRUE(button->IsArmed());
+    Set()->Restart("bomb", time.Now());
+    Set()->Select("");
+    button->Update();
+    EXPECT_EQ(At(Drawn(*button), 130, 130), kBlue);
+
+    // Fired by its own handler: not armed, so the next press fires again.
+    button->SetHandlerCode("on_activate", "fire");
+    engine.hooks["fire"] = [&] { Set()->Restart("bomb", time.Now()); };
+    Fill(*bomb, *button, 400);
+    Press(*button, 0);
+    EXPECT_FALSE(button->IsArmed());
 }
 
 TEST_F(PowerupButtonTest, OutsideItsDetailRangeNothingIsDrawn)
