@@ -1,5 +1,5 @@
 # The picture after a won level. A solved picture joins the gallery; a click
-# on it (or Skip) goes back to the story path.
+# on it (or Skip, while it is not solved) goes back to the story path.
 
 def jigsaw_load
   screen_loaded("jigsaw")
@@ -21,6 +21,7 @@ def jigsaw_after_win
     seluser_set_option("gallery", (solved + [name]).uniq.join(",")) unless solved.include?(name)
   end
   window_hide("deselect")
+  window_hide("skip")
   window_show("solved")
 end
 
