@@ -463,11 +463,13 @@ def check_shots(shots, faults):
             faults.append(f"screenshot {name} is black")
 
 
-def profile_to_main(game, name):
+def profile_to_main(game, name, repo=None, faults=None):
     game.wait_line(r"screen splash1")
     game.shot("splash")
     game.click(400, 300)
     game.wait_line(r"screen logo_loaded")
+    if faults is not None:
+        loading_bar_full(game, repo, faults)
     game.click(400, 423)
     game.wait_line(r"screen profiles")
     game.type(name)
@@ -491,7 +493,7 @@ def win_session(binary, reader, repo, work, faults):
     shots = work
     game = Game(binary, stage, home, shots, "win")
     try:
-        profile_to_main(game, "Tess")
+        profile_to_main(game, "Tess", repo, faults)
         game.shot("main")
         # Options: the sound slider to the middle, full screen on and off.
         game.click(640, 299)
@@ -855,6 +857,35 @@ def sweeping_hint_once(game, repo, level, faults):
         faults.append(f"{game.tag}: sweeping balls' hints shown again and again: {shown}")
     game.click(530, 399)
     game.wait_line(r"screen main")
+
+
+# The logo screen's loading bar.
+LOADING_BAR = (200, 470, 600, 494)
+
+
+def loading_bar_full(game, repo, faults):
+    """Once the game has loaded, the logo screen's bar under Continue shows
+    the load done: its front over its back, end to end (once the glow that
+    rides its end has faded)."""
+    left, top, right, bottom = LOADING_BAR
+    size = (right - left, bottom - top)
+    full = Image.open(os.path.join(repo, "data/gfx/ui/bar_back.png")).convert("RGBA").resize(size, Image.BILINEAR)
+    full.alpha_composite(Image.open(os.path.join(repo, "data/gfx/ui/bar_front.png")).convert("RGBA")
+                         .resize(size, Image.BILINEAR))
+    points = [(x, y) for x in range(8, size[0] - 8, 4) for y in range(6, size[1] - 6, 2)]
+    seen = {"share": 0.0}
+
+    def done():
+        image = game.grab()
+        bar = image.convert("RGB").crop(LOADING_BAR)
+        same = sum(max(abs(a - b) for a, b in zip(bar.getpixel(p), full.getpixel(p)[:3])) <= 40 for p in points)
+        seen["share"] = same / len(points)
+        return image if same >= 0.9 * len(points) else None
+    try:
+        game.wait_for(done, "the loading bar full", timeout=20).save(os.path.join(game.shots, f"{game.tag}_loaded.png"))
+    except Failed:
+        faults.append(f"{game.tag}: the loading bar under Continue does not show the load done "
+                      f"({seen['share']:.2f} of it)")
 
 
 def statistics_rows(folder):

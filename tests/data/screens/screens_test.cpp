@@ -166,6 +166,66 @@ TEST_F(Screens, EachHintShowsOnceForThePlayerClearOfTheClockAndTokens)
     root->Clear();
 }
 
+// Once the picture is solved only a click on it leads on: Skip goes.
+TEST_F(Screens, SkipGoesOnceTheJigsawIsSolved)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Jo')");
+    root->LoadGui("data/gui/jigsaw.xml", true);
+    EXPECT_TRUE(Shown("skip"));
+    ruby_test::Engine()->Eval("jigsaw_after_win");
+    EXPECT_FALSE(Shown("skip"));
+    EXPECT_TRUE(Shown("solved"));
+    ruby_test::Engine()->Eval("user_delete('Jo')");
+    root->Clear();
+}
+
+// A shop button's place on the screen, at the size its style gives (no
+// fonts here, so the style is not applied to the window).
+math::Rect ShopButton(const std::string& path)
+{
+    const core::ptr<gui::Window> row = core::Singleton<gui::RootWindow>::Instance()->FindChild(path.substr(0, path.find('/')));
+    math::Rect place = row->FindChild(path.substr(path.find('/') + 1))->GetRect();
+    place.Offset(row->GetRect().left, row->GetRect().top);
+    TiXmlDocument style;
+    EXPECT_TRUE(style.LoadFile((kRoot + "data/gui/styles/btn_buy.xml").c_str()));
+    const TiXmlElement* size = style.RootElement()->FirstChildElement("size");
+    place.right = place.left + std::stof(size->Attribute("x"));
+    place.bottom = place.top + std::stof(size->Attribute("y"));
+    return place;
+}
+
+// Wherever the pointer stands on a disabled Buy or Sell, the tooltip that
+// the root places beside it leaves every other row's Buy in sight.
+TEST_F(Screens, TheShopsTooltipsNeverCoverAnotherRowsBuy)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    root->LoadGui("data/gui/shop.xml", true);
+    std::vector<std::pair<std::string, math::Rect>> buys;
+    for (const core::ptr<gui::Window>& row : root->children.GetWindows())
+        if (row->id.rfind("row_", 0) == 0)
+            buys.emplace_back(row->id, ShopButton(row->id + "/buy"));
+    ASSERT_EQ(buys.size(), 8u);
+    for (const auto& [id, buy] : buys)
+        for (const char* button : {"buy", "sell"}) {
+            const core::ptr<gui::Window> tip = root->FindChild(id + "/" + button + "/disabled_tooltip");
+            ASSERT_TRUE(tip) << id << "/" << button;
+            const math::Rect area = ShopButton(id + "/" + button);
+            for (float x = area.left; x <= area.right; x += 4)
+                for (float y = area.top; y <= area.bottom; y += 2) {
+                    root->SetOverlay(tip, math::Vector2(x, y));
+                    for (const auto& [other, place] : buys) {
+                        if (other == id)
+                            continue;
+                        ASSERT_FALSE(tip->GetRect().Intersects(place))
+                            << id << "/" << button << " at " << x << "," << y << " covers " << other;
+                    }
+                }
+        }
+    root->ClearOverlay();
+    root->Clear();
+}
+
 // The first word of every handler's code is a method of the scripts or a
 // script function.
 TEST_F(Screens, EveryHandlerNamesADefinedMethod)
