@@ -120,9 +120,12 @@ def game_timeout
   game_hint("tut.timeout") if $game_ticks == 1
 end
 
+# The level is over: no pause from here on, and a pause that was open
+# (a sweep that ended during it won the level) closes.
 def game_win
   return if $game_over
   $game_over = true
+  game_resume_click
   log("on_win #{context_get('game_score')} #{context_get('total_tokens_count')}")
   sound_play("win.ogg")
   game_panel_show("win")

@@ -81,9 +81,9 @@ public:
     // One frame: effects, power-up filling, play clock, fall steps.
     void Update();
     void CheckLevelComplete();
-    // A won level whose time bonus is still being paid into the score: the
-    // score is final only once this is over.
-    bool BonusCountingDown() const;
+    // The level's score with all of its time bonus: known at the win,
+    // reached by the score once the count-down has paid the bonus out.
+    uint32_t FinalScore() const;
     void ShowPlateHints(bool strong);
     void LightwaveStep();
     void PlayRandomAnimation();
@@ -189,6 +189,9 @@ public:
     uint32_t score = 0;
     uint32_t timeBonus = 0;
     uint32_t lastBonusPayment = 0;
+    // The share of timeBonus already added to score, and the parts paid.
+    uint32_t bonusPaid = 0;
+    uint32_t bonusParts = 0;
     core::ptr<Level> level;
     uint32_t elapsed = 0;
     uint32_t startTime = 0;

@@ -209,6 +209,8 @@ void Board::Reset()
     spawnCounter = 0;
     score = 0;
     timeBonus = 0;
+    bonusPaid = 0;
+    bonusParts = 0;
     ballsFalling = true;
     randomAnimationsPeriod = ConfigValue("random_animations_period");
     lastLightwaveStart = 0;

@@ -54,7 +54,7 @@ void Board::WriteStatistics()
         core::IntToString(level ? level->GetId() : 0),
         std::to_string(level ? level->GetUid() : 0u),
         std::to_string(level ? level->GetRevision() : 0u),
-        core::IntToString(int32_t(score)),
+        core::IntToString(int32_t(FinalScore())),
         core::IntToString(int32_t(playTime)),
         core::ToString(won),
     };

@@ -4,6 +4,8 @@
 // the win and shows plate hints when few plates are left.
 #include "mz/board/board.h"
 
+#include <algorithm>
+
 #include "mz/board/board_rules.h"
 #include "oru/core/clock.h"
 #include "oru/core/context.h"
@@ -42,6 +44,8 @@ void PayBonus(Board& board, uint32_t part, float share)
         core::Singleton<effects::EffectLayer>::Instance()->AddEffect(text);
     }
     board.score += part;
+    board.bonusPaid += part;
+    ++board.bonusParts;
 }
 
 // Every 50 ms: the planned moves, beams and waves, then the next plan.
@@ -91,6 +95,8 @@ void GlideFrame(Board& board, uint32_t now)
 }
 
 // After the level: the time bonus paid in parts while the time bar drains.
+// The last part takes what the others left (the remainder of the division,
+// parts a slow frame skipped), so the score ends at the final score.
 void BonusCountDown(Board& board, uint32_t now)
 {
     // Only a win pays; a time limit of 0 leaves nothing to pay, and a
@@ -101,13 +107,17 @@ void BonusCountDown(Board& board, uint32_t now)
         const double run = double(now - board.finishTime) / double(board.bonusAnimationLength);
         v = float(1.0 - (double(board.elapsed) + double(remaining) * run) / double(board.timeLimit));
     }
-    if (v < 0.0f) {
+    if (v < 0.0f)
         v = 0.0f;
-    } else {
-        // At most one part per frame.
-        const uint32_t emissions = board.bonusEmissionsCount == 0 ? 1 : board.bonusEmissionsCount;
-        if (now - board.lastBonusPayment > board.bonusAnimationLength / emissions) {
-            PayBonus(board, board.timeBonus / emissions, v);
+    const uint32_t unpaid = board.timeBonus - board.bonusPaid;
+    const uint32_t emissions = board.bonusEmissionsCount == 0 ? 1 : board.bonusEmissionsCount;
+    const bool over = now - board.finishTime >= board.bonusAnimationLength;
+    // At most one part per frame.
+    if (board.won && unpaid != 0 && (over || now - board.lastBonusPayment > board.bonusAnimationLength / emissions)) {
+        const bool last = over || board.bonusParts + 1 >= emissions;
+        const uint32_t part = last ? unpaid : std::min(unpaid, board.timeBonus / emissions);
+        if (part != 0) {
+            PayBonus(board, part, v);
             board.lastBonusPayment = now;
         }
     }
@@ -181,6 +191,8 @@ void Board::CheckLevelComplete()
         const uint32_t remaining = elapsed < timeLimit ? timeLimit - elapsed : 0;
         timeBonus = timeLimit == 0 ? 0 : uint32_t(double(remaining) * 10000.0 / double(timeLimit));
         lastBonusPayment = 0;
+        bonusPaid = 0;
+        bonusParts = 0;
         // A count-down of length 0 pays everything at once.
         if (bonusAnimationLength == 0 && timeBonus != 0)
             PayBonus(*this, timeBonus, TimeShareLeft(*this));
@@ -202,13 +214,9 @@ void Board::CheckLevelComplete()
     }
 }
 
-bool Board::BonusCountingDown() const
+uint32_t Board::FinalScore() const
 {
-    // The same span as the count-down's own: a part paid in the frame that
-    // reaches its end is paid before anyone asks again.
-    if (!levelOver || !won || timeLimit == 0 || bonusAnimationLength == 0 || timeBonus == 0)
-        return false;
-    return rules::Now() - finishTime < bonusAnimationLength;
+    return score + (timeBonus - bonusPaid);
 }
 
 void Board::ShowPlateHints(bool strong)

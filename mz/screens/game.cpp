@@ -180,7 +180,10 @@ void Game::Reset()
 
 void Game::Pause()
 {
-    board.Pause();
+    // A level that is over is not paused: its win is stored and its time
+    // bonus still being paid.
+    if (!board.levelOver)
+        board.Pause();
 }
 
 void Game::Resume()
@@ -348,21 +351,18 @@ void Game::Step::Run()
             if (!Raise(g.levelId <= kLastOrdinaryLevel ? "after_win" : "after_last_level"))
                 return;
         }
-        Data()->Set("game_score", Value(board.score));
+        // The count-down only pays into the board what the end already
+        // published, stored and reported.
+        Data()->Set("game_score", Value(board.FinalScore()));
         return;
     }
     // Without a level there is nothing to win or lose.
     if (!board.level)
         return;
-    if (!board.levelOver) {
+    if (!board.levelOver)
         Running();
-    } else if (board.BonusCountingDown()) {
-        // The end (statistics row, "on_win" and its score) waits for the
-        // time bonus, so that the score shown, passed and stored is one.
-        Data()->Set("game_score", Value(board.score));
-    } else if (!g.endStepDone) {
+    else if (!g.endStepDone)
         End();
-    }
 }
 
 void Game::Step::Running()
@@ -409,6 +409,8 @@ void Game::Step::End()
     Game& g = game_;
     Board& board = g.board;
     g.endStepDone = true;
+    // Once the level is over there is no pause: the count-down runs out.
+    board.Resume();
     board.WriteStatistics();
     if (!board.won) {
         Raise("on_lose");
@@ -433,7 +435,7 @@ void Game::Step::End()
         core::Singleton<Users>::Instance()->Commit();
     }
     PublishTokens(PlayerValue(player, "tokens"));
-    Data()->Set("game_score", Value(board.score));
+    Data()->Set("game_score", Value(board.FinalScore()));
     Data()->Set("play_time", Value(core::FormatTime(board.elapsed / 1000)));
     if (!Raise("on_win"))
         return;

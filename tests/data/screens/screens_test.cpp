@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include "oru/core/functor.h"
+#include "oru/core/functor_registry.h"
 #include "oru/core/singleton.h"
 #include "oru/effects/factory.h"
 #include "oru/gui/root_window.h"
@@ -224,6 +226,39 @@ TEST_F(Screens, TheShopsTooltipsNeverCoverAnotherRowsBuy)
         }
     root->ClearOverlay();
     root->Clear();
+}
+
+// Once the level is won the game screen has no pause: a pause that was open
+// closes and gives the board back, and Escape, the pause button or a lost
+// focus do not hold the board again.
+TEST_F(Screens, AWonLevelHasNoPause)
+{
+    struct Count : core::Functor {
+        explicit Count(int& calls) : calls_(calls) {}
+        void operator()() override { ++calls_; }
+        int& calls_;
+    };
+    int pauses = 0, resumes = 0;
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    const core::ptr<core::Functor> pause(new Count(pauses)), resume(new Count(resumes));
+    registry->Register("game_pause", pause);
+    registry->Register("game_resume", resume);
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'");
+    test_support::LogCapture log;
+    root->LoadGui("data/gui/game.xml", true);
+    ruby_test::Engine()->Eval("game_escape");
+    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "true");
+    ruby_test::Engine()->Eval("game_win");
+    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "false");
+    ruby_test::Engine()->Eval("game_escape; game_pause_click; game_deactivate; game_activate");
+    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "false");
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->Clear();
+    registry->UnregisterOwn("game_pause", pause);
+    registry->UnregisterOwn("game_resume", resume);
 }
 
 // The first word of every handler's code is a method of the scripts or a

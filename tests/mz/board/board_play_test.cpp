@@ -70,15 +70,16 @@ TEST_F(BoardPlay, ALevelFillsFromItsEmittersIsClearedByAClickAndWon)
     // Two seconds of the minute were played: 58/60 of 10000 points.
     EXPECT_EQ(board.timeBonus, 9666u);
 
-    // The count-down pays the bonus in five parts while the balls refill.
+    // The count-down pays the whole bonus in five parts while the balls
+    // refill.
     PlayUntil(board, 4000);
-    EXPECT_EQ(board.score, 90u + 5 * (9666u / 5));
+    EXPECT_EQ(board.score, 90u + 9666u);
     EXPECT_EQ(level_test::CountStarted("bonus_score"), 5);
     EXPECT_EQ(level_test::Picture(board), (Rows{"EEE", "111", "111", "111"}));
 
     board.WriteStatistics();
     EXPECT_EQ(test_support::ScratchFolder::Get("Brinemark/playing_stat.csv"),
-              "username;level_id;level_uid;level_revision;score;play_time;win\r\n;0;0;0;9755;3000;true;\r\n");
+              "username;level_id;level_uid;level_revision;score;play_time;win\r\n;0;0;0;9756;3000;true;\r\n");
 }
 
 TEST_F(BoardPlay, ALevelLeftAloneIsLostToTheClock)

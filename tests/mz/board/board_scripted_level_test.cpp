@@ -105,14 +105,15 @@ TEST_F(BoardScriptedLevel, AScriptedLevelWithSpecialsAndAPowerupEndsWonWithItsSc
     EXPECT_EQ(board.elapsed, 3800u);
     EXPECT_EQ(board.timeBonus, 9366u);  // 56200 / 60000 of 10000
 
-    // The bonus is paid in four parts of 2341 while the time bar drains.
+    // The bonus is paid in four parts of 2341 while the time bar drains,
+    // the last with the remainder.
     RunTo(board, 6800);
-    EXPECT_EQ(board.score, 150u + 4 * 2341);
+    EXPECT_EQ(board.score, 150u + 9366);
     board.WriteStatistics();
     // A level made in memory has no number (-1), uid or revision.
     EXPECT_EQ(test_support::ScratchFolder::Get("Brinemark/playing_stat.csv"),
               "username;level_id;level_uid;level_revision;score;play_time;win\r\n"
-              "Player;-1;0;0;9514;5800;true;\r\n");
+              "Player;-1;0;0;9516;5800;true;\r\n");
 }
 
 } // namespace

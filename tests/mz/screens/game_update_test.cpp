@@ -4,6 +4,7 @@
 // from inside the step.
 #include "mz/screens/game.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "mz/board/remove_row.h"
@@ -188,41 +189,76 @@ uint32_t StoredScore()
     return fields.size() > 4 ? uint32_t(std::stoul(fields[4])) : 0u;
 }
 
-TEST_F(GameTest, AWinIsReportedWithTheScoreItsTimeBonusMadeAndStoresTheSame)
+// A win is stored, published and reported in the first frame after it, with
+// the whole time bonus; the count-down only pays that bonus into the board,
+// and nothing pauses it: a program closed during it has lost nothing.
+TEST_F(GameTest, AWinEndsInItsFirstFrameWithTheWholeTimeBonusAndTheCountDownPaysItOut)
 {
+    const struct {
+        const char* name;
+        bool pausedAtTheWin;
+        uint32_t frame;
+    } cases[] = {
+        {"frames of 16 ms", false, 16},
+        {"a board paused when a beam wins", true, 16},
+        {"a frame slower than the count-down", false, 1500},
+    };
     Config* config = core::Singleton<Config>::Instance();
     config->Set("bonus_animation_length", Value(1000u));
-    config->Set("bonus_animation_emissions_count", Value(5u));
-    AddPlayer({{"tokens", 0}});
-    mz::Game* game = LoadGame();
-    Frame();
-    mz::Board& board = game->GetBoard();
-    board.score = 300;
-    for (unsigned x = 0; x < board.cells.width; ++x)
-        for (unsigned y = 0; y < board.cells.height; ++y)
-            board.cells.columns[x][y].plate = 0;
-    board.CheckLevelComplete();
-    ASSERT_TRUE(board.won);
-    ASSERT_GT(board.timeBonus, 0u);
-    Events();
-    uint32_t reported = 0;
-    engine.hooks["on_win"] = [&] { reported = Data()->Get("game_score").AsUInt32(); };
-    // The bonus is paid in parts for a second; the field shows each part.
-    Strings seen;
-    for (int frame = 0; frame < 80 && seen.empty(); ++frame) {
+    config->Set("bonus_animation_emissions_count", Value(7u));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::remove((std::string(std::getenv("XDG_DATA_HOME")) + "/Brinemark/playing_stat.csv").c_str());
+        core::ptr<User> player = AddPlayer({{"tokens", 10}});
+        mz::Game* game = LoadGame();
         Frame();
-        EXPECT_EQ(Data()->Get("game_score").AsUInt32(), board.score);
-        seen = Events();
+        mz::Board& board = game->GetBoard();
+        board.score = 300;
+        board.collectedValue = 5;
+        Frame(4321);
+        if (c.pausedAtTheWin)
+            Command("game_pause");
+        for (unsigned x = 0; x < board.cells.width; ++x)
+            for (unsigned y = 0; y < board.cells.height; ++y)
+                board.cells.columns[x][y].plate = 0;
+        board.CheckLevelComplete();
+        ASSERT_TRUE(board.won);
+        ASSERT_GT(board.timeBonus % 7, 0u);
+        const uint32_t final_score = 300 + board.timeBonus;
+        const uint32_t generation = core::Singleton<Users>::Instance()->GetGeneration();
+        Events();
+        uint32_t reported = 0;
+        engine.hooks["on_win"] = [&] { reported = Data()->Get("game_score").AsUInt32(); };
+
+        Frame();
+        EXPECT_EQ(Events(), Strings{"on_win"});
+        EXPECT_EQ(reported, final_score);
+        EXPECT_EQ(StoredScore(), final_score);
+        EXPECT_EQ(player->Get("tokens").AsUInt32(), 15u);
+        EXPECT_EQ(player->Get("max_level").AsUInt32(), 1u);
+        EXPECT_GT(core::Singleton<Users>::Instance()->GetGeneration(), generation);
+        EXPECT_FALSE(board.paused);
+        EXPECT_LT(board.score, final_score);
+
+        // Escape or a lost focus asks for a pause: the count-down goes on.
+        Command("game_pause");
+        EXPECT_FALSE(board.paused);
+        uint32_t paid = board.score;
+        for (uint32_t played = 0; played < 1100; played += c.frame) {
+            Frame(c.frame);
+            EXPECT_EQ(Data()->Get("game_score").AsUInt32(), final_score);
+            EXPECT_GE(board.score, paid);
+            paid = board.score;
+        }
+        EXPECT_EQ(board.score, final_score);
+        Frame(500);
+        EXPECT_EQ(board.score, final_score);
+        // The header and the one row.
+        EXPECT_EQ(StatisticsRows(), 2);
+        engine.hooks.erase("on_win");
+        TearDown();
     }
-    EXPECT_EQ(seen, Strings{"on_win"});
-    EXPECT_GT(board.score, 300u);
-    EXPECT_EQ(reported, board.score);
-    EXPECT_EQ(StoredScore(), board.score);
-    // Nothing more is paid after the report.
-    const uint32_t final_score = board.score;
-    Frame(500);
-    EXPECT_EQ(board.score, final_score);
-    EXPECT_EQ(Data()->Get("game_score").AsUInt32(), final_score);
     config->Set("bonus_animation_length", Value(0u));
     config->Set("bonus_animation_emissions_count", Value(0u));
 }
