@@ -3,6 +3,8 @@
 // every file loads, every name a file gives resolves, and nothing logs an
 // error.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "oru/core/singleton.h"
 #include "oru/effects/effect.h"
 #include "oru/effects/factory.h"
+#include "oru/effects/image_effect.h"
 #include "oru/game/sprite.h"
 #include "oru/io/loader.h"
 #include "oru/io/memory_stream.h"
@@ -370,6 +373,41 @@ TEST_F(DataFilesTest, EffectsLoadAndEveryPlayedCopyEnds)
                              "random_runner", "text", "random_effect", "fly", "sprite", "boids"})
         EXPECT_EQ(kinds.count(kind), 1u) << kind;
     EXPECT_FALSE(LoggedError(log));
+}
+
+// The win's glow covers most of the screen: drawn, it changes a little from
+// pixel to pixel, with no steps of a small picture's pixels blown up.
+TEST_F(DataFilesTest, TheWinGlowIsSmooth)
+{
+    effects::Effect win("data/effects/win.xml");
+    effects::Effect* glow = nullptr;
+    std::function<void(const effects::Effect&)> find = [&](const effects::Effect& effect) {
+        for (const core::ptr<effects::Effect>& child : effect.GetChildren()) {
+            if (glow == nullptr && dynamic_cast<effects::ImageEffect*>(child.get()) != nullptr)
+                glow = child.get();
+            find(*child);
+        }
+    };
+    find(win);
+    ASSERT_NE(glow, nullptr);
+    glow->SetPosition(math::Vector2(400.0f, 300.0f));
+    glow->Start(false);
+    renderer->BeginFrame();
+    renderer->Clear();
+    glow->Draw();
+    const std::vector<DWORD> pixels = ReadBack();
+    renderer->EndFrame();
+    // The green channel along the middle row and the middle column.
+    auto green = [&](int x, int y) { return int((At(pixels, x, y) >> 8) & 0xFF); };
+    int brightest = 0, steepest = 0;
+    for (int x = 90; x < 710; ++x) {
+        brightest = std::max(brightest, green(x, 300));
+        steepest = std::max(steepest, std::abs(green(x + 1, 300) - green(x, 300)));
+    }
+    for (int y = 70; y < 530; ++y)
+        steepest = std::max(steepest, std::abs(green(400, y + 1) - green(400, y)));
+    EXPECT_GT(brightest, 200);
+    EXPECT_LE(steepest, 3);
 }
 
 // The board's own loader finds every tile, sprite and effect it asks for.

@@ -298,7 +298,7 @@ def screen_effects():
             key(3500, (1, 1), colour=hexc(WHITE, 0))]
     bubbles = particles("bubble", 22, hexc(WHITE, 230), hexc(GLASS, 0), 0.6, 1.3,
                         emitter(6, (1.2, 1.8), (60, 140), -90, 50, (-300, 100, 600, 80), period=120))
-    write("win.xml", affine(keys, image(FX + "glow.png", 640, 480, hexc((200, 255, 240), 110)) + bubbles),
+    write("win.xml", affine(keys, image(FX + "win_glow.png", 640, 480, hexc((200, 255, 240), 110)) + bubbles),
           "the level is won")
 
     def pop(colour, size=1.4, length=400, picture="ring"):

@@ -808,6 +808,9 @@ def fx_pictures():
 
     n = 64
     save("glow", dg.glow((n, n), (255, 255, 255), 0.0, 1.8))
+    # The win's glow fills most of the screen: drawn at its own size, so no
+    # filtering shows its pixels.
+    save("win_glow", dg.glow((640, 480), (255, 255, 255), 0.0, 1.8))
     img = Image.new("RGBA", (n * 4, n * 4), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.ellipse((8, 8, n * 4 - 8, n * 4 - 8), outline=(230, 250, 255, 230), width=12)
