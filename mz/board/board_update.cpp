@@ -35,12 +35,28 @@ float TimeShareLeft(const Board& board)
     return 1.0f - float(board.elapsed) / float(board.timeLimit);
 }
 
-// One part of the bonus, shown as a rising text over the time bar.
-void PayBonus(Board& board, uint32_t part, float share)
+// Where the next part of the bonus rises: down the board's right edge from
+// the height of the time left at the win, spread as the time drains, but
+// never closer than a line of text to the one before, and all of them on
+// the board, clear of the score bar above and the power-ups below.
+math::Vector2 BonusTextPosition(const Board& board)
+{
+    constexpr float kTop = 100.0f, kBottom = 520.0f, kLine = 40.0f;
+    const uint32_t parts = std::max(board.bonusEmissionsCount, 1u);
+    const float share = TimeShareLeft(board);
+    float step = std::max(kLine, (kBottom - kTop) * share / float(parts));
+    if (parts > 1)
+        step = std::min(step, (kBottom - kTop) / float(parts - 1));
+    const float first = std::min(kBottom - (kBottom - kTop) * share, kBottom - step * float(parts - 1));
+    return math::Vector2(730.0f, first + step * float(std::min(board.bonusParts, parts - 1)));
+}
+
+// One part of the bonus, shown as a rising text.
+void PayBonus(Board& board, uint32_t part)
 {
     if (!board.preview && !board.effectsDisabled && Board::Resources().bonusScoreTextEffect) {
         core::ptr<effects::Effect> text(Board::Resources().bonusScoreTextEffect->CloneWithText(core::IntToString(int32_t(part))));
-        text->SetPosition(math::Vector2(730.0f, 545.0f - 490.0f * share));
+        text->SetPosition(BonusTextPosition(board));
         core::Singleton<effects::EffectLayer>::Instance()->AddEffect(text);
     }
     board.score += part;
@@ -117,7 +133,7 @@ void BonusCountDown(Board& board, uint32_t now)
         const bool last = over || board.bonusParts + 1 >= emissions;
         const uint32_t part = last ? unpaid : std::min(unpaid, board.timeBonus / emissions);
         if (part != 0) {
-            PayBonus(board, part, v);
+            PayBonus(board, part);
             board.lastBonusPayment = now;
         }
     }
@@ -195,7 +211,7 @@ void Board::CheckLevelComplete()
         bonusParts = 0;
         // A count-down of length 0 pays everything at once.
         if (bonusAnimationLength == 0 && timeBonus != 0)
-            PayBonus(*this, timeBonus, TimeShareLeft(*this));
+            PayBonus(*this, timeBonus);
         return;
     }
     uint32_t plated = 0;

@@ -177,18 +177,48 @@ TEST_F(BoardUpdate, AWinPaysTheTimeLeftInPartsWhileTheBarDrains)
             EXPECT_EQ(started.text, "400");
         }
     }
-    // The first part rises from the time bar's level at the win.
-    const auto first = std::find_if(level_test::StartedLog().begin(), level_test::StartedLog().end(),
-                                    [](const level_test::Started& s) { return s.tag == "bonus_score"; });
-    ASSERT_NE(first, level_test::StartedLog().end());
-    EXPECT_FLOAT_EQ(first->position.x, 730.0f);
-    EXPECT_NEAR(first->position.y, 545.0f - 490.0f * 0.3996f, 1e-3);
-
     // Checked again: no second win, no second bonus.
     board.CheckLevelComplete();
     EXPECT_EQ(board.timeBonus, 4000u);
     RunAt(board, {9000, 9200});
     EXPECT_EQ(board.score, 4030u);
+}
+
+// The parts rise down the board's right edge from the height of the time
+// left at the win, spread as the time drains, a line of text apart at the
+// least and never below the board.
+TEST_F(BoardUpdate, BonusPartsRiseApartDownTheBoardsEdge)
+{
+    const struct {
+        uint32_t playedTenths, parts;
+        float first, step;
+    } cases[] = {
+        {1, 5, 142.0f, 75.6f},    // 90 % left: spread as the time bar drains
+        {6, 10, 160.0f, 40.0f},   // 40 % left in ten parts: a line apart
+        {9, 5, 360.0f, 40.0f},    // 10 % left: a line apart, above the bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playedTenths);
+        SetNow(1000);
+        rules.SetConfig("bonus_animation_emissions_count", c.parts);
+        mz::Board& board = rules.MakeBoard(2, 1);
+        board.timeLimit = 10000;
+        RunAt(board, {1000 + 1000 * c.playedTenths});
+        board.CheckLevelComplete();   // no plates: won
+        ASSERT_TRUE(board.won);
+        for (uint32_t t = 1001 + 1000 * c.playedTenths; t < 3000 + 1000 * c.playedTenths; t += 16)
+            RunAt(board, {t});
+        std::vector<math::Vector2> texts;
+        for (const level_test::Started& started : level_test::StartedLog())
+            if (started.tag == "bonus_score")
+                texts.push_back(started.position);
+        ASSERT_EQ(texts.size(), c.parts);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            EXPECT_FLOAT_EQ(texts[k].x, 730.0f);
+            EXPECT_NEAR(texts[k].y, c.first + c.step * float(k), 0.01f) << k;
+        }
+        level_test::StartedLog().clear();
+    }
 }
 
 TEST_F(BoardUpdate, BonusSettingsAtTheirEdges)
