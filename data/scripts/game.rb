@@ -160,7 +160,16 @@ def game_lose
   $game_over = true
   log("on_lose #{context_get('game_score')}")
   sound_play("lose.ogg")
+  game_lose_tokens
   game_panel_show("lose")
+end
+
+# Tokens picked up in a lost try are not kept: the lose panel says so.
+def game_lose_tokens
+  line = RootWindow.get_child("lose/tokens")
+  return if line.nil?
+  lost = context_get("collected_tokens_count").to_i
+  line.set("text", lost > 0 ? localize("game.lose.tokens") : "")
 end
 
 def game_retry

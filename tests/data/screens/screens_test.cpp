@@ -22,6 +22,7 @@
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
 #include "oru/math/rect.h"
+#include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/powerup_set.h"
 #include "settings/powerup_table.h"
@@ -259,6 +260,27 @@ TEST_F(Screens, AWonLevelHasNoPause)
     root->Clear();
     registry->UnregisterOwn("game_pause", pause);
     registry->UnregisterOwn("game_resume", resume);
+}
+
+// Tokens picked up in a lost try are not kept: the lose panel says so when
+// the try picked some up.
+TEST_F(Screens, TheLosePanelSaysTheTokensOfALostTryAreNotKept)
+{
+    core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    root->LoadGui("data/gui/game.xml", true);
+    for (const char* collected : {"3", "0"}) {
+        SCOPED_TRACE(collected);
+        ruby_test::Engine()->Eval(std::string("$game_over = false; context_set('collected_tokens_count', '") +
+                                  collected + "'); game_lose");
+        const std::string line = ruby_test::EvalText("RootWindow.get_child('lose/tokens').get('text')");
+        EXPECT_EQ(line, collected == std::string("0") ? "" : "The tokens picked up in this try are not kept.");
+    }
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
 }
 
 // The first word of every handler's code is a method of the scripts or a
