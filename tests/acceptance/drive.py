@@ -19,7 +19,9 @@ options as set, full screen on and off with clicks at the controls'
 scaled places, the story going on at the saved level, the bought
 power-up used, a pause and a resume, two levels won in a row, the time
 bar in sight beside a hint, a level with sweeping balls whose hints show
-once); and a level lost by time through a level set with a 5 s limit. Afterwards the
+once); the next level won and the window closed during its time bonus,
+and a start that finds the win, its row and its tokens stored; and a
+level lost by time through a level set with a 5 s limit. Afterwards the
 player files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
@@ -668,16 +670,16 @@ def player_files(reader, folder, name):
     return options
 
 
-def quick_data(repo, overlay):
+def quick_data(repo, overlay, quick=(2, 3)):
     """A data folder searched before the game's own (the configuration's
-    "localized_data"): levels 2 and 3 are the first level again, whose nine
-    plates lie under three groups on the bottom row, and every power-up
-    charges in a millisecond."""
+    "localized_data"): the quick levels (2 and 3 unless told) are the first
+    level again, whose nine plates lie under three groups on the bottom
+    row, and every power-up charges in a millisecond."""
     shutil.rmtree(overlay, ignore_errors=True)
     os.makedirs(os.path.join(overlay, "data"))
     tree = ET.parse(os.path.join(repo, "data/levels.xml"))
     levels = list(tree.getroot().iter("level"))
-    for level in levels[1:3]:
+    for level in (levels[number - 1] for number in quick):
         for child in list(level):
             level.remove(child)
         for child in levels[0]:
@@ -715,11 +717,7 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
         manager.stop()
         raise
     try:
-        game.wait_line(r"screen splash1")
-        game.click(400, 300)
-        game.wait_line(r"screen logo_loaded")
-        game.click(400, 423)
-        game.wait_line(r"^menu Tess$")
+        returning_to_menu(game, "Tess")
         # The options screen shows the volumes set before the restart.
         game.click(640, 299)
         game.wait_line(r"screen options")
@@ -888,6 +886,91 @@ def loading_bar_full(game, repo, faults):
                       f"({seen['share']:.2f} of it)")
 
 
+def returning_to_menu(game, name):
+    """A start for a player the game knows: the splash, the logo, the menu."""
+    game.wait_line(r"screen splash1")
+    game.click(400, 300)
+    game.wait_line(r"screen logo_loaded")
+    game.click(400, 423)
+    game.wait_line(rf"^menu {name}$")
+
+
+def offered_level(game):
+    """From the menu to the map: the level it offers."""
+    game.click(640, 83)
+    game.wait_line(r"screen map2")
+    return int(game.wait_line(r"map level (\d+)").group(1))
+
+
+def map_to_quit(game, faults, session):
+    """From the map to the menu and its Quit: the exit status and the log."""
+    game.click(80, 565)
+    game.wait_line(r"screen main")
+    if game.click_to_quit(640, 515) != 0:
+        faults.append(f"{session}: exit status")
+    check_log(game, faults)
+
+
+def closed_in_bonus_session(binary, reader, repo, work, faults):
+    """The first session's player wins the next level and closes the window
+    (Alt+F4 under the window manager) while the time bonus is still being
+    counted: the next start finds the level won, its row and its tokens
+    stored."""
+    home = os.path.join(work, "home_win")
+    folder = os.path.join(home, "Brinemark")
+    saved = int(player_files(reader, folder, "Tess")["max_level"])
+    rows_before = len(statistics_rows(folder))
+    overlay = os.path.join(work, "overlay_bonus")
+    quick_data(repo, overlay, quick=(saved + 1,))
+    config = os.path.join(folder, "config.cfg")
+    kept = [line for line in open(config).read().splitlines() if not line.startswith("localized_data")]
+    with open(config, "w") as handle:
+        handle.write("\n".join(kept + [f"localized_data = {overlay}/"]) + "\n")
+    stage = stage_folder(repo, work)
+    manager = WindowManager(work)
+    try:
+        game = Game(binary, stage, home, work, "bonus")
+        try:
+            returning_to_menu(game, "Tess")
+            if offered_level(game) != saved + 1:
+                raise Failed(f"bonus session: the map does not offer level {saved + 1}")
+            game.click(630, 433)
+            game.wait_line(rf"level_id {saved + 1}")
+            for x, y in tutorial_clicks(repo):
+                game.click(x, y)
+            # The bonus is counted for a second and a half after the win.
+            game.run(["xdotool", "key", "alt+F4"])
+            if game.wait_exit() != 0:
+                faults.append("bonus session: exit status after Alt+F4")
+            won = [line for line in game.lines() if re.search(r"on_win \d+ \d+", line)]
+            check_log(game, faults)
+        finally:
+            game.kill()
+        if not won:
+            faults.append("bonus session: closed during the time bonus, the win was never reported")
+            return
+        total = int(won[-1].split()[-1])
+        # The next start: the map goes on after the level won.
+        game = Game(binary, stage, home, work, "bonus_again")
+        try:
+            returning_to_menu(game, "Tess")
+            shown = offered_level(game)
+            if shown != saved + 2:
+                faults.append(f"after a close during the time bonus the map offers level {shown}, not {saved + 2}")
+            map_to_quit(game, faults, "bonus session")
+        finally:
+            game.kill()
+    finally:
+        manager.stop()
+    stored = player_files(reader, folder, "Tess")
+    if stored.get("max_level") != str(saved + 1) or stored.get("tokens") != str(total):
+        faults.append(f"after a close during the time bonus max_level {stored.get('max_level')} "
+                      f"tokens {stored.get('tokens')}, the win reported {total}")
+    rows = statistics_rows(folder)
+    if len(rows) != rows_before + 1 or rows[-1].split(";")[4] != won[-1].split()[-2]:
+        faults.append(f"after a close during the time bonus playing_stat.csv: {rows}, the win: {won[-1]}")
+
+
 def statistics_rows(folder):
     """The rows of playing_stat.csv under its header line."""
     path = os.path.join(folder, "playing_stat.csv")
@@ -928,11 +1011,7 @@ def lose_session(binary, repo, work, faults):
         panel_in_place(game, repo, "data/gfx/ui/panel_lose.png", "lose")
         game.click(530, 399)
         game.wait_line(r"screen map2")
-        game.click(80, 565)
-        game.wait_line(r"screen main")
-        if game.click_to_quit(640, 515) != 0:
-            faults.append("lose session: exit status")
-        check_log(game, faults)
+        map_to_quit(game, faults, "lose session")
     finally:
         game.kill()
     rows = statistics_rows(os.path.join(home, "Brinemark"))
@@ -961,6 +1040,7 @@ def main(argv):
     try:
         options, volume = win_session(binary, reader, repo, work, faults)
         again_session(binary, reader, repo, work, faults, options, volume)
+        closed_in_bonus_session(binary, reader, repo, work, faults)
         lose_session(binary, repo, work, faults)
     except Failed as failure:
         faults.append(str(failure))
