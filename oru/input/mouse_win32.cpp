@@ -22,12 +22,41 @@ HWND Window()
 
 MouseWin32::MouseWin32()
 {
-    if (platform::IPlatform* platform = Facade()->GetImplementation())
+    if (platform::IPlatform* platform = Facade()->GetImplementation()) {
         platform->SetMouseAttached(true);
+        buttonMessagesRead_ = platform->GetButtonMessages();
+    }
+}
+
+MouseWin32::Point MouseWin32::Place()
+{
+    // A press outside the client area (the button held while leaving it)
+    // keeps the last place inside, as reading the cursor does.
+    const platform::IPlatform* platform = Facade()->GetImplementation();
+    RECT client;
+    if (platform != nullptr && platform->GetButtonMessages() != buttonMessagesRead_ &&
+        GetClientRect(Window(), &client)) {
+        POINT point = {platform->GetButtonX(), platform->GetButtonY()};
+        if (PtInRect(&client, point))
+            return {point.x, point.y};
+    }
+    return {x_, y_};
+}
+
+math::Vector2 MouseWin32::GetPosition()
+{
+    const Point place = Place();
+    return math::Vector2(float(place.x), float(place.y));
 }
 
 void MouseWin32::Update()
 {
+    // The press's place stays when the cursor has left the client area since.
+    const Point place = Place();
+    x_ = place.x;
+    y_ = place.y;
+    if (const platform::IPlatform* platform = Facade()->GetImplementation())
+        buttonMessagesRead_ = platform->GetButtonMessages();
     HWND window = Window();
     RECT client;
     POINT point;

@@ -40,12 +40,27 @@ public:
         if (button >= 0 && button < 3)
             buttons_[button] = down;
     }
+    // Where the newest button message put the pointer, in client
+    // coordinates, and how many button messages were recorded: a press acts
+    // at the place it carries, not where the pointer was last read.
+    void SetButtonPoint(int x, int y)
+    {
+        buttonX_ = x;
+        buttonY_ = y;
+        ++buttonMessages_;
+    }
+    int GetButtonX() const { return buttonX_; }
+    int GetButtonY() const { return buttonY_; }
+    uint32_t GetButtonMessages() const { return buttonMessages_; }
     // Typed characters, oldest first.
     std::deque<char>& TypedChars() { return typedChars_; }
 
 private:
     bool mouseAttached_ = false;
     bool buttons_[3] = {false, false, false};
+    int buttonX_ = 0;
+    int buttonY_ = 0;
+    uint32_t buttonMessages_ = 0;
     std::deque<char> typedChars_;
 };
 

@@ -215,6 +215,7 @@ void PlatformWin32::Run(Application* application)
                     bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                                 msg.message == WM_MBUTTONDOWN;
                     SetButtonDown(button, down);
+                    SetButtonPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
                 }
                 break;
             }

@@ -1,6 +1,9 @@
 // The frame's order, activation and deactivation through the real loop
 // (focus and the idle time-out), and the two ways the loop ends.
+#include <SDL.h>
+
 #include "compat/bass/bass_probe.h"
+#include "compat/win32/sdl_bridge.h"
 #include "oru/gui/root_window.h"
 #include "tests/app/app_fixture.h"
 
@@ -35,6 +38,8 @@ protected:
         // few frames later, and fails the test instead of hanging it.
         int drawn = 0;
         renderer.onEndFrame = [this, &drawn, maxFrames] {
+            if (atFrameEnd)
+                atFrameEnd(frames);
             if (++drawn > maxFrames + 10)
                 app.Exit();
         };
@@ -47,7 +52,30 @@ protected:
         PostMessageA(platform->GetWindowHandle(), message, wParam, 0);
     }
 
+    // An SDL mouse event at a client point, as the display sends it.
+    void Pointer(Uint32 type, int x, int y)
+    {
+        SDL_Event e = {};
+        e.type = type;
+        const Uint32 id = SDL_GetWindowID(compat_win32_SDLWindow(platform->GetWindowHandle()));
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
     int frames = 0;
+    // Runs as each frame ends, after the frame has read the pointer: what it
+    // sends arrives as from the display between two frames.
+    std::function<void(int)> atFrameEnd;
 };
 
 TEST_F(FrameTest, ClockUpdateThenWindowsThenTheLayerThenTheCursorLast)
@@ -167,6 +195,39 @@ TEST_F(FrameTest, ADisplaySwitchKeepsTheVirtualScreenAndTheHiddenCursor)
     // Start-up and each switch set the 800 by 600 virtual screen.
     EXPECT_EQ(Only("virtual"), (std::vector<std::string>(3, "virtual 800x600")));
     EXPECT_EQ(Only("end").size(), 3u);
+}
+
+TEST_F(FrameTest, AClickThatArrivesWithItsMoveActsAtTheNewPlace)
+{
+    folder.Put("data/gui/splash/splash1.xml", R"(<gui><handlers>
+        <handler name="on_update" code="update"/></handlers>
+        <clickable x="100" y="100" w="100" h="100">
+            <handlers><handler name="on_click" code="left"/></handlers></clickable>
+        <clickable x="500" y="100" w="100" h="100">
+            <handlers><handler name="on_click" code="right"/></handlers></clickable>
+        </gui>)");
+    // The pointer is read over one control, then a touch (a move, a press and
+    // a release in one go) lands on the other, and back.
+    atFrameEnd = [this](int frame) {
+        if (frame == 1)
+            Pointer(SDL_MOUSEMOTION, 150, 150);
+        if (frame == 5 || frame == 15) {
+            const int x = frame == 5 ? 550 : 150;
+            Pointer(SDL_MOUSEMOTION, x, 150);
+            Pointer(SDL_MOUSEBUTTONDOWN, x, 150);
+            Pointer(SDL_MOUSEBUTTONUP, x, 150);
+        }
+    };
+    Run([&](int frame) {
+        if (frame == 25)
+            app.Exit();
+    });
+    atFrameEnd = nullptr;
+    std::vector<std::string> clicks;
+    for (const std::string& line : journal)
+        if (line == "eval:left" || line == "eval:right")
+            clicks.push_back(line);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"eval:right", "eval:left"}));
 }
 
 } // namespace

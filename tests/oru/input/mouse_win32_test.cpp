@@ -86,6 +86,25 @@ TEST_F(MouseWin32Test, SetPositionIsSeenAtTheNextUpdate)
     EXPECT_EQ(mouse->GetY(), 20);
 }
 
+TEST_F(MouseWin32Test, AButtonMessageHoldsThePointerWhereItHappenedUntilTheNextUpdate)
+{
+    MoveTo(5, 5);
+    mouse->Update();
+    MoveTo(70, 80);  // read only at the next update
+    platform->SetButtonPoint(30, 40);
+    EXPECT_EQ(mouse->GetPosition(), math::Vector2(30, 40));
+    mouse->Update();
+    EXPECT_EQ(mouse->GetPosition(), math::Vector2(70, 80));
+    // A press outside the client area keeps the last place inside, also
+    // when the cursor has left by the next update.
+    platform->SetButtonPoint(900, 40);
+    EXPECT_EQ(mouse->GetPosition(), math::Vector2(70, 80));
+    platform->SetButtonPoint(12, 14);
+    MoveTo(-5, 5);
+    mouse->Update();
+    EXPECT_EQ(mouse->GetPosition(), math::Vector2(12, 14));
+}
+
 TEST(MouseFacade, AnswersNeutrallyWithoutAServiceAndKeepsAnEarlierOne)
 {
     core::Singleton<input::Mouse>::Destroy();
