@@ -283,6 +283,48 @@ TEST_F(Screens, TheLosePanelSaysTheTokensOfALostTryAreNotKept)
     core::Singleton<gui::Localization>::Destroy();
 }
 
+// Delete asks first, naming the player; No keeps everyone, Escape is No,
+// and Yes deletes the player it named, once.
+TEST_F(Screens, DeletingAPlayerAsksFirstAndNoKeepsThePlayer)
+{
+    core::Singleton<gui::Localization>::Instance()->LoadLanguage("en");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    root->LoadGui("data/gui/profiles.xml", true);
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("context_set('$', 'Anna'); profiles_add; context_set('$', 'Bob'); profiles_add");
+    const auto players = [] { return ruby_test::EvalText("userlist_size.to_s + ' ' + userlist_selected.to_s"); };
+    const auto asking = [] { return Shown("ask"); };
+    ASSERT_EQ(players(), "2 Bob");
+    ASSERT_TRUE(root->FindChild("ask") != nullptr) << "the players' screen has no question";
+    ASSERT_FALSE(asking());
+
+    for (const char* answer : {"profiles_delete_no", "profiles_escape"}) {
+        SCOPED_TRACE(answer);
+        ruby_test::Engine()->Eval("profiles_delete");
+        EXPECT_TRUE(asking());
+        EXPECT_EQ(ruby_test::EvalText("context_get('profile_ask')"), "Delete the player Bob?");
+        EXPECT_EQ(players(), "2 Bob");
+        ruby_test::Engine()->Eval(answer);
+        EXPECT_FALSE(asking());
+        EXPECT_EQ(players(), "2 Bob");
+    }
+    EXPECT_TRUE(root->FindChild("ok") != nullptr);  // Escape answered; the screen stays
+
+    // The answer deletes the player the question named, even when the list
+    // changed meanwhile; a second Yes finds no question and deletes nothing.
+    ruby_test::Engine()->Eval("profiles_delete; user_select('Anna'); profiles_delete_yes; profiles_delete_yes");
+    EXPECT_EQ(players(), "1 Anna");
+    EXPECT_EQ(ruby_test::EvalText("user_exists?('Anna').to_s"), "true");
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(log.Contains("profile kept Bob"));
+    EXPECT_TRUE(log.Contains("profile deleted Bob"));
+    EXPECT_FALSE(log.Contains("profile deleted Anna"));
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Anna')");
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
+}
+
 // The first word of every handler's code is a method of the scripts or a
 // script function.
 TEST_F(Screens, EveryHandlerNamesADefinedMethod)
