@@ -4,13 +4,33 @@
 #include <cstring>
 #include <iostream>
 
-#include "compat/d3d8/d3dx8.h"
 #include "oru/core/singleton.h"
 #include "oru/render/image.h"
 #include "oru/render/render.h"
 #include "oru/render/render_d3d8.h"
 
 namespace render {
+
+namespace {
+
+// The border repeats the picture's outer pixels: filtering at an edge then
+// mixes the picture with itself, so pictures laid edge to edge join without
+// a seam at any scale, and nothing of a neighbour in the page shows.
+void RepeatEdges(uint8_t* bits, int pitch, int width, int height)
+{
+    if (width < 3 || height < 3)
+        return;
+    for (int y = 1; y < height - 1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + size_t(y) * size_t(pitch));
+        row[0] = row[1];
+        row[width - 1] = row[width - 2];
+    }
+    std::memcpy(bits, bits + pitch, size_t(width) * 4);
+    uint8_t* last = bits + size_t(height - 1) * size_t(pitch);
+    std::memcpy(last, last - pitch, size_t(width) * 4);
+}
+
+} // namespace
 
 BaseTextureD3D8::BaseTextureD3D8(int side) : BaseTexture(side)
 {
@@ -64,6 +84,11 @@ void BaseTextureD3D8::Blit(PageRect* rect, const Image& picture, int sx, int sy,
             std::memcpy(row, &picture.pixels[size_t(py) * picture.width + size_t(px)], size_t(count) * 4);
         }
     }
+    const bool whole = sx == 0 && sy == 0 && width >= picture.width && height >= picture.height &&
+                       left == int(rect->rect.left) && top == int(rect->rect.top) &&
+                       right - left == int(picture.width) && bottom - top == int(picture.height);
+    if (whole)
+        RepeatEdges(static_cast<uint8_t*>(locked.pBits), locked.Pitch, right - left, bottom - top);
     texture_->UnlockRect(0);
 }
 
@@ -71,36 +96,15 @@ bool BaseTextureD3D8::Decode(PageRect* rect, const std::string& file)
 {
     if (rect == nullptr || texture_ == nullptr)
         return false;
-    const LONG left = LONG(rect->rect.left), top = LONG(rect->rect.top);
-    const LONG right = LONG(rect->rect.right), bottom = LONG(rect->rect.bottom);
-    if (left < 0 || top < 0 || right > GetSide() || bottom > GetSide() || right - left < 3 || bottom - top < 3)
+    // Decoded aside first: the border is made of the picture's own edges.
+    Image picture;
+    picture.Load(file, std::string());
+    if (!picture.valid || float(picture.width) != rect->rect.right - rect->rect.left ||
+        float(picture.height) != rect->rect.bottom - rect->rect.top || rect->rect.left < 0 || rect->rect.top < 0 ||
+        rect->rect.right > float(GetSide()) || rect->rect.bottom > float(GetSide()))
         return false;
-    IDirect3DSurface8* surface = nullptr;
-    if (FAILED(texture_->GetSurfaceLevel(0, &surface)))
-        return false;
-    const RECT inner = {left + 1, top + 1, right - 1, bottom - 1};
-    bool decoded = SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &inner, file.data(), UINT(file.size()),
-                                                            nullptr, D3DX_FILTER_NONE, 0, nullptr));
-    // The border: the rows above and below, the columns left and right.
-    const RECT border[4] = {{left, top, right, top + 1},
-                            {left, bottom - 1, right, bottom},
-                            {left, top + 1, left + 1, bottom - 1},
-                            {right - 1, top + 1, right, bottom - 1}};
-    for (const RECT& strip : border) {
-        if (!decoded)
-            break;
-        D3DLOCKED_RECT locked{};
-        if (FAILED(surface->LockRect(&locked, &strip, D3DLOCK_DISCARD))) {
-            decoded = false;
-            break;
-        }
-        for (LONG y = strip.top; y < strip.bottom; ++y)
-            std::memset(static_cast<uint8_t*>(locked.pBits) + size_t(y - strip.top) * locked.Pitch, 0,
-                        size_t(strip.right - strip.left) * 4);
-        surface->UnlockRect();
-    }
-    surface->Release();
-    return decoded;
+    Blit(rect, picture);
+    return true;
 }
 
 } // namespace render

@@ -17,11 +17,13 @@ public:
     ~BaseTextureD3D8() override;
 
     using BaseTexture::Blit;
+    // A whole picture's border in the page repeats the picture's outer
+    // pixels.
     void Blit(PageRect* rect, const Image& picture, int sx, int sy, unsigned width, unsigned height) override;
 
-    // Decodes a PNG or JPEG file straight into the rectangle, the picture
-    // inside its transparent border of one pixel; false when it cannot be
-    // decoded or the page has no texture.
+    // Decodes a PNG or JPEG file into the rectangle, the picture inside its
+    // border of one pixel; false when it cannot be decoded, does not fit the
+    // rectangle exactly or the page has no texture.
     bool Decode(PageRect* rect, const std::string& file);
 
     // Null when the device refused to make it.

@@ -3,10 +3,12 @@
 // pixel, and stand-alone textures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "compat/d3d8/d3dx8.h"
+#include "oru/render/i_vertex_buffer.h"
 #include "oru/render/image.h"
 #include "oru/render/texture_d3d8.h"
 #include "tests/oru/render/render_fixture.h"
@@ -262,6 +264,78 @@ TEST_F(RenderTest, AtlasPicturesDrawExactlyWithoutBleeding)
                 EXPECT_EQ(At(pixels, x, y), expected) << x << "," << y;
             }
     }
+}
+
+// Pictures laid edge to edge, as the board's frame pieces and plates are,
+// join without a seam wherever their edges fall between pixels and however
+// the virtual screen is scaled; the picture packed beside them in the page
+// never shows at their edges. From a file and from a decoded picture alike.
+TEST_F(RenderTest, PicturesLaidEdgeToEdgeJoinWithoutASeam)
+{
+    // Half-transparent, like the frame's shadow, over black: 0x80 green.
+    const auto shadow = test_support::WritePng(PngKind::Rgba, 10, 10, [](int, int) { return 0x8000FF00u; });
+    const auto bright = test_support::WritePng(PngKind::Rgba, 10, 10, [](int, int) { return 0xFFFF00FFu; });
+    std::unique_ptr<render::ITexture> fromFile(renderer->LoadTexture(Stream(shadow)));
+    std::unique_ptr<render::ITexture> besideFile(renderer->LoadTexture(Stream(bright)));
+    render::Image decoded;
+    decoded.Load(std::string(shadow.begin(), shadow.end()), "shadow.png");
+    std::unique_ptr<render::ITexture> fromImage(renderer->CreateTexture(decoded));
+    decoded.Load(std::string(bright.begin(), bright.end()), "bright.png");
+    std::unique_ptr<render::ITexture> besideImage(renderer->CreateTexture(decoded));
+    ASSERT_TRUE(fromFile && fromImage && besideFile && besideImage);
+    renderer->SetFiltering(2);
+
+    struct Case
+    {
+        float left, top, side, virtualWidth;
+    };
+    const Case cases[] = {{100, 50, 10, 800},    {100.5f, 50.5f, 10, 800}, {100.25f, 50.7f, 10.3f, 800},
+                          {100, 50, 10, 640},    {100.3f, 50.2f, 9.7f, 1000}, {80, 40, 16, 400}};
+    for (render::ITexture* texture : {fromFile.get(), fromImage.get()})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (texture == fromFile.get() ? "file " : "image ") << c.left << ","
+                                            << c.top << " side " << c.side << " virtual " << c.virtualWidth);
+            // Four by four pieces, drawn the way the board's layers are.
+            std::unique_ptr<render::IVertexBuffer> quads(renderer->CreateVertexBuffer(16 * 6));
+            quads->Lock();
+            const math::Rect uv = texture->MapRect(math::Rect(0, 0, 1, 1));
+            uint32_t next = 0;
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column) {
+                    const float l = c.left + float(column) * c.side, t = c.top + float(row) * c.side;
+                    const float r = l + c.side, b = t + c.side;
+                    const float corners[6][4] = {{l, t, uv.left, uv.top},     {r, t, uv.right, uv.top},
+                                                 {r, b, uv.right, uv.bottom}, {r, b, uv.right, uv.bottom},
+                                                 {l, b, uv.left, uv.bottom},  {l, t, uv.left, uv.top}};
+                    for (const auto& v : corners)
+                        quads->SetVertex(next++, {v[0], v[1], 0}, math::Vector2(v[2], v[3]),
+                                         math::Color(1, 1, 1, 1));
+                }
+            quads->Unlock();
+            quads->SetUsedCount(next);
+            renderer->SetVirtualSize(c.virtualWidth, c.virtualWidth * 0.75f);
+            renderer->BeginFrame();
+            renderer->Clear();
+            renderer->DrawTriangles(quads.get(), texture);
+            const auto pixels = ReadBack();
+            renderer->EndFrame();
+            // Every pixel more than one in from the outer edges.
+            const float scale = 800.0f / c.virtualWidth;
+            const int x0 = int(c.left * scale) + 2, x1 = int((c.left + 4 * c.side) * scale) - 2;
+            const int y0 = int(c.top * scale) + 2, y1 = int((c.top + 4 * c.side) * scale) - 2;
+            int seams = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const DWORD p = At(pixels, x, y);
+                    const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+                    if (red > 2 || blue > 2 || std::abs(green - 0x80) > 2) {
+                        if (++seams <= 3)
+                            ADD_FAILURE() << std::hex << p << " at " << std::dec << x << "," << y;
+                    }
+                }
+            EXPECT_EQ(seams, 0);
+        }
+    renderer->SetVirtualSize(800, 600);
 }
 
 // Full screen shows the whole 800 by 600 picture scaled to fit the display,
