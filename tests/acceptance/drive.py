@@ -481,6 +481,54 @@ def profile_to_main(game, name, repo=None, faults=None):
     game.wait_line(rf"^menu {name}$")
 
 
+def profile_delete_asks(game, first, faults):
+    """From the menu: a second player is added on the players' screen; Delete
+    asks, naming that player, and No keeps both; Yes then deletes that one
+    alone, and the first player goes on to the menu."""
+    game.click(640, 353)
+    game.wait_line(r"screen profiles")
+    game.type("Ula")
+    game.key("Return")
+    game.wait_line(r"profile added Ula")
+    question = (200, 200, 600, 400)
+    game.point_at(760, 560)
+    plain = settled_grab(game, question, "the players' screen")
+    game.click(560, 235)
+    game.wait_line(r"profile delete asked Ula")
+    asked = game.wait_for(lambda: (lambda i: i if differs(plain, i, question) else None)(
+        settled_grab(game, question, "the question")), "the question over the players' screen")
+    asked.save(os.path.join(game.shots, f"{game.tag}_profile_question.png"))
+    game.click(490, 347)
+    game.wait_line(r"profile kept Ula")
+    if any(re.search(r"profile deleted", line) for line in game.lines()):
+        faults.append("profiles: a player was deleted before the question was answered")
+    game.point_at(760, 560)
+    game.wait_for(lambda: alike(plain, settled_grab(game, question, "the players' screen"), question) > 0.9,
+                  "the question to go after No")
+    # Delete, Yes, OK.
+    for (x, y), line in (((560, 235), r"profile delete asked Ula"), ((310, 347), r"profile deleted Ula"),
+                         ((400, 499), rf"^menu {re.escape(first)}$")):
+        game.click(x, y)
+        game.wait_line(line)
+    if sum(1 for line in game.lines() if line.startswith("profile deleted")) != 1:
+        faults.append("profiles: one Yes deleted more than the player it named")
+
+
+def click_with_its_move(game, faults):
+    """On the options screen: the hints box clicked by a move and a click
+    sent in one step, as a touch screen sends them, toggles at the new
+    place whatever the game read before; a second one puts it back."""
+    sx, sy = game.scale
+    for _ in range(2):
+        game.point_at(*OFF_CONTROLS)
+        seen = len(game.lines())
+        game.send(["mousemove", "--window", game.window, str(round(416 * sx)), str(round(398 * sy)), "click", "1"])
+        game.pointer = (416, 398)
+        if not any(re.match(r"^hints [01]$", line) for line in game.lines()[seen:]):
+            faults.append("options: a click sent with its move did not toggle the hints box")
+            return
+
+
 # The options screen: its three volume sliders (28 high, 50 apart), and a
 # place off every control for the pointer.
 SLIDERS = (400, 180, 640, 308)
@@ -497,6 +545,7 @@ def win_session(binary, reader, repo, work, faults):
     try:
         profile_to_main(game, "Tess", repo, faults)
         game.shot("main")
+        profile_delete_asks(game, "Tess", faults)
         # Options: the sound slider to the middle, full screen on and off.
         game.click(640, 299)
         game.wait_line(r"screen options")
@@ -506,6 +555,7 @@ def win_session(binary, reader, repo, work, faults):
         game.click(416, 348)
         game.wait_line(r"fullscreen 1")
         game.set_fullscreen(True)
+        click_with_its_move(game, faults)
         game.click(416, 348)
         game.wait_line(r"fullscreen 0")
         game.set_fullscreen(False)
@@ -643,8 +693,8 @@ def menu_paths(game):
     game.shot("credits")
     game.click(140, 517)
     game.wait_line(r"^menu Tess$")
-    # A second player: added (and so chosen), then deleted, and the first
-    # one chosen again in the list.
+    # A second player: added (and so chosen), then deleted (Yes to the
+    # question), and the first one chosen again in the list.
     game.click(640, 353)
     game.wait_line(r"screen profiles")
     game.type("Ada")
@@ -655,6 +705,8 @@ def menu_paths(game):
     game.click(640, 353)
     game.wait_line(r"screen profiles")
     game.click(560, 235)
+    game.wait_line(r"profile delete asked Ada")
+    game.click(310, 347)
     game.wait_line(r"profile deleted Ada")
     game.click(340, 232)
     game.click(400, 499)
