@@ -18,6 +18,27 @@ namespace mz {
 
 class Board;
 
+// Kind numbers as the level files, the generator and the balls carry them.
+enum BallKind : uint32_t {
+    // The eight colours.
+    kFirstColourKind = 1, kLastColourKind = 8,
+    // The special kinds; the colour of kRemoveRandomColorKind is drawn when
+    // the ball is made, the removers from kFirstRemoveColorKind on are of
+    // colours 1 to 8 in turn.
+    kBadBallKind = 11, kRemoveRowKind = 12, kRemoveColKind = 13, kRemoveCrossKind = 14, kRemoveBlockKind = 15,
+    kRemoveRandomColorKind = 16, kRemoveDiagonalLeftKind = 17, kRemoveDiagonalRightKind = 18,
+    kRemoveDiagonalCrossKind = 19, kAddTimeKind = 20, kReplaterKind = 21, kMakeBadBallKind = 22,
+    kFirstRemoveColorKind = 23, kLastRemoveColorKind = 30,
+    kTokenKind = 1000, kGhostKind = 9999
+};
+
+// A ball of one of the eight colours: a plain one, or a colour remover,
+// which carries its colour as its kind. The numbers 9 and 10 are no kind.
+constexpr bool IsColour(uint32_t kind)
+{
+    return kind >= kFirstColourKind && kind <= kLastColourKind;
+}
+
 class Ball {
 public:
     // Unplaced, at (0, 0) with target (0, 0); shares the sprite handle.

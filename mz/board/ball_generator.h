@@ -62,7 +62,7 @@ public:
     std::map<uint32_t, KindInfo> kinds;
     // Every allowed kind repeated weight times, in ascending kind order.
     std::vector<uint32_t> bag;
-    // The same for the colour kinds (numbers up to 10).
+    // The same for the colour kinds (IsColour).
     std::vector<uint32_t> colorBag;
     uint32_t counter = 0;
     // The cell size every new ball is made with.

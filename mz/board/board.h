@@ -187,6 +187,8 @@ public:
     game::Board<core::ptr<Ball>> balls;
     uint32_t timeLeft = 0;
     uint32_t score = 0;
+    // What each removed ball adds to the score.
+    static constexpr uint32_t kPointsPerBall = 10;
     uint32_t timeBonus = 0;
     uint32_t lastBonusPayment = 0;
     // The share of timeBonus already added to score, and the parts paid.
@@ -208,9 +210,12 @@ public:
     uint32_t reshuffleStart = 0;
     uint32_t reshuffleDuration = 500;
     std::vector<core::ptr<Ball>> reshuffleBalls;
-    // 0 none, 1 remove_row, 2 remove_col, 3 remove_block, 4 remove_color,
-    // 6 recolor, 7 reshuffle.
-    int32_t powerupMode = 0;
+    // The power-up a click applies; 5 is no mode.
+    enum PowerupMode : int32_t {
+        kNoPowerup = 0, kRemoveRowPowerup = 1, kRemoveColPowerup = 2, kRemoveBlockPowerup = 3,
+        kRemoveColorPowerup = 4, kRecolorPowerup = 6, kReshufflePowerup = 7
+    };
+    int32_t powerupMode = kNoPowerup;
     // The size of one cell in screen units; the playing field sets it.
     float cellWidth = 0.0f;
     float cellHeight = 0.0f;

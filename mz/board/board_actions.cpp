@@ -6,6 +6,7 @@
 #include "mz/board/board.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,12 +18,6 @@
 
 namespace mz {
 namespace {
-
-constexpr uint32_t kBadBallKind = 11;
-constexpr uint32_t kReplaterKind = 21;
-constexpr uint32_t kMakeBadBallKind = 22;
-using rules::kGhostKind;
-using rules::kTokenKind;
 
 bool Inside(const Board& board, int64_t x, int64_t y)
 {
@@ -62,10 +57,28 @@ const core::ptr<effects::Effect>& BySize(int64_t halfWidth, const core::ptr<effe
     return halfWidth <= 0 ? zero : halfWidth == 1 ? one : more;
 }
 
-// A ball that removes itself and sends beams along the given steps.
-void SendBeams(Board& board, int32_t x, int32_t y, const core::ptr<effects::Effect>& effect,
-               std::initializer_list<std::pair<int32_t, int32_t>> steps)
+struct BeamStep {
+    int32_t dx, dy;
+};
+using BeamSteps = std::span<const BeamStep>;
+
+// The beams of the removers, in the order they are sent.
+constexpr BeamStep kCrossSteps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+constexpr BeamStep kDiagonalCrossSteps[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+constexpr BeamStep kDiagonalLeftSteps[] = {{1, -1}, {-1, 1}};
+constexpr BeamStep kDiagonalRightSteps[] = {{-1, -1}, {1, 1}};
+
+// A ball at (x, y) that removes itself and sends beams along the steps;
+// the preview marks every ball the beams would reach, its own included.
+void SendBeams(Board& board, int32_t x, int32_t y, const core::ptr<effects::Effect>& effect, BeamSteps steps)
 {
+    if (!Inside(board, x, y))
+        return;
+    if (board.previewMode) {
+        for (const auto& [dx, dy] : steps)
+            MarkRay(board, x, y, dx, dy);
+        return;
+    }
     board.actionDone = true;
     board.SpawnEffect(x, y, effect);
     board.RemoveBall(x, y, true);
@@ -251,54 +264,22 @@ void Board::RemoveColor(int32_t x, int32_t y, uint32_t kind)
 
 void Board::RemoveCross(int32_t x, int32_t y)
 {
-    if (!Inside(*this, x, y))
-        return;
-    if (previewMode) {
-        for (uint32_t i = 0; i < balls.width; ++i)
-            MarkBall(*this, int32_t(i), y);
-        for (uint32_t j = 0; j < balls.height; ++j)
-            MarkBall(*this, x, int32_t(j));
-        return;
-    }
-    SendBeams(*this, x, y, Board::Resources().removeCrossEffect, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}});
+    SendBeams(*this, x, y, Board::Resources().removeCrossEffect, kCrossSteps);
 }
 
 void Board::RemoveDiagonalCross(int32_t x, int32_t y)
 {
-    if (!Inside(*this, x, y))
-        return;
-    if (previewMode) {
-        MarkRay(*this, x, y, 1, 1);
-        MarkRay(*this, x, y, -1, -1);
-        MarkRay(*this, x, y, 1, -1);
-        MarkRay(*this, x, y, -1, 1);
-        return;
-    }
-    SendBeams(*this, x, y, Board::Resources().removeDiagCrossEffect, {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagCrossEffect, kDiagonalCrossSteps);
 }
 
 void Board::RemoveDiagonalLeft(int32_t x, int32_t y)
 {
-    if (!Inside(*this, x, y))
-        return;
-    if (previewMode) {
-        MarkRay(*this, x, y, 1, -1);
-        MarkRay(*this, x, y, -1, 1);
-        return;
-    }
-    SendBeams(*this, x, y, Board::Resources().removeDiagLeftEffect, {{1, -1}, {-1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagLeftEffect, kDiagonalLeftSteps);
 }
 
 void Board::RemoveDiagonalRight(int32_t x, int32_t y)
 {
-    if (!Inside(*this, x, y))
-        return;
-    if (previewMode) {
-        MarkRay(*this, x, y, 1, 1);
-        MarkRay(*this, x, y, -1, -1);
-        return;
-    }
-    SendBeams(*this, x, y, Board::Resources().removeDiagRightEffect, {{-1, -1}, {1, 1}});
+    SendBeams(*this, x, y, Board::Resources().removeDiagRightEffect, kDiagonalRightSteps);
 }
 
 void Board::RemoveBlock(int32_t x, int32_t y, int32_t halfWidth, bool restartChain)

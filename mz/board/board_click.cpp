@@ -18,7 +18,6 @@
 namespace mz {
 namespace {
 
-using rules::kTokenKind;
 using rules::Now;
 
 // The prototype under the key of a keyed collection; empty when absent.
@@ -34,13 +33,25 @@ int ModeOf(const std::string& name)
 {
     static const struct {
         const char* name;
-        int mode;
-    } kModes[] = {{"", 0},           {"remove_row", 1}, {"remove_col", 2}, {"remove_block", 3},
-                  {"remove_color", 4}, {"recolor", 6},    {"reshuffle", 7}};
+        Board::PowerupMode mode;
+    } kModes[] = {{"", Board::kNoPowerup},
+                  {"remove_row", Board::kRemoveRowPowerup},
+                  {"remove_col", Board::kRemoveColPowerup},
+                  {"remove_block", Board::kRemoveBlockPowerup},
+                  {"remove_color", Board::kRemoveColorPowerup},
+                  {"recolor", Board::kRecolorPowerup},
+                  {"reshuffle", Board::kReshufflePowerup}};
     for (const auto& entry : kModes)
         if (name == entry.name)
             return entry.mode;
     return -1;
+}
+
+// Recolour and reshuffle act on a square around the cell: they mark no
+// group and leave the pointer's highlight.
+bool ActsOnSquare(int mode)
+{
+    return mode == Board::kRecolorPowerup || mode == Board::kReshufflePowerup;
 }
 
 // The cell a coordinate falls in, the coordinate clamped first so that a far
@@ -77,7 +88,7 @@ uint32_t PowerupHalfWidth(const std::string& name)
 // The power-up is used up: it fills again and is no longer selected.
 void ConsumePowerup(Board& board, const std::string& name)
 {
-    board.powerupMode = 0;
+    board.powerupMode = Board::kNoPowerup;
     PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
     powerups->Restart(name, Now());
     powerups->Select("");
@@ -90,7 +101,8 @@ int ActiveMode(Board& board, const std::string& selected)
 {
     if (const int mode = ModeOf(selected); mode >= 0)
         board.powerupMode = mode;
-    return board.powerupMode == 0 || Board::PowerupReady(selected) ? board.powerupMode : 0;
+    return board.powerupMode == Board::kNoPowerup || Board::PowerupReady(selected) ? board.powerupMode
+                                                                                   : Board::kNoPowerup;
 }
 
 // The ball under the point, looked for in the cells around the pointer's
@@ -127,7 +139,7 @@ bool MarkGroup(Board& board, const core::ptr<Ball>& hit, int x, int y, bool hove
         board.LetBallAct(hit, false);
         valid = board.groupCount >= board.minGroupSize && board.groupCount != board.groupLockedCount;
     }
-    if (!hover && valid && hit->kind >= 1 && hit->kind <= 8)
+    if (!hover && valid && IsColour(hit->kind))
         board.SpawnEffect(0, 0, EffectAt(Board::Resources().groupRemoveEffects, int32_t(hit->kind) - 1));
     if (hover) {
         if (board.hoveredBall && board.hoveredBall != hit)
@@ -138,19 +150,19 @@ bool MarkGroup(Board& board, const core::ptr<Ball>& hit, int x, int y, bool hove
     return valid;
 }
 
-// The selected power-up (a mode of ModeOf other than 0) at the hit cell; a
-// click uses it up once it did something, the line and block removals
-// always. True when there are marked balls to remove.
+// The selected power-up (a mode of ModeOf other than none) at the hit
+// cell; a click uses it up once it did something, the line and block
+// removals always. True when there are marked balls to remove.
 bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int y, bool hover)
 {
     switch (mode) {
-    case 1:
-    case 2:
-    case 3: {
+    case Board::kRemoveRowPowerup:
+    case Board::kRemoveColPowerup:
+    case Board::kRemoveBlockPowerup: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == 1)
+        if (mode == Board::kRemoveRowPowerup)
             board.RemoveRow(x, y, hw);
-        else if (mode == 2)
+        else if (mode == Board::kRemoveColPowerup)
             board.RemoveCol(x, y, hw);
         else
             board.RemoveBlock(x, y, int(hw), true);
@@ -158,15 +170,15 @@ bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int 
             ConsumePowerup(board, selected);
         return true;
     }
-    case 4:
+    case Board::kRemoveColorPowerup:
         board.RemoveColor(x, y);
         if (!hover && board.actionDone)
             ConsumePowerup(board, selected);
         return true;
-    case 6:
-    case 7: {
+    case Board::kRecolorPowerup:
+    case Board::kReshufflePowerup: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == 6)
+        if (mode == Board::kRecolorPowerup)
             board.Recolor(unsigned(x), unsigned(y), hw);
         else
             board.Reshuffle(x, y, int(hw));
@@ -281,9 +293,8 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         }
         return false;
     }
-    // Recolour and reshuffle mark no group and leave the highlight.
-    const bool valid = mode != 6 && mode != 7 && MarkGroup(*this, hit, x, y, hover);
-    if (mode != 0)
+    const bool valid = !ActsOnSquare(mode) && MarkGroup(*this, hit, x, y, hover);
+    if (mode != kNoPowerup)
         return UsePowerup(*this, mode, selected, x, y, hover);
     if (hover || valid)
         return valid;
@@ -386,7 +397,7 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
             if (platesLeft > 0)
                 --platesLeft;
         }
-        score += 10;
+        score += kPointsPerBall;
     }
     if (removal)
         SpawnEffect(x, y, removal);

@@ -12,9 +12,6 @@
 namespace mz {
 namespace {
 
-using rules::kGhostKind;
-using rules::kTokenKind;
-
 const char* TokenSpriteFile(uint32_t value)
 {
     switch (value) {
@@ -72,7 +69,7 @@ void SpawnAtEmitters(Board& board)
             }
             if (!ball)
                 continue;
-            if (ball->kind > 10)
+            if (!IsColour(ball->kind))
                 board.announced.push_back(ball);
             ball->SetCell(x, y);
             ball->targetX = x;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board_rules.h"
 #include "oru/core/context.h"
 #include "oru/core/log.h"
@@ -31,35 +32,7 @@ uint32_t ConfigValue(const char* key)
     return core::Singleton<Config>::Instance()->Get(key).AsUInt32();
 }
 
-// The special kinds every level registers, in this order.
-struct SpecialKind {
-    const char* bonus;
-    uint32_t kind;
-    const char* sprite;
-};
-
-const SpecialKind kSpecialKinds[] = {
-    {"badball", 11, "data/sprites/badball.xml"},
-    {"remove_row", 12, "data/sprites/remove_row.xml"},
-    {"remove_col", 13, "data/sprites/remove_col.xml"},
-    {"remove_cross", 14, "data/sprites/remove_cross.xml"},
-    {"remove_block", 15, "data/sprites/remove_block.xml"},
-    {"remove_color", 16, "data/sprites/remove_color.xml"},
-    {"remove_color0", 23, "data/sprites/remove_color.xml"},
-    {"remove_color1", 24, "data/sprites/remove_color.xml"},
-    {"remove_color2", 25, "data/sprites/remove_color.xml"},
-    {"remove_color3", 26, "data/sprites/remove_color.xml"},
-    {"remove_color4", 27, "data/sprites/remove_color.xml"},
-    {"remove_color5", 28, "data/sprites/remove_color.xml"},
-    {"remove_color6", 29, "data/sprites/remove_color.xml"},
-    {"remove_color7", 30, "data/sprites/remove_color.xml"},
-    {"remove_diag_left", 17, "data/sprites/remove_diag_left.xml"},
-    {"remove_diag_right", 18, "data/sprites/remove_diag_right.xml"},
-    {"remove_diag_cross", 19, "data/sprites/remove_diag_cross.xml"},
-    {"addtime", 20, "data/sprites/addtime.xml"},
-    {"replater", 21, "data/sprites/replater.xml"},
-    {"makebadballs", 22, "data/sprites/makebadballs.xml"},
-};
+constexpr unsigned kColourCount = kLastColourKind - kFirstColourKind + 1;
 
 core::ptr<game::Sprite> NewSprite(const std::string& file)
 {
@@ -143,18 +116,18 @@ void SetUpFromLevel(Board& board, const Level& source)
     board.tokensTotal = ones + board.tokens5Count + board.tokens10Count;
     board.generator.Clear();
     bool anyColour = false;
-    for (unsigned n = 0; n < 8; ++n) {
+    for (unsigned n = 0; n < kColourCount; ++n) {
         const bool enabled = source.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
         anyColour = anyColour || enabled;
-        board.generator.AddKind(n + 1, NewSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
+        board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
     }
     if (!anyColour) {
         Log()->Print("LOADING FROM COLORS COUNT");
         const uint32_t colors = source.Get("colors").AsUInt32();
-        for (unsigned n = 0; n < 8; ++n)
-            board.generator.AddKind(n + 1, NewSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
+        for (unsigned n = 0; n < kColourCount; ++n)
+            board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
     }
-    for (const SpecialKind& special : kSpecialKinds) {
+    for (const SpecialKind& special : SpecialKinds()) {
         const LevelBonus bonus = source.GetBonus(special.bonus);
         board.generator.AddKind(special.kind, NewSprite(special.sprite), bonus.GetProb(), bonus.GetDelay());
     }

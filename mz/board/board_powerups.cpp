@@ -18,9 +18,6 @@
 namespace mz {
 namespace {
 
-using rules::kGhostKind;
-using rules::kTokenKind;
-
 const char* const kRemoveRandomBlocks = "remove_rb";
 const char* const kInsertRandomBombs = "rnd_bombs";
 
@@ -44,7 +41,7 @@ Square SquareAround(const Board& board, int64_t x, int64_t y, int64_t hw)
 // A ball the reshuffle moves: unlocked, of a colour kind.
 bool Shuffled(const core::ptr<Ball>& ball)
 {
-    return ball && !ball->locked && ball->kind < 10;
+    return ball && !ball->locked && IsColour(ball->kind);
 }
 
 // The "count" option of the power-up's usable level; nothing when the
@@ -96,7 +93,7 @@ void Board::Reshuffle(int32_t x, int32_t y, int32_t halfWidth)
     if (!balls.Contains(x, y))
         return;
     const core::ptr<Ball> clicked = balls.columns[x][y];
-    if (!clicked || clicked->kind > 10 || halfWidth < 0)
+    if (!clicked || !IsColour(clicked->kind) || halfWidth < 0)
         return;
     const Square square = SquareAround(*this, x, y, halfWidth);
     if (previewMode) {
@@ -207,7 +204,7 @@ void Board::Recolor(uint32_t x, uint32_t y, uint32_t halfWidth)
     if (x >= balls.width || y >= balls.height)
         return;
     const core::ptr<Ball> clicked = balls.columns[x][y];
-    if (!clicked || clicked->kind > 10)
+    if (!clicked || !IsColour(clicked->kind))
         return;
     const uint32_t kind = clicked->kind;
     const Square square = SquareAround(*this, x, y, halfWidth);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "mz/board/ball.h"
 #include "oru/core/ptr.h"
 
 namespace mz {
@@ -12,8 +13,8 @@ class Token;
 
 namespace rules {
 
-constexpr uint32_t kTokenKind = 1000;
-constexpr uint32_t kGhostKind = 9999;
+using mz::kGhostKind;
+using mz::kTokenKind;
 
 // The game clock's time.
 uint32_t Now();

@@ -3,7 +3,7 @@
 namespace mz {
 
 Ghost::Ghost(uint32_t now, uint32_t lifetime, const math::Vector2& cellSize)
-    : Ball(core::ptr<game::Sprite>(), cellSize, 9999), lifetime(lifetime), createdAt(now)
+    : Ball(core::ptr<game::Sprite>(), cellSize, kGhostKind), lifetime(lifetime), createdAt(now)
 {
 }
 

@@ -20,20 +20,20 @@ void MakeBadBall::Action(Board& target, uint32_t now)
     core::Random* random = core::Singleton<core::Random>::Instance();
     const int nx = random->RangeInt(x - 1, x + 1);
     const int ny = random->RangeInt(y - 1, y + 1);
-    // Only plain colour balls and colour removers (kinds up to 9) turn bad;
-    // row 0 and column 0 are never chosen.
+    // Only colour balls, colour removers included, turn bad; row 0 and
+    // column 0 are never chosen.
     const int64_t width = target.balls.width;
     const int64_t height = target.balls.height;
     const bool skipped = (nx == x && ny == y) || nx <= 0 || ny <= 0 || nx >= width || ny >= height;
     if (skipped)
         return;
     const core::ptr<Ball>& victim = target.balls.columns[nx][ny];
-    if (!victim || victim->kind > 9)
+    if (!victim || !IsColour(victim->kind))
         return;
     core::ptr<game::Sprite> copy;
     if (sprite)
         copy = core::ptr<game::Sprite>(sprite->Clone());
-    core::ptr<MakeBadBall> spawned(new MakeBadBall(copy, cellSize, 22));
+    core::ptr<MakeBadBall> spawned(new MakeBadBall(copy, cellSize, kMakeBadBallKind));
     spawned->board = board;
     spawned->lastAction = now + period;
     target.PlaceBall(nx, ny, spawned);

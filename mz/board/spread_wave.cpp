@@ -4,12 +4,6 @@
 #include "mz/board/board_rules.h"
 
 namespace mz {
-namespace {
-
-using rules::kGhostKind;
-using rules::kTokenKind;
-
-} // namespace
 
 SpreadWave::SpreadWave(int32_t centerX, int32_t centerY, Board* board)
     : centerX(centerX),

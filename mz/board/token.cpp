@@ -3,7 +3,7 @@
 namespace mz {
 
 Token::Token(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, int32_t value)
-    : Ball(sprite, cellSize, 1000), value(value)
+    : Ball(sprite, cellSize, kTokenKind), value(value)
 {
 }
 

@@ -36,7 +36,6 @@ const char* const kAllPowerups =
 constexpr uint32_t kLastOrdinaryLevel = 202;
 constexpr uint32_t kTimerTutorialAfter = 9999;
 constexpr uint32_t kFirstRemoveChanges = 5;
-constexpr uint32_t kPointsPerBall = 10;
 
 // The win effect's template, one for the program; a service, so it goes
 // before the caches and the renderer it was loaded through.
@@ -160,7 +159,7 @@ void Game::ComputeProgressDivisor()
             const BoardCell& cell = board.cells.columns[x][y];
             cells += cell.active && !cell.emitter ? 1 : 0;
         }
-    progressDivisor = board.level ? cells * kPointsPerBall : 0;
+    progressDivisor = board.level ? cells * Board::kPointsPerBall : 0;
 }
 
 void Game::Reset()
