@@ -12,6 +12,7 @@
 #include "compat/win32/shellapi.h"
 #include "compat/win32/windows.h"
 #include "mz/board/board.h"
+#include "mz/screens/game.h"
 #include "oru/audio/device.h"
 #include "oru/audio/device_bass.h"
 #include "oru/audio/sample_manager.h"
@@ -398,7 +399,13 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
 void NxApp::PreloadMain() { PreloadScreen("main", "data/gui/main.xml", true); }
 void NxApp::PreloadMap() { PreloadScreen("map", "data/gui/map2.xml", false); }
 void NxApp::PreloadCustom() { PreloadScreen("custom", "data/gui/map.xml", false); }
-void NxApp::PreloadGame() { PreloadScreen("game", "data/gui/game.xml", true); }
+void NxApp::PreloadGame()
+{
+    // A level that does not read is refused: the player stays where the
+    // game was asked for, and is told.
+    if (mz::Game::LevelPlayable())
+        PreloadScreen("game", "data/gui/game.xml", true);
+}
 void NxApp::PreloadJigsaw() { PreloadScreen("jigsaw", "data/gui/jigsaw.xml", false); }
 void NxApp::PreloadGallery() { PreloadScreen("gallery", "data/gui/gallery.xml", false); }
 void NxApp::PreloadGarden() { PreloadScreen("garden", "data/gui/garden.xml", false); }

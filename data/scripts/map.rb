@@ -21,6 +21,7 @@ def map_story_load
 end
 
 def map_show(index)
+  context_set("level_problem", "")
   preview = RootWindow.get_child("preview")
   preview.set("level_id", index.to_s) unless preview.nil?
   context_set("sel_level_name", localize("level.#{index + 1}.name"))
@@ -51,7 +52,14 @@ def map_play
     seluser_set_option("last_level", index.to_s)
   end
   context_set("level_id", (index + 1).to_s)
+  map_start
+end
+
+# A level that does not read is refused: the map stays, the game's message
+# under its button.
+def map_start
   call_functor("preload_game")
+  sound_play("noresult.ogg") unless context_get("level_problem").to_s.empty?
 end
 
 # Won levels are 1 .. max_level; the spin box counts from 1.
@@ -88,5 +96,5 @@ def map_replay_play
   seluser_set_option("last_level", (number - 1).to_s)
   context_set("custom_play", "1")
   context_set("level_id", number.to_s)
-  call_functor("preload_game")
+  map_start
 end

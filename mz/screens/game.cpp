@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mz/board/ball.h"
+#include "mz/board/level_check.h"
 #include "oru/core/context.h"
 #include "oru/core/functor.h"
 #include "oru/core/functor_registry.h"
@@ -18,6 +19,7 @@
 #include "oru/math/matrix.h"
 #include "oru/render/i_render.h"
 #include "oru/render/render.h"
+#include "oru/xml/localization.h"
 #include "settings/config.h"
 #include "settings/level.h"
 #include "settings/level_set.h"
@@ -63,15 +65,24 @@ bool CustomPlay()
     return Data()->Get("custom_play").AsBool();
 }
 
+// The position of the level a new playing field plays: the selected
+// player's "last_level" in a custom game, else its "max_level"; level 0
+// without a player or when the set has no such level.
+uint32_t LevelToPlay()
+{
+    const uint32_t index = PlayerValue(Player(), CustomPlay() ? "last_level" : "max_level");
+    return core::Singleton<LevelSet>::Instance()->GetLevel(index) ? index : 0;
+}
+
 } // namespace
 
 Game::Game(const TiXmlElement* element)
-    : gui::ClickableWindow(element), board(22, 16), view(rect, &board, false), link(new Link())
+    : gui::ClickableWindow(element), board(kBoardWidth, kBoardHeight), view(rect, &board, false), link(new Link())
 {
     link->object = this;
     enabled = true;
-    board.cellWidth = (rect.right - rect.left) / 22.0f;
-    board.cellHeight = (rect.bottom - rect.top) * 0.0625f;
+    board.cellWidth = (rect.right - rect.left) / float(kBoardWidth);
+    board.cellHeight = (rect.bottom - rect.top) / float(kBoardHeight);
     ChooseLevel();
     Reset();
 }
@@ -108,18 +119,25 @@ void Game::PreloadWinEffect()
     core::Singleton<WinEffectTemplate>::Instance()->effect = loaded;
 }
 
+bool Game::LevelPlayable()
+{
+    const uint32_t index = LevelToPlay();
+    const core::ptr<Level> level = core::Singleton<LevelSet>::Instance()->GetLevel(index);
+    const std::string problem =
+        level ? LevelProblem(*level, kBoardWidth, kBoardHeight) : std::string("the level set has no such level");
+    const std::string message =
+        problem.empty() ? std::string() : core::Singleton<gui::Localization>::Instance()->GetMessage("map.level_damaged");
+    Data()->Set("level_problem", Value(message));
+    if (problem.empty())
+        return true;
+    const std::string name = level && !level->GetName().empty() ? " \"" + level->GetName() + "\"" : "";
+    core::GetLog().Printf("Error: level %u%s cannot be played: %s", index + 1, name.c_str(), problem.c_str());
+    return false;
+}
+
 void Game::ChooseLevel()
 {
-    LevelSet* levels = core::Singleton<LevelSet>::Instance();
-    const core::ptr<User> player = Player();
-    core::ptr<Level> level;
-    if (!player) {
-        level = levels->GetLevel(0);
-    } else {
-        level = levels->GetLevel(PlayerValue(player, CustomPlay() ? "last_level" : "max_level"));
-        if (!level)
-            level = levels->GetLevel(0);
-    }
+    const core::ptr<Level> level = core::Singleton<LevelSet>::Instance()->GetLevel(LevelToPlay());
     LoadBackground(level);
     RegisterCommands();
     PreloadWinEffect();

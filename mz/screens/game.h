@@ -37,6 +37,14 @@ public:
     static void RegisterType();
     // Loads the win effect's template once per process.
     static void PreloadWinEffect();
+    // False when the level a new playing field would play does not read
+    // (it would be won or lost at once): a log line names the level and
+    // what is wrong, and "level_problem" holds the player's message, empty
+    // otherwise.
+    static bool LevelPlayable();
+
+    static constexpr uint32_t kBoardWidth = 22;
+    static constexpr uint32_t kBoardHeight = 16;
 
     void Draw() override;
     void Update() override;

@@ -9,8 +9,11 @@
 
 #include "mz/board/board.h"
 #include "oru/audio/sample_manager.h"
+#include "oru/core/context.h"
 #include "oru/gui/root_window.h"
+#include "oru/io/memory_stream.h"
 #include "oru/render/texture_manager.h"
+#include "settings/level_set.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -29,8 +32,17 @@ protected:
         Screen("data/gui/logo.xml", "logo");
         Screen("data/gui/logo_not_loaded.xml", "logo_not_loaded");
         Screen("data/gui/logo_loaded.xml", "logo_loaded");
+        folder.Put("data/levels.xml", LevelSetXml("240"));
         app.Init();
         journal.clear();
+    }
+
+    // One level of a full board with a plate on every cell.
+    static std::string LevelSetXml(const std::string& timeLimit)
+    {
+        const std::string map = std::string(352, '1') + ";" + std::string(352, '0') + ";" + std::string(352, '1');
+        return "<levelset><level><options><option name=\"time_limit\" value=\"" + timeLimit +
+               "\"/><option name=\"map\" value=\"" + map + "\"/></options></level></levelset>";
     }
 
     // A screen whose load handler names it.
@@ -102,6 +114,22 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
         EXPECT_EQ(boardNow, row.board && !boardLoaded);
         boardLoaded = boardLoaded || row.board;
     }
+}
+
+TEST_F(CommandsTest, AGameOfALevelThatDoesNotReadIsRefusedAndTheMapStays)
+{
+    Screen("data/gui/map2.xml", "map");
+    RunCommand("preload_map");
+    core::Singleton<LevelSet>::Instance()->LoadFromStream(
+        core::ptr<io::IStream>(new io::MemoryStream(LevelSetXml("nan"))));
+    journal.clear();
+    test_support::LogCapture log;
+    RunCommand("preload_game");
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/map2.xml"});
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{});
+    EXPECT_TRUE(log.Contains("Error: level 1 cannot be played: time_limit \"nan\" is not a whole number of "
+                             "seconds above 0"));
+    EXPECT_NE(core::Singleton<core::Context>::Instance()->Get("level_problem").ToString(), "");
 }
 
 // The pictures of the list reach the screen without a second decode; what

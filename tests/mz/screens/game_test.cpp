@@ -36,6 +36,42 @@ TEST_F(GameTest, TheLevelComesFromTheSelectedPlayersProgress)
     }
 }
 
+TEST_F(GameTest, OnlyALevelThatReadsIsPlayableAndARefusalNamesTheLevelAndTheField)
+{
+    const struct {
+        const char* what;
+        std::vector<LevelSpec> levels;
+        bool custom;
+        std::string line;
+    } cases[] = {
+        {"reads", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2}}, false, ""},
+        {"letters in the map", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", 'x'}}, false,
+         "Error: level 3 cannot be played: map part 0 (area) has 'x' at 0"},
+        {"nothing to clear", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", '1', '0'}}, false,
+         "Error: level 3 cannot be played: map has no plate in the playing area"},
+        {"the custom game's level", {LevelSpec{0, "", '9'}, LevelSpec{1}, LevelSpec{2}}, true,
+         "Error: level 1 cannot be played: map part 0 (area) has '9' at 0"},
+        {"no level at all", {}, false, "Error: level 1 cannot be played: the level set has no such level"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetLevels(c.levels);
+        AddPlayer({{"last_level", 0}, {"max_level", 2}});
+        Data()->Set("custom_play", Value(std::string(c.custom ? "1" : "0")));
+        Data()->Set("level_problem", Value(std::string("an earlier message")));
+        test_support::LogCapture log;
+        EXPECT_EQ(mz::Game::LevelPlayable(), c.line.empty()) << c.what;
+        if (c.line.empty()) {
+            EXPECT_EQ(Data()->Get("level_problem").ToString(), "") << c.what;
+        } else {
+            EXPECT_TRUE(log.Contains(c.line)) << c.what;
+            // No translation table here: the message is its key.
+            EXPECT_EQ(Data()->Get("level_problem").ToString(), "map.level_damaged") << c.what;
+        }
+        TearDown();
+    }
+}
+
 TEST_F(GameTest, TheLevelsBackgroundIsLoadedIntoTheBackWindow)
 {
     test_support::ScratchFolder::Put("data/gui/backgrounds/reef.xml",

@@ -1,0 +1,78 @@
+#include "mz/board/level_check.h"
+
+#include <climits>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "mz/board/ball_generator.h"
+#include "oru/core/text.h"
+#include "settings/level.h"
+
+namespace mz {
+namespace {
+
+// The parts a level map is made of; parts after these are not read.
+const char* const kMapParts[] = {"area", "emitters", "plates", "balls", "locks"};
+// The first three parts are required.
+constexpr size_t kRequiredMapParts = 3;
+
+bool ReadsAsUnsigned(const std::string& text)
+{
+    const std::string digits = core::Trim(text);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoull(digits) <= UINT32_MAX;
+}
+
+// Whether the character means something in that part of the map.
+bool MapCharReads(size_t part, char c)
+{
+    switch (part) {
+    case 2: return c >= '0' && c <= '3';
+    case 3: return c == '0' || BallGenerator::KindOfChar(c) != 0;
+    default: return c == '0' || c == '1';
+    }
+}
+
+std::string MapProblem(const std::string& map, uint32_t width, uint32_t height)
+{
+    const size_t cells = size_t(width) * height;
+    const std::vector<std::string> parts = core::Split(map, ";");
+    if (parts.size() < kRequiredMapParts)
+        return "map has " + std::to_string(parts.size()) + (parts.size() == 1 ? " part" : " parts") + ", not 3 to 5";
+    for (size_t i = 0; i < parts.size() && i < std::size(kMapParts); ++i) {
+        const std::string& part = parts[i];
+        const std::string name = "map part " + std::to_string(i) + " (" + kMapParts[i] + ")";
+        // Balls and locks may stop early: the cells after their end hold none.
+        if (i < kRequiredMapParts ? part.size() != cells : part.size() > cells)
+            return name + " has " + std::to_string(part.size()) + " characters, not " + std::to_string(cells);
+        for (size_t at = 0; at < part.size(); ++at)
+            if (!MapCharReads(i, part[at]))
+                return name + " has '" + std::string(1, part[at]) + "' at " + std::to_string(at);
+    }
+    // A level without a plate in its playing area would be won at once.
+    for (size_t at = 0; at < cells; ++at)
+        if (parts[0][at] != '0' && parts[2][at] != '0')
+            return std::string();
+    return "map has no plate in the playing area";
+}
+
+} // namespace
+
+std::string LevelProblem(const Level& level, uint32_t width, uint32_t height)
+{
+    // Without time the level would be lost at once; the other numbers may be
+    // absent (no tokens, no colours from "colors").
+    const std::string limit = level.Get("time_limit").ToString();
+    if (!ReadsAsUnsigned(limit) || core::ToUInt(limit) == 0)
+        return "time_limit \"" + limit + "\" is not a whole number of seconds above 0";
+    for (const char* name : {"tokens_count", "tokens5_count", "tokens10_count", "colors"}) {
+        const Value value = level.Get(name);
+        if (value.GetType() != Value::UNSET && !ReadsAsUnsigned(value.ToString()))
+            return std::string(name) + " \"" + value.ToString() + "\" is not a whole number";
+    }
+    return MapProblem(level.Get("map").ToString(), width, height);
+}
+
+} // namespace mz

@@ -1,0 +1,117 @@
+// Which levels can be played at all: damaged maps and numbers are named by
+// the option they are in, and every level the game ships reads.
+#include "mz/board/level_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "oru/io/memory_stream.h"
+#include "settings/level.h"
+#include "settings/level_set.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 22;
+constexpr uint32_t kHeight = 16;
+constexpr size_t kCells = size_t(kWidth) * kHeight;
+
+// A map that reads: the whole area in play, emitters on the top row, one
+// plate, a preplaced bomb and a lock on it.
+std::string GoodMap()
+{
+    std::string emitters(kCells, '0');
+    emitters.replace(0, kWidth, std::string(kWidth, '1'));
+    std::string plates(kCells, '0');
+    plates[100] = '3';
+    std::string balls(kCells, '0');
+    balls[40] = 'b';
+    balls[41] = '8';
+    std::string locks(kCells, '0');
+    locks[40] = '1';
+    return std::string(kCells, '1') + ";" + emitters + ";" + plates + ";" + balls + ";" + locks;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> options;
+    // The start of the problem; empty for a level that reads.
+    std::string problem;
+};
+
+Level MakeLevel(const Case& c)
+{
+    Level level;
+    level.Set("time_limit", Value(std::string("240")));
+    level.Set("map", Value(GoodMap()));
+    for (const auto& [name, value] : c.options)
+        level.Set(name, Value(value));
+    return level;
+}
+
+TEST(LevelCheck, DamagedMapsAndNumbersAreNamedByTheirOption)
+{
+    const std::string good = GoodMap();
+    const std::string area(kCells, '1');
+    const std::string none(kCells, '0');
+    std::string plates(kCells, '0');
+    plates[100] = '3';
+    const std::string rest = ";" + none + ";" + plates;
+    const Case cases[] = {
+        {"as shipped", {}, ""},
+        {"three parts only", {{"map", area + rest}}, ""},
+        {"balls and locks stop early", {{"map", area + rest + ";00b;01"}}, ""},
+        {"blanks around numbers", {{"time_limit", " 90 "}, {"colors", "5"}, {"tokens_count", "0"}}, ""},
+        {"cut short", {{"map", good.substr(0, 2 * kCells + 2 + 100)}}, "map part 2 (plates) has 100 characters, not 352"},
+        {"cut in the area", {{"map", area.substr(0, 200)}}, "map has 1 part, not 3 to 5"},
+        {"cut after the area", {{"map", area + ";"}}, "map has 2 parts, not 3 to 5"},
+        {"letters in the area", {{"map", std::string(kCells, 'x') + rest}}, "map part 0 (area) has 'x' at 0"},
+        {"all nines", {{"map", std::string(kCells, '9') + ";" + std::string(kCells, '9') + ";" +
+                                   std::string(kCells, '9')}},
+         "map part 0 (area) has '9' at 0"},
+        {"a plate of four", {{"map", area + ";" + none + ";" + std::string(kCells, '4')}},
+         "map part 2 (plates) has '4' at 0"},
+        {"a ball no kind has", {{"map", area + rest + ";" + std::string(kCells - 1, '0') + "z"}},
+         "map part 3 (balls) has 'z' at 351"},
+        {"a lock of two", {{"map", area + rest + ";" + none + ";2"}}, "map part 4 (locks) has '2' at 0"},
+        {"balls past the board", {{"map", area + rest + ";" + none + "0"}},
+         "map part 3 (balls) has 353 characters, not 352"},
+        {"no plate to clear", {{"map", area + ";" + none + ";" + none}}, "map has no plate in the playing area"},
+        {"plates only on holes", {{"map", none + ";" + none + ";" + plates}}, "map has no plate in the playing area"},
+        {"no map", {{"map", ""}}, "map has "},
+        {"time_limit nan", {{"time_limit", "nan"}}, "time_limit \"nan\""},
+        {"time_limit 0", {{"time_limit", "0"}}, "time_limit \"0\""},
+        {"time_limit negative", {{"time_limit", "-5"}}, "time_limit \"-5\""},
+        {"time_limit with a tail", {{"time_limit", "90s"}}, "time_limit \"90s\""},
+        {"time_limit past 32 bits", {{"time_limit", "4294967296"}}, "time_limit \"4294967296\""},
+        {"tokens garbled", {{"tokens5_count", "lots"}}, "tokens5_count \"lots\""},
+        {"colours garbled", {{"colors", "3.5"}}, "colors \"3.5\""},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = mz::LevelProblem(MakeLevel(c), kWidth, kHeight);
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << c.what << ": " << problem;
+    }
+
+    Level timeless;
+    timeless.Set("map", Value(good));
+    EXPECT_EQ(mz::LevelProblem(timeless, kWidth, kHeight).substr(0, 14), "time_limit \"\" ");
+}
+
+TEST(LevelCheck, EveryShippedLevelReads)
+{
+    std::ifstream in(std::string(ORU_SOURCE_DIR) + "/data/levels.xml", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    LevelSet set;
+    set.LoadFromStream(core::ptr<io::IStream>(new io::MemoryStream(text)));
+    ASSERT_GT(set.GetCount(), 0u);
+    for (uint32_t i = 0; i < set.GetCount(); ++i)
+        EXPECT_EQ(mz::LevelProblem(*set.GetLevel(i), kWidth, kHeight), "") << "level " << i + 1;
+}
+
+} // namespace
