@@ -40,6 +40,7 @@
 #include "oru/render/font_manager.h"
 #include "oru/render/i_texture.h"
 #include "oru/render/texture_manager.h"
+#include "oru/script/engine.h"
 #include "oru/script/ruby/engine_ruby.h"
 #include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
@@ -251,31 +252,43 @@ void NxApp::Start()
 {
     PlatformFacade()->ShowSystemCursor(false);
     PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
-    const std::string problem = FirstScreenProblem();
-    if (!problem.empty()) {
-        // Nothing would ever be drawn: a black window until the player kills
-        // it. The player is told what is wrong instead, and the game ends.
-        const std::string text = "The game cannot start: " + std::string(kFirstScreen) + " cannot be loaded (" +
-                                 problem + "). Please reinstall the game";
-        Log().Print(text);
-        MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
-        exitStatus_ = 1;
-        StopRunning();
-        return;
-    }
-    Root()->LoadGui(kFirstScreen, true);
+    LoadScreen(kFirstScreen, true, true);
 }
 
-std::string NxApp::FirstScreenProblem() const
+bool NxApp::LoadScreen(const std::string& file, bool replace, bool first)
 {
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(kFirstScreen);
+    // Only what stops while this screen loads counts; a switch that its
+    // scripts start gives what came before back to the screen that runs them.
+    script::Engine* scripts = core::Singleton<script::Engine>::Instance();
+    const std::string before = scripts->TakeError();
+    std::string problem = ScreenProblem(file);
+    if (problem.empty()) {
+        Root()->LoadGui(file, replace);
+        problem = scripts->TakeError();
+    }
+    if (!before.empty())
+        scripts->NoteError(before);
+    if (problem.empty())
+        return true;
+    const std::string text = std::string(first ? "The game cannot start: " : "The game cannot go on: ") + file +
+                             " cannot be loaded (" + problem + "). Please reinstall the game";
+    Log().Print(text);
+    // A full-screen window would hide the box.
+    PlatformFacade()->Minimize();
+    MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
+    exitStatus_ = 1;
+    StopRunning();
+    return false;
+}
+
+std::string NxApp::ScreenProblem(const std::string& file) const
+{
+    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
     const std::string archive = archive_ ? archive_->GetProblem() : std::string();
     if (document && !document->Error() && document->FirstChildElement("gui") != nullptr)
         return std::string();
-    if (!archive.empty())
-        return archive;
     if (!document)
-        return "not found in data.pak";
+        return !archive.empty() ? archive : std::string("not found in data.pak");
     if (document->Error())
         return document->ErrorDesc();
     return "it holds no gui element";
@@ -339,7 +352,7 @@ void NxApp::Play()
 {
     if (!MayLoadScreen("play"))
         return;
-    Root()->LoadGui(kFirstScreen, true);
+    LoadScreen(kFirstScreen, true, false);
 }
 
 void NxApp::PreloadFirst()
@@ -353,7 +366,7 @@ void NxApp::PreloadFirst()
     Preload("main", "data/gui/logo.xml", "data/gui/logo_not_loaded.xml");
     Root()->PopGui();
     preloading_ = false;
-    Root()->LoadGui("data/gui/logo_loaded.xml", false);
+    LoadScreen("data/gui/logo_loaded.xml", false, false);
 }
 
 void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bool board)
@@ -381,7 +394,7 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     root->HoldTextures(true);
     root->PopGui();
     preloading_ = false;
-    root->LoadGui(screen, true);
+    LoadScreen(screen, true, false);
     root->HoldTextures(held);
     if (held)
         return;

@@ -114,9 +114,14 @@ private:
     // takes its loading screen down: preloads never nest.
     bool MayLoadScreen(const char* command);
     void LoadTextureExceptions();
-    // Why the first screen cannot be shown (the archive's damage first, as
-    // the likeliest cause), or the empty text when it can.
-    std::string FirstScreenProblem() const;
+    // Why the screen cannot be shown (for a missing one the archive's damage
+    // first, as the likeliest cause), or the empty text when it can.
+    std::string ScreenProblem(const std::string& file) const;
+    // Loads the screen a switch (or start-up, when first) leads to. When the
+    // screen or a script it runs cannot be read, nothing would ever answer
+    // the player: the player is told which file failed and why, and the game
+    // ends with a failure. False then.
+    bool LoadScreen(const std::string& file, bool replace, bool first);
     void RegisterCommands();
 
     render::Render::Implementation* renderer_ = nullptr;

@@ -68,4 +68,17 @@ void Engine::SetGlobal(const std::string& name, float number)
         implementation_->SetGlobal(name, implementation_->MakeValue(number));
 }
 
+void Engine::NoteError(const std::string& error)
+{
+    if (error_.empty())
+        error_ = error.empty() ? std::string("script error") : error;
+}
+
+std::string Engine::TakeError()
+{
+    std::string error;
+    error.swap(error_);
+    return error;
+}
+
 } // namespace script

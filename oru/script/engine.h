@@ -5,6 +5,8 @@
 //   core::Singleton<script::Engine>::Instance()->Eval("on_click()");
 #pragma once
 
+#include <string>
+
 #include "oru/core/singleton.h"
 #include "oru/script/i_engine.h"
 
@@ -39,8 +41,16 @@ public:
     void SetGlobal(const std::string& name, int number);
     void SetGlobal(const std::string& name, float number);
 
+    // Why a script stopped before its end ("data/scripts/main.rb: ..." for a
+    // required file): the engine notes each such stop, the first one since
+    // the last take is kept. A screen switch asks after its load whether its
+    // scripts ran.
+    void NoteError(const std::string& error);
+    std::string TakeError();
+
 private:
     IEngine* implementation_ = nullptr;
+    std::string error_;
 };
 
 } // namespace script

@@ -251,5 +251,51 @@ TEST_F(CommandsTest, ShellCommandsOpenOnlyWebAddresses)
     EXPECT_EQ(line, "https://example.org/reef");
 }
 
+// A screen a switch leads to that cannot be read would leave the player
+// before a screen that answers nothing: the player is told which file failed
+// and why, as at start-up, and the program ends with a failure.
+struct BrokenSwitch
+{
+    const char* command;
+    const char* screen;
+    const char* text;  // null: no such file
+    const char* reason;
+};
+
+void PrintTo(const BrokenSwitch& c, std::ostream* out) { *out << c.command; }
+
+class BrokenSwitchTest : public CommandsTest, public ::testing::WithParamInterface<BrokenSwitch>
+{
+};
+
+TEST_P(BrokenSwitchTest, TheScreenThatCannotBeReadIsToldAndEndsTheProgram)
+{
+    const BrokenSwitch& c = GetParam();
+    if (c.text != nullptr)
+        folder.Put(c.screen, c.text);
+    std::vector<std::string> boxes;
+    compat_win32_TestSetMessageBoxHook(
+        [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+    test_support::LogCapture log;
+    ASSERT_TRUE(app.IsRunning());
+    RunCommand(c.command);
+    compat_win32_TestSetMessageBoxHook(nullptr);
+    const std::string text = "The game cannot go on: " + std::string(c.screen) + " cannot be loaded (" +
+                             c.reason + "). Please reinstall the game";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
+    EXPECT_TRUE(log.Contains(text));
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BrokenSwitchTest,
+    ::testing::Values(BrokenSwitch{"preload_main", "data/gui/main.xml", "<gui><image></gui>", "Error reading end tag."},
+                      // Here the archive is missing, the likeliest cause.
+                      BrokenSwitch{"preload_game", "data/gui/game.xml", nullptr, "data.pak is missing"},
+                      BrokenSwitch{"preload_map", "data/gui/map2.xml", "<map/>", "it holds no gui element"},
+                      BrokenSwitch{"preload", "data/gui/logo_loaded.xml", "<gui>", "Error reading Element value."}),
+    [](const ::testing::TestParamInfo<BrokenSwitch>& info) { return std::string(info.param.command); });
+
 } // namespace
 } // namespace app_test

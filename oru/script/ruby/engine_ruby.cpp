@@ -45,6 +45,11 @@ VALUE EvalAtTopLevel(const char* code)
     return result;
 }
 
+void NoteError(const std::string& file, const std::string& error)
+{
+    core::Singleton<Engine>::Instance()->NoteError(file.empty() ? error : file + ": " + error);
+}
+
 std::string GlobalName(const std::string& name)
 {
     return !name.empty() && name.front() == '$' ? name : "$" + name;
@@ -118,6 +123,16 @@ core::ptr<IValue> EngineRuby::GetGlobal(const std::string& name)
 
 core::ptr<IValue> EngineRuby::Eval(const std::string& code)
 {
+    return Run(code, std::string());
+}
+
+core::ptr<IValue> EngineRuby::EvalFile(const std::string& name, const std::string& code)
+{
+    return Run(code, name);
+}
+
+core::ptr<IValue> EngineRuby::Run(const std::string& code, const std::string& file)
+{
     if (!IsRunning())
         return core::ptr<IValue>();
     // The handler's code may be replaced while it runs; this copy runs on.
@@ -126,7 +141,8 @@ core::ptr<IValue> EngineRuby::Eval(const std::string& code)
     // When the outermost script ends no script frame is left, so windows
     // whose script objects were collected can be let go.
     const int depth = EnterScript();
-    ruby::Protect([&] { return EvalAtTopLevel(text.c_str()); }, &result);
+    if (!ruby::Protect([&] { return EvalAtTopLevel(text.c_str()); }, &result))
+        NoteError(file, ruby::LastError());
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     LeaveScript(depth);
@@ -140,7 +156,8 @@ core::ptr<IValue> EngineRuby::Call(const std::string& function, const core::ptr<
     VALUE passed = Unpack(argument);
     VALUE result = Qnil;
     const int depth = EnterScript();
-    ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result);
+    if (!ruby::Protect([&] { return rb_funcallv(g_topLevel, rb_intern(function.c_str()), 1, &passed); }, &result))
+        NoteError(std::string(), ruby::LastError());
     core::ptr<IValue> value = ValueRuby::Make(result);
     RB_GC_GUARD(result);
     RB_GC_GUARD(passed);

@@ -44,6 +44,8 @@ public:
     // Evaluates at top level with fresh locals; nil after an error, which
     // is logged as "EngineRuby: <message>".
     core::ptr<IValue> Eval(const std::string& code) override;
+    // Eval of a file's text; an error is noted with the file's name.
+    core::ptr<IValue> EvalFile(const std::string& name, const std::string& code);
     // Calls the function with one argument (nil for an empty handle) as top
     // level code would; nil after an error, logged as Eval does.
     core::ptr<IValue> Call(const std::string& function, const core::ptr<IValue>& argument) override;
@@ -52,6 +54,11 @@ public:
     // Releases the windows whose Window objects were collected (nothing
     // while an evaluation or call runs).
     void ReleaseCollected() override;
+
+private:
+    // An error ends the code and is logged, and noted in the facade
+    // (Engine::NoteError) with the file's name when it has one.
+    core::ptr<IValue> Run(const std::string& code, const std::string& file);
 };
 
 } // namespace script

@@ -10,6 +10,7 @@
 #include "oru/effects/effect_layer.h"
 #include "oru/io/loader.h"
 #include "oru/script/engine.h"
+#include "oru/script/ruby/engine_ruby.h"
 #include "oru/script/ruby/ruby_glue.h"
 #include "oru/script/ruby/screen_functions.h"
 #include "settings/level_set.h"
@@ -53,6 +54,7 @@ VALUE ScriptRequire(VALUE, VALUE name)
         const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(fileName);
         if (!stream) {
             core::GetLog().Printf("require: Error: Can't load %s", fileName.c_str());
+            core::Singleton<Engine>::Instance()->NoteError(fileName + ": cannot be opened");
             return ruby::Nil();
         }
         std::string text;
@@ -60,7 +62,12 @@ VALUE ScriptRequire(VALUE, VALUE name)
             text.resize(stream->Size());
             text.resize(stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
         }
-        core::Singleton<Engine>::Instance()->Eval(text);
+        // Errors in the file are noted with its name, for the screen that required it.
+        Engine* engine = core::Singleton<Engine>::Instance();
+        if (auto* interpreter = dynamic_cast<EngineRuby*>(engine->GetImplementation()))
+            interpreter->EvalFile(fileName, text);
+        else
+            engine->Eval(text);
         loaded = true;
         return ruby::Nil();
     });

@@ -14,9 +14,11 @@ namespace script::ruby {
 namespace {
 
 bool g_running = false;
+std::string g_lastError;
 
 void LogLine(const std::string& text)
 {
+    g_lastError = text.substr(0, text.find('\n'));
     core::Singleton<core::Log>::Instance()->Printf("EngineRuby: %s", text.c_str());
 }
 
@@ -123,6 +125,11 @@ bool Start()
     result = 1;
     g_running = true;
     return true;
+}
+
+const std::string& LastError()
+{
+    return g_lastError;
 }
 
 bool IsRunning()

@@ -81,6 +81,9 @@ using Body = Value (*)(void* context);
 // interpreter is down.
 bool ProtectCall(Body body, void* context, Value* result);
 
+// The first line of the message the last reported raise logged.
+const std::string& LastError();
+
 // Protect(work) runs work() (returning a Value or nothing) the same way;
 // a C++ exception inside is reported like a raise.
 template <class F>

@@ -49,5 +49,50 @@ TEST_F(StartUpRubyTest, SplashScriptsRunTheCommandsThroughTheInterpreter)
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
 }
 
+// A script that a screen requires and that cannot be read leaves a screen
+// that answers nothing: at start-up and at a switch the player is told the
+// screen, the script and why, and the program ends with a failure.
+TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
+{
+    const struct {
+        const char* script;  // data/scripts/main.rb; null: none
+        const char* text;
+    } cases[] = {
+        {"def on_click\n  x = [1, 2\nend\n",
+         "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (data/scripts/main.rb: "},
+        {"$main = 1\ncall_functor('preload_game')\n",
+         "The game cannot go on: data/gui/game.xml cannot be loaded (data/scripts/game.rb: cannot be opened). "
+         "Please reinstall the game"},
+    };
+    script::EngineRuby::Install();
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (!first) {
+            UninstallPlatform();
+            ForgetServices();
+            InstallPlatform(&renderer);
+        }
+        first = false;
+        folder.Put("data/gui/splash/splash1.xml", R"x(<gui><handlers>
+            <handler name="on_load" code="require 'data/scripts/main.rb'"/></handlers></gui>)x");
+        folder.Put("data/scripts/main.rb", c.script);
+        folder.Put("data/gui/game.xml", R"x(<gui><handlers>
+            <handler name="on_load" code="require 'data/scripts/game.rb'"/></handlers></gui>)x");
+        std::vector<std::string> boxes;
+        compat_win32_TestSetMessageBoxHook(
+            [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+        test_support::LogCapture log;
+        NxApp* real = new NxApp;  // as in the game, never deleted
+        real->Init();
+        compat_win32_TestSetMessageBoxHook(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].find(std::string("Some files are corrupt: ") + c.text), 0u) << boxes[0];
+        EXPECT_TRUE(log.ContainsText(c.text));
+        EXPECT_FALSE(real->IsRunning());
+        EXPECT_EQ(real->GetExitStatus(), 1);
+    }
+}
+
 } // namespace
 } // namespace app_test
