@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "compat/win32/mmsystem.h"
 #include "compat/win32/shlobj.h"
@@ -291,37 +292,69 @@ LRESULT PlatformWin32::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 std::string PlatformWin32::GetDataFolder(int kind, const std::string& name)
 {
-    int folder = 0;
-    if (kind == 0)
-        folder = CSIDL_APPDATA;
-    else if (kind == 1)
-        folder = CSIDL_COMMON_APPDATA;
-    else
+    if (kind == 0) {
+        std::string problem;
+        const std::string folder = PerUserFolder(name, &problem);
+        if (!problem.empty())
+            ReportDataFolderFailure(problem, folder);
+        return folder;
+    }
+    if (kind != 1)
         return "";
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path))) {
-        ReportDataFolderFailure(name, errno);
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
         return "";
-    }
-    // Separators are the host's; callers append file names directly.
-    std::string result = std::string(path) + "/" + name;
-    if (!CreateDirectoryA(result.c_str(), nullptr)) {
-        const int error = errno;
-        struct stat info {};
-        if (error != EEXIST || ::stat(result.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            ReportDataFolderFailure(result, error);
-    }
+    const std::string result = std::string(path) + "/" + name;
+    CreateDirectoryA(result.c_str(), nullptr);
     return result + "/";
 }
 
-// Every save into the folder fails after this with a reason of its own (no
-// such file); the one that tells the player what to fix is this one.
-void PlatformWin32::ReportDataFolderFailure(const std::string& folder, int error)
+std::string PlatformWin32::PerUserFolder(const std::string& name, std::string* problem)
+{
+    problem->clear();
+    char path[MAX_PATH] = {};
+    errno = 0;
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        *problem = "cannot make the per-user folder " + name + " (" +
+                   (errno != 0 ? std::strerror(errno) : "no home folder") + ")";
+    } else {
+        // Separators are the host's; callers append file names directly.
+        const std::string folder = std::string(path) + "/" + name;
+        if (MakeFolder(folder, problem))
+            return folder + "/";
+    }
+    // One defined place for every per-user file, never the filesystem root
+    // that an empty folder name would make of "/config.cfg".
+    char* working = ::getcwd(nullptr, 0);
+    const std::string fallback = std::string(working != nullptr ? working : ".") + "/" + name;
+    std::free(working);
+    std::string ignored;
+    MakeFolder(fallback, &ignored);
+    return fallback + "/";
+}
+
+bool PlatformWin32::MakeFolder(const std::string& folder, std::string* problem)
+{
+    if (CreateDirectoryA(folder.c_str(), nullptr))
+        return true;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    *problem = "cannot make the per-user folder " + folder + " (" + std::strerror(error) + ")";
+    return false;
+}
+
+// Every save into the folder would fail after this with a reason of its own
+// (no such file); the one that tells the player what to fix is this one,
+// with where the files go instead.
+void PlatformWin32::ReportDataFolderFailure(const std::string& problem, const std::string& fallback)
 {
     if (dataFolderReported_)
         return;
     dataFolderReported_ = true;
-    Log().Printf("Error: cannot make the per-user folder %s (%s)", folder.c_str(), std::strerror(error));
+    Log().Printf("Error: %s", problem.c_str());
+    Log().Printf("Warning: without a per-user folder the game keeps its files in %s", fallback.c_str());
 }
 
 void PlatformWin32::SetIcon(const std::string& path)

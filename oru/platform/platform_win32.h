@@ -30,9 +30,18 @@ public:
     void SetFullscreen(bool fullscreen) override;
     void Minimize() override;
     void Run(Application* application) override;
-    // The folder, created when missing, with a separator at the end; empty
-    // when the system names no such folder.
+    // The folder, created when missing, with a separator at the end. Kind 0
+    // is PerUserFolder's answer (a missing per-user folder is logged once,
+    // with the place the files go instead); kind 1 is empty when the system
+    // names no such folder.
     std::string GetDataFolder(int kind, const std::string& name) override;
+    // The per-user folder of the name, made when missing, with a separator
+    // at the end. Without one (no home folder, a folder that cannot be made)
+    // the folder of the name in the working folder, one place for every
+    // per-user file, the instance lock included; *problem says why then and
+    // is empty otherwise. Needs no platform object: the program entry asks
+    // before there is one.
+    static std::string PerUserFolder(const std::string& name, std::string* problem);
     void SetIcon(const std::string& path) override;
     void SetTitle(const std::string& title) override;
     void ShowSystemCursor(bool show) override;
@@ -57,8 +66,11 @@ private:
     void RecordInput(uint32_t now);
     void Deactivate();
     [[noreturn]] void Fail(const char* message);
-    // Logs, once in the process's life of this platform, why the per-user folder cannot be made.
-    void ReportDataFolderFailure(const std::string& folder, int error);
+    // Makes the folder unless it is one already; false, with the reason, when that fails.
+    static bool MakeFolder(const std::string& folder, std::string* problem);
+    // Logs, once in the life of this platform, why there is no per-user
+    // folder and where its files go instead.
+    void ReportDataFolderFailure(const std::string& problem, const std::string& fallback);
 
     Application* application_ = nullptr;
     WNDCLASSEXA windowClass_ = {};

@@ -342,12 +342,18 @@ TEST_F(Win32PlatformTest, DataFolderIsMadeInsideTheUserDataFolder)
         unsetenv("XDG_DATA_HOME");
 }
 
-TEST_F(Win32PlatformTest, AFolderThatCannotBeMadeIsLoggedWithItsReasonOnce)
+// Without a per-user folder every per-user file goes to one place, the
+// folder of the name in the working folder, never to the filesystem root;
+// the log says why and where, once.
+TEST_F(Win32PlatformTest, WithoutAPerUserFolderTheFilesGoToTheWorkingFolderAndTheLogSaysSo)
 {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old != nullptr ? old : "";
     const std::string root = ::testing::TempDir() + "platform_nodata_" + std::to_string(getpid());
-    mkdir(root.c_str(), 0755);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(root + "/work");
+    std::filesystem::current_path(root + "/work");
+    const std::string working = std::filesystem::current_path().string();
     std::ofstream(root + "/file") << "x";
     std::ofstream(root + "/Brinemark") << "x";
     const struct {
@@ -359,18 +365,26 @@ TEST_F(Win32PlatformTest, AFolderThatCannotBeMadeIsLoggedWithItsReasonOnce)
         {root + "/file/share", "Error: cannot make the per-user folder Brinemark (Not a directory)"},
         {root, "Error: cannot make the per-user folder " + root + "/Brinemark (File exists)"},
     };
+    const std::string fallback = working + "/Brinemark/";
     for (const auto& c : cases) {
         platform::PlatformWin32 fresh;
         setenv("XDG_DATA_HOME", c.home.c_str(), 1);
         test_support::LogCapture log;
-        fresh.GetDataFolder(0, "Brinemark");
-        fresh.GetDataFolder(0, "Brinemark");
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.home;
+        EXPECT_EQ(fresh.GetDataFolder(0, "Brinemark"), fallback);
+        EXPECT_EQ(fresh.GetDataFolder(0, "Brinemark"), fallback);
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                   c.line, "Warning: without a per-user folder the game keeps its files in " + fallback}))
+            << c.home;
+        std::string problem;
+        EXPECT_EQ(platform::PlatformWin32::PerUserFolder("Brinemark", &problem), fallback);
+        EXPECT_EQ("Error: " + problem, c.line);
+        EXPECT_TRUE(std::filesystem::is_directory(fallback));
     }
     if (old != nullptr)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+    std::filesystem::current_path(before);
     std::filesystem::remove_all(root);
 }
 
