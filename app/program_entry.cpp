@@ -1,11 +1,11 @@
 #include "app/program_entry.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/nx_app.h"
 #include "compat/win32/shellapi.h"
-#include "compat/win32/shlobj.h"
 #include "compat/win32/windows.h"
 #include "oru/core/log.h"
 #include "oru/io/file.h"
@@ -26,16 +26,40 @@ platform::CommandLine g_commandLine;
 // Held until the process ends.
 InstanceLock g_instanceLock;
 
-// The per-user folder, made when missing, ending in a slash; the platform
-// that knows it is not installed yet.
+// The per-user folder, made when missing, ending in a slash (or the one
+// place the game uses without one); the platform that knows it is not
+// installed yet.
 std::string LockFolder()
 {
-    char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return std::string();
-    const std::string folder = std::string(path) + "/Brinemark";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder + "/";
+    std::string problem;
+    return platform::PlatformWin32::PerUserFolder("Brinemark", &problem);
+}
+
+// The running copy's window. A copy that holds the lock may still be
+// starting, before its window is made: it is given a moment.
+HWND RunningWindow(bool lockHeld)
+{
+    HWND running = FindWindowA("Saltglass", nullptr);
+    for (int k = 0; running == nullptr && lockHeld && k < 40; ++k) {
+        Sleep(50);
+        running = FindWindowA("Saltglass", nullptr);
+    }
+    return running;
+}
+
+// A lock held by a process without a window of the game (a copy that hangs,
+// another program on the file): said on standard error and added to the log
+// of the running copy, which is left whole otherwise.
+void ReportHeldLock(const std::string& path, int holder)
+{
+    const std::string text = "Error: the game did not start: " +
+                             (holder > 0 ? "process " + std::to_string(holder) : std::string("another process")) +
+                             " holds " + path + " and no window of the game shows";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (std::FILE* log = std::fopen("log.txt", "abe")) {
+        std::fprintf(log, "%s\r\n", text.c_str());
+        std::fclose(log);
+    }
 }
 
 } // namespace
@@ -59,15 +83,16 @@ int RunProgram()
     // opens the log, so the running game's log stays whole. The lock settles
     // two starts made at the same moment, before either has a window; the
     // window is looked for also when no lock can be had (a read-only home).
-    const std::string folder = LockFolder();
-    const InstanceLock::Result lock =
-        folder.empty() ? InstanceLock::kUnavailable : g_instanceLock.Acquire(folder + "saltglass.lock");
-    HWND running = FindWindowA("Saltglass", nullptr);
-    if (running != nullptr || lock == InstanceLock::kHeldByAnother) {
-        if (running != nullptr) {
-            ShowWindowAsync(running, SW_SHOWMINIMIZED);
-            ShowWindowAsync(running, SW_RESTORE);
-        }
+    const std::string lockPath = LockFolder() + "saltglass.lock";
+    const InstanceLock::Result lock = g_instanceLock.Acquire(lockPath);
+    HWND running = RunningWindow(lock == InstanceLock::kHeldByAnother);
+    if (running != nullptr) {
+        ShowWindowAsync(running, SW_SHOWMINIMIZED);
+        ShowWindowAsync(running, SW_RESTORE);
+        return 0;
+    }
+    if (lock == InstanceLock::kHeldByAnother) {
+        ReportHeldLock(lockPath, g_instanceLock.GetHolder());
         return 0;
     }
 

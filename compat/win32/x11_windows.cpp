@@ -166,6 +166,21 @@ bool CardinalProperty(Display* display, ::Window window, const char* name, Atom 
     return found;
 }
 
+// The path of the program a process runs (its /proc exe link), without the
+// mark of a file since deleted or replaced; empty when it cannot be read.
+std::string ProgramPath(const std::string& link)
+{
+    std::string path(4096, '\0');
+    const ssize_t size = readlink(link.c_str(), path.data(), path.size());
+    if (size <= 0 || size_t(size) >= path.size())
+        return std::string();
+    path.resize(size_t(size));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
 // Whether the window belongs to another process of this machine that runs
 // this very program for this user: its _NET_WM_PID names a process whose
 // executable is ours and whose owner we are. Any program may set any class
@@ -188,11 +203,17 @@ bool IsAnotherCopy(Display* display, ::Window window)
     }
     const std::string process = "/proc/" + std::to_string(pid);
     struct stat owner {};
+    if (stat(process.c_str(), &owner) != 0 || owner.st_uid != getuid())
+        return false;
     struct stat theirs {};
     struct stat ours {};
-    return stat(process.c_str(), &owner) == 0 && owner.st_uid == getuid() &&
-           stat((process + "/exe").c_str(), &theirs) == 0 && stat("/proc/self/exe", &ours) == 0 &&
-           theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+    if (stat((process + "/exe").c_str(), &theirs) == 0 && stat("/proc/self/exe", &ours) == 0 &&
+        theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino)
+        return true;
+    // A rebuild replaces the program's file: a copy started before it runs
+    // a file the system shows as deleted, at our path.
+    const std::string theirPath = ProgramPath(process + "/exe");
+    return !theirPath.empty() && theirPath == ProgramPath("/proc/self/exe");
 }
 
 // A window its program shows, or one a window manager iconified (unmapped,

@@ -1,6 +1,9 @@
 // The lock that lets one copy of the game run per user: a file in the
 // per-user folder, locked while the holder runs. The system releases it when
 // the holding process ends in any way (killed too), so no stale lock is left.
+// The lock belongs to the process that took it alone: a process it starts
+// (the child that shows a message box) never holds it, so a box left on the
+// screen after the game was killed does not keep the next start out.
 //
 //   platform::InstanceLock lock;
 //   if (lock.Acquire(folder + "saltglass.lock") == platform::InstanceLock::kHeldByAnother) ...
@@ -27,9 +30,13 @@ public:
     // Takes the lock on the file (made when missing) without waiting.
     Result Acquire(const std::string& path);
     bool IsHeld() const { return fd_ >= 0; }
+    // The process that held the lock when the last Acquire was refused; 0
+    // when the system did not say.
+    int GetHolder() const { return holder_; }
 
 private:
     int fd_ = -1;
+    int holder_ = 0;
 };
 
 } // namespace platform

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
 
 namespace program_test {
@@ -104,50 +105,7 @@ Child Start(const std::string& program, const std::vector<std::string>& argument
     return child;
 }
 
-// An X server for this test alone.
-class OwnServer
-{
-public:
-    OwnServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The number arrives with a line feed once the server is ready; the
-        // pipe stays open, as the server may still write to it.
-        pipe_ = fds[0];
-        std::string number;
-        char c = 0;
-        while (read(pipe_, &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        if (!number.empty() && c == '\n')
-            display_ = ":" + number;
-    }
-    ~OwnServer()
-    {
-        if (pipe_ >= 0)
-            close(pipe_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    int pipe_ = -1;
-    std::string display_;
-};
+using OwnServer = test_support::OwnXServer;
 
 // The top-level windows of the class on the display.
 std::vector<Window> WindowsOfClass(Display* display, const std::string& className)
@@ -348,6 +306,94 @@ TEST_F(ProgramTest, TwoStartsAtOnceLeaveOneCopyRunning)
     }));
     EXPECT_FALSE(running.Poll()) << ReadFile(running.errors);
     EXPECT_TRUE(fs::exists(root / "xdg" / "Brinemark" / "saltglass.lock"));
+    // The copy that ended found the lock held and no window (the offscreen
+    // driver shows none to find): it says so, naming the holder.
+    const std::string why = "Error: the game did not start: process " + std::to_string(running.pid) + " holds " +
+                            (root / "xdg" / "Brinemark" / "saltglass.lock").string() +
+                            " and no window of the game shows";
+    EXPECT_NE(ReadFile(ended.errors).find(why), std::string::npos) << ReadFile(ended.errors);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(stage / "log.txt").find(why + "\r\n") != std::string::npos; }));
+}
+
+// The start-up error box runs in a process of its own, which stays when the
+// game is killed while it shows: it must not keep the next start out.
+TEST_F(ProgramTest, AnErrorBoxLeftByAKilledGameDoesNotKeepTheNextStartOut)
+{
+    StageData();
+    const std::string archive = ReadFile(stage / "data.pak");
+    std::ofstream(stage / "data.pak", std::ios::binary | std::ios::trunc) << "damaged";
+    OwnServer server;
+    ASSERT_FALSE(server.Display().empty());
+    Display* display = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+    first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
+    EXPECT_TRUE(WaitFor([&] {
+        return first.Poll() || ReadFile(first.errors).find("Some files are corrupt: ") != std::string::npos;
+    })) << ReadFile(first.errors);
+    // The box is up (the game waits for it to close): the game is killed.
+    ASSERT_TRUE(WaitFor([&] {
+        Window top = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                // The box's title is UTF-8 text, which XFetchName does not read.
+                XTextProperty name = {};
+                if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+                    found = std::string(reinterpret_cast<const char*>(name.value), name.nitems) ==
+                            "Some files are corrupt";
+                    XFree(name.value);
+                }
+            }
+            XFree(children);
+        }
+        return found;
+    })) << ReadFile(first.errors);
+    ASSERT_FALSE(first.Poll());
+    first.Stop();
+
+    std::ofstream(stage / "data.pak", std::ios::binary | std::ios::trunc) << archive;
+    fs::remove(stage / "log.txt");
+    second = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "second.err");
+    EXPECT_TRUE(WaitFor([&] {
+        return second.Poll() ||
+               ReadFile(stage / "log.txt").find("LOAD: data/gui/splash/splash1.xml") != std::string::npos;
+    }));
+    EXPECT_FALSE(second.Poll()) << ReadFile(second.errors);
+    second.Stop();
+    XCloseDisplay(display);
+}
+
+// Without a per-user folder (here a file stands where it should be made)
+// every per-user file, the lock too, goes to the folder of the game's name in
+// the working folder, and the log says so; nothing goes to the root.
+TEST_F(ProgramTest, WithoutAPerUserFolderTheFilesGoToTheWorkingFolder)
+{
+    StageData();
+    std::ofstream(root / "file") << "x";
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    environment["XDG_DATA_HOME"] = (root / "file" / "share").string();
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    const fs::path log = stage / "log.txt";
+    ASSERT_TRUE(WaitFor([&] {
+        return first.Poll() || ReadFile(log).find("LOAD: data/gui/splash/splash1.xml") != std::string::npos;
+    })) << ReadFile(first.errors);
+    EXPECT_FALSE(first.Poll()) << ReadFile(first.errors);
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("Warning: without a per-user folder the game keeps its files in " +
+                        fs::canonical(stage).string() + "/Brinemark/"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(fs::exists(stage / "Brinemark" / "saltglass.lock"));
+    // A second start finds the lock there.
+    second = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "second.err");
+    ASSERT_TRUE(WaitFor([&] { return second.Poll(); }));
+    EXPECT_NE(ReadFile(second.errors).find("Brinemark/saltglass.lock and no window of the game shows"),
+              std::string::npos)
+        << ReadFile(second.errors);
 }
 
 TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)

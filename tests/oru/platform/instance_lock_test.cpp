@@ -54,6 +54,52 @@ TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
     EXPECT_EQ(mine.Acquire(path), InstanceLock::kTaken);
 }
 
+// The holder's children (the process that shows a message box) never hold
+// the lock: when the holder is killed while its box shows, the next start
+// gets the lock although the box's process lives on. A refused start learns
+// which process holds it.
+TEST(InstanceLock, TheHoldersChildrenDoNotKeepTheLock)
+{
+    test_support::ScratchFolder folder;
+    const std::string path = (folder.Path() / "saltglass.lock").string();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        InstanceLock held;
+        if (held.Acquire(path) != InstanceLock::kTaken)
+            _exit(1);
+        const pid_t box = fork();
+        if (box == 0) {
+            pause();
+            _exit(0);
+        }
+        if (write(ready[1], &box, sizeof box) != sizeof box)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    pid_t box = 0;
+    ASSERT_EQ(read(ready[0], &box, sizeof box), ssize_t(sizeof box));
+    close(ready[0]);
+    ASSERT_GT(box, 0);
+    InstanceLock mine;
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::kHeldByAnother);
+    EXPECT_EQ(mine.GetHolder(), holder);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(kill(box, 0), 0);
+    EXPECT_EQ(mine.Acquire(path), InstanceLock::kTaken);
+    kill(box, SIGKILL);
+    // Another object of this process is refused too, and named this process.
+    InstanceLock again;
+    EXPECT_EQ(again.Acquire(path), InstanceLock::kHeldByAnother);
+    EXPECT_EQ(again.GetHolder(), getpid());
+    EXPECT_TRUE(mine.IsHeld());
+}
+
 TEST(InstanceLock, AFileThatCannotBeMadeSaysWhy)
 {
     test_support::ScratchFolder folder;

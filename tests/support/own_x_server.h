@@ -1,0 +1,59 @@
+// An X server (Xvfb) for one test alone, of the screen size asked for, so
+// that no other test's windows are in the way; ended with the object.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace test_support {
+
+class OwnXServer
+{
+public:
+    explicit OwnXServer(const std::string& screen = "1280x1024x24")
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The number arrives with a line feed once the server is ready; the
+        // pipe stays open, as the server may still write to it.
+        pipe_ = fds[0];
+        std::string number;
+        char c = 0;
+        while (read(pipe_, &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        if (!number.empty() && c == '\n')
+            display_ = ":" + number;
+    }
+    ~OwnXServer()
+    {
+        if (pipe_ >= 0)
+            close(pipe_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+    std::string display_;
+};
+
+} // namespace test_support
