@@ -84,6 +84,46 @@ bool HeadlessVideo()
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// SDL's box is as wide as its longest line and is not kept on the display:
+// lines are broken at blanks (a word longer than a line where it must be), so
+// that the box fits a small display.
+constexpr size_t kBoxColumns = 60;
+
+std::string WrapForBox(const std::string& text)
+{
+    std::string out;
+    size_t column = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        if (text[start] == '\n') {
+            out += '\n';
+            column = 0;
+            ++start;
+            continue;
+        }
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        if (column > 0 && column + 1 + word.size() > kBoxColumns) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        while (word.size() > kBoxColumns - column) {
+            out += word.substr(0, kBoxColumns - column) + '\n';
+            word.erase(0, kBoxColumns - column);
+            column = 0;
+        }
+        out += word;
+        column += word.size();
+        start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    return out;
+}
+
 } // namespace
 
 DWORD WINAPI timeGetTime() { return core::GetRealTime(); }
@@ -169,7 +209,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
             flags = SDL_MESSAGEBOX_ERROR;
         else if ((type & 0xF0) == MB_ICONWARNING)
             flags = SDL_MESSAGEBOX_WARNING;
-        SDL_ShowSimpleMessageBox(flags, title.c_str(), body.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(flags, title.c_str(), WrapForBox(body).c_str(), nullptr);
     }
     return IDOK;
 }

@@ -17,11 +17,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compat/win32/sdl_bridge.h"
+#include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
 
 extern char** environ;
@@ -157,9 +160,9 @@ public:
 };
 
 template <class Condition>
-bool WaitUntil(Condition condition)
+bool WaitUntil(Condition condition, int seconds = 5)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition())
             return true;
@@ -174,7 +177,8 @@ bool WaitUntil(Condition condition)
 class AnotherCopy
 {
 public:
-    AnotherCopy(const std::string& className, bool shown)
+    // The program is this test program's file unless named.
+    AnotherCopy(const std::string& className, bool shown, const std::string& file = "/proc/self/exe")
     {
         int in[2];
         int out[2];
@@ -195,7 +199,7 @@ public:
         for (std::string& e : environment)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = "/proc/self/exe";
+        std::string program = file;
         std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_MakesAWindowOfAnotherCopy";
         std::string disabled = "--gtest_also_run_disabled_tests";
         char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
@@ -354,6 +358,150 @@ TEST_F(WindowX11Test, OnlyAnotherCopyCountsAndAHiddenOneStaysHidden)
     EXPECT_NE(FindWindowA(className.c_str(), nullptr), nullptr);
     XDeleteProperty(stranger.display, DefaultRootWindow(stranger.display), clientList);
     XSync(stranger.display, False);
+}
+
+TEST(WindowX11Helper, DISABLED_LooksForAnotherCopy)
+{
+    const char* className = std::getenv("X11_HELPER_CLASS");
+    if (className == nullptr)
+        GTEST_SKIP() << "run by the tests below only";
+    std::printf("\nfound=%d\n", FindWindowA(className, nullptr) != nullptr ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// A rebuild replaces the game's file while a copy runs: the system shows that
+// copy's program as deleted, and it still counts as the running copy.
+TEST_F(WindowX11Test, ACopyOfAnEarlierBuildOfTheProgramCounts)
+{
+    ASSERT_TRUE(kOnX11);
+    const std::string className = "RebuiltTest" + std::to_string(getpid());
+    const std::string folder = ::testing::TempDir() + "rebuilt_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/program";
+    std::filesystem::copy_file("/proc/self/exe", program);
+    AnotherCopy earlier(className, true, program);
+    ASSERT_NE(earlier.window, 0u);
+    // The rebuild: a new file at the same path.
+    std::filesystem::remove(program);
+    std::filesystem::copy_file("/proc/self/exe", program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    std::string output;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.emplace_back(*e);
+    environment.push_back("X11_HELPER_CLASS=" + className);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_LooksForAnotherCopy";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::string path = program;
+    char* argv[] = {path.data(), filter.data(), disabled.data(), nullptr};
+    pid_t later = 0;
+    ASSERT_EQ(posix_spawn(&later, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char c = 0;
+    while (read(out[0], &c, 1) == 1)
+        output.push_back(c);
+    close(out[0]);
+    waitpid(later, nullptr, 0);
+    EXPECT_NE(output.find("found=1"), std::string::npos) << output;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(WindowX11Helper, DISABLED_ShowsAMessageBox)
+{
+    const char* text = std::getenv("X11_HELPER_BOX");
+    if (text == nullptr)
+        GTEST_SKIP() << "run by the tests below only";
+    MessageBoxA(nullptr, text, "Some files are corrupt", MB_OK | MB_ICONERROR);
+}
+
+// The first top-level window of the display with this title, or 0.
+Window WindowTitled(Display* display, const char* title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        // The title may be UTF-8 text, which XFetchName does not read.
+        XTextProperty name = {};
+        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
+                found = children[i];
+            XFree(name.value);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// The start-up error box of a long message stays on a 1024 pixel display,
+// its text wrapped, not cut off at both ends.
+TEST(MessageBoxX11, ALongMessageFitsASmallDisplay)
+{
+    test_support::OwnXServer server("1024x768x24");
+    ASSERT_FALSE(server.Display().empty());
+    Display* display = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(display, nullptr);
+    const std::string text =
+        "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (damaged pak table in data.pak: "
+        "the table of 4096 items runs past the end of the file, which holds 1838 bytes, at item 12). "
+        "Please reinstall the game";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            environment.emplace_back(*e);
+    environment.push_back("DISPLAY=" + server.Display());
+    environment.push_back("X11_HELPER_BOX=" + text);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_ShowsAMessageBox";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+    pid_t helper = 0;
+    ASSERT_EQ(posix_spawn(&helper, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+    Window box = 0;
+    XWindowAttributes a = {};
+    const bool shown = WaitUntil([&] {
+        box = WindowTitled(display, "Some files are corrupt");
+        return box != 0 && XGetWindowAttributes(display, box, &a) != 0 && a.map_state == IsViewable;
+    }, 60);
+    EXPECT_TRUE(shown);
+    if (shown) {
+        Window child = 0;
+        int x = 0;
+        int y = 0;
+        XTranslateCoordinates(display, box, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + a.width, 1024) << a.width << " wide at " << x;
+        EXPECT_LE(a.width, 900);
+        test_support::SendCloseRequest(display, box);
+    }
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(helper, &status, WNOHANG) == helper; }, 10)) {
+        kill(helper, SIGKILL);
+        waitpid(helper, &status, 0);
+    }
+    XCloseDisplay(display);
 }
 
 } // namespace
