@@ -82,6 +82,9 @@ struct State
     std::vector<std::unique_ptr<HWND__>> foreign;
     // Why video could not start; once set, it is not tried again.
     std::string videoError;
+    // Test switch: tries at the display and at a window that fail yet.
+    int failDisplayTries = 0;
+    int failWindowTries = 0;
     // The program ShellExecuteA hands web addresses to; empty: "xdg-open".
     std::string opener;
 };

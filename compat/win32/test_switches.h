@@ -33,3 +33,8 @@ void compat_win32_TestRequestClose(HWND window);
 // The program ShellExecuteA starts with the web address (a name looked up
 // on PATH, or a path); an empty text goes back to "xdg-open".
 void compat_win32_TestSetOpener(const std::string& program);
+
+// The next tries at the display (starting video) and at a window fail as a
+// display that does not answer for a moment would; also forgets a display
+// that could not be had, so that it is tried again.
+void compat_win32_TestFailVideo(int displayTries, int windowTries);

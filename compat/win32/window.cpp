@@ -86,6 +86,71 @@ std::string NoDisplayReason()
     return "no display (" + reasons + ")";
 }
 
+namespace {
+
+// A display is tried this often, this far apart, before the game gives up:
+// a loaded machine's display may refuse a connection for a moment.
+constexpr int kVideoTries = 5;
+constexpr DWORD kVideoRetryMs = 250;
+
+// One try at SDL's video; false, with the reason, when no display answered.
+bool StartVideo(std::string* error)
+{
+    State& s = GetState();
+    if (s.failDisplayTries > 0) {
+        --s.failDisplayTries;
+        *error = "no display (the display did not answer)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to its invisible drivers; a program
+    // that nobody asked to run headless would then run unseen for ever.
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((wanted == nullptr || wanted[0] == '\0') && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *error = NoDisplayReason();
+        return false;
+    }
+    return true;
+}
+
+// The SDL window of a new window, hidden: with the buffers a Direct3D device
+// needs, else SDL's own, else without GL; null when none can be made.
+SDL_Window* MakeSdlWindow(const std::string& title, POINT origin, int cw, int ch)
+{
+    State& s = GetState();
+    if (s.failWindowTries > 0) {
+        --s.failWindowTries;
+        SDL_SetError("the window was refused");
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_HIDDEN;
+    // The depth and stencil buffers of a Direct3D device, so that it can draw
+    // straight into the window; no alpha, which a compositor would show as
+    // see-through. The attributes stay set for the context made later: GLX
+    // picks the context's configuration from them too.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
+                                          flags | SDL_WINDOW_OPENGL);
+    if (window == nullptr) {  // SDL's defaults; the device then draws off-screen
+        SDL_GL_ResetAttributes();
+        window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
+                                  flags | SDL_WINDOW_OPENGL);
+    }
+    if (window == nullptr)  // no GL here: the window still works without drawing
+        window = SDL_CreateWindow(title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1), flags);
+    return window;
+}
+
+} // namespace
+
 bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -96,19 +161,13 @@ bool EnsureVideo()
     // A close button asks the window to close; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        s.videoError = SDL_GetError();
-        return false;
-    }
-    // Without a display SDL falls back to its invisible drivers; a program
-    // that nobody asked to run headless would then run unseen for ever.
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if ((wanted == nullptr || wanted[0] == '\0') && driver != nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        s.videoError = NoDisplayReason();
-        return false;
+    std::string error;
+    for (int attempt = 1; !StartVideo(&error); ++attempt) {
+        if (attempt >= kVideoTries) {
+            s.videoError = error;
+            return false;
+        }
+        SleepEx(kVideoRetryMs, FALSE);
     }
     // Keep the GL library loaded while video runs, also between windows: the
     // renderer's contexts come and go with them. Without GL, windows still work.
@@ -311,25 +370,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     int ch = 0;
     ClientSize(*w, &cw, &ch);
     POINT origin = ClientOrigin(*w);
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    // The depth and stencil buffers of a Direct3D device, so that it can draw
-    // straight into the window; no alpha, which a compositor would show as
-    // see-through. The attributes stay set for the context made later: GLX
-    // picks the context's configuration from them too.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
-                              flags | SDL_WINDOW_OPENGL);
-    if (w->sdl == nullptr) {  // SDL's defaults; the device then draws off-screen
-        SDL_GL_ResetAttributes();
-        w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1),
-                                  flags | SDL_WINDOW_OPENGL);
+    for (int attempt = 1; (w->sdl = MakeSdlWindow(w->title, origin, cw, ch)) == nullptr; ++attempt) {
+        if (attempt >= kVideoTries) {
+            const std::string reason = std::string("Error: cannot open a window: ") + SDL_GetError();
+            core::GetLog().Print(reason);
+            std::fprintf(stderr, "%s\n", reason.c_str());
+            return nullptr;
+        }
+        SleepEx(kVideoRetryMs, FALSE);
     }
-    if (w->sdl == nullptr)  // no GL here: the window still works without drawing
-        w->sdl = SDL_CreateWindow(w->title.c_str(), origin.x, origin.y, std::max(cw, 1), std::max(ch, 1), flags);
-    if (w->sdl == nullptr)
-        return nullptr;
 
     HWND__* handle = w.get();
     SetX11ClassHint(*handle);
@@ -649,6 +698,14 @@ void compat_win32_TestReset()
     s.sleepHook = nullptr;
     s.messageBoxHook = nullptr;
     s.opener.clear();
+}
+
+void compat_win32_TestFailVideo(int displayTries, int windowTries)
+{
+    State& s = GetState();
+    s.failDisplayTries = displayTries;
+    s.failWindowTries = windowTries;
+    s.videoError.clear();
 }
 
 void compat_win32_TestSetDesktopSize(int width, int height)

@@ -1,7 +1,11 @@
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "compat/win32/sdl_bridge.h"
 #include "tests/compat/win32/win32_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace win32_test {
 namespace {
@@ -166,6 +170,50 @@ TEST_F(WindowTest, FindWindowFindsOwnWindowsByClassAndNoOtherProgramsOffX11)
     EXPECT_EQ(FindWindowA("NoSuchClass", nullptr), nullptr);
     EXPECT_EQ(FindWindowA(nullptr, nullptr), nullptr);
     EXPECT_FALSE(ShowWindowAsync(reinterpret_cast<HWND>(&hwnd), SW_RESTORE));
+}
+
+// A loaded machine's display may refuse the first connection, or the first
+// window, for a moment: both are tried a few times over about a second
+// before the window is given up, with the reason logged.
+TEST_F(WindowTest, ADisplayOrWindowThatFailsForAMomentIsTriedAgain)
+{
+    const struct {
+        int displayFails;
+        int windowFails;
+        bool made;
+        std::vector<DWORD> sleeps;
+    } cases[] = {
+        {2, 0, true, {250, 250}},
+        {0, 3, true, {250, 250, 250}},
+        {1, 1, true, {250, 250}},
+        // Four waits in all, a second, then the window is given up.
+        {99, 0, false, {250, 250, 250, 250}},
+        {0, 99, false, {250, 250, 250, 250}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.displayFails) + " " + std::to_string(c.windowFails));
+        compat_win32_TestReset();
+        // Video starts again from nothing, as in a program that just began.
+        for (int k = 0; k < 8 && SDL_WasInit(SDL_INIT_VIDEO) != 0; ++k)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &RecordingProc;
+        wc.lpszClassName = "TestClass";
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        std::vector<DWORD> sleeps;
+        compat_win32_TestSetSleepHook([&](DWORD ms) { sleeps.push_back(ms); });
+        compat_win32_TestFailVideo(c.displayFails, c.windowFails);
+        test_support::LogCapture log;
+        HWND hwnd = CreateWindowExA(0, "TestClass", "", kWindowed, 0, 0, 200, 100, GetDesktopWindow(), nullptr,
+                                    nullptr, nullptr);
+        compat_win32_TestSetSleepHook(nullptr);
+        EXPECT_EQ(hwnd != nullptr, c.made);
+        EXPECT_EQ(sleeps, c.sleeps);
+        EXPECT_EQ(log.ContainsText("Error: cannot open a window: "), !c.made);
+        compat_win32_TestFailVideo(0, 0);
+    }
 }
 
 } // namespace
