@@ -32,6 +32,27 @@ std::string StatisticsField(const std::string& text)
     return quoted + "\"";
 }
 
+namespace {
+
+constexpr int kStatisticsFields = 7;
+
+// A row with every field, each ended by its ";" (quoted ones may hold ";"):
+// all a row needs, whatever edit took its line end.
+bool IsWholeStatisticsRow(const std::string& line)
+{
+    int ended = 0;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted)
+            ++ended;
+    }
+    return !quoted && ended >= kStatisticsFields;
+}
+
+} // namespace
+
 std::string StatisticsPath()
 {
     std::string folder = core::Singleton<platform::Platform>::Instance()->GetDataFolder(0, "Brinemark");
@@ -49,7 +70,7 @@ void Board::WriteStatistics()
     const uint32_t now = core::Singleton<core::Clock>::Instance()->GetTime();
     const uint32_t run = now - startTime;
     const uint32_t playTime = run > pausedTotal ? run - pausedTotal : 0;
-    const std::string fields[] = {
+    const std::string fields[kStatisticsFields] = {
         StatisticsField(player ? player->GetName() : std::string()),
         core::IntToString(level ? level->GetId() : 0),
         std::to_string(level ? level->GetUid() : 0u),
@@ -64,7 +85,8 @@ void Board::WriteStatistics()
     text += "\r\n";
     // The row goes in one checked write, the header first on an empty file;
     // a row that could not be written is cut back off, logged, and tried again at the next ask.
-    if (io::AppendToFile(StatisticsPath(), text, "username;level_id;level_uid;level_revision;score;play_time;win\r\n"))
+    if (io::AppendToFile(StatisticsPath(), text, "username;level_id;level_uid;level_revision;score;play_time;win\r\n",
+                         &IsWholeStatisticsRow))
         statisticsWritten = true;
 }
 

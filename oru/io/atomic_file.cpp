@@ -148,6 +148,39 @@ off_t EndOfLastLine(const std::string& path, off_t size)
     return found;
 }
 
+// Whether the bytes from start to end (the last line, without its line
+// feed) make a whole row; *tail holds them then. A line longer than any row
+// is none.
+bool WholeRowAt(const std::string& path, off_t start, off_t end,
+                const std::function<bool(const std::string&)>& isWholeRow, std::string* tail)
+{
+    constexpr off_t kLongestRow = 64 * 1024;
+    if (end - start > kLongestRow)
+        return false;
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader < 0)
+        return false;
+    tail->assign(std::size_t(end - start), '\0');
+    const ssize_t got = ::pread(reader, tail->data(), tail->size(), start);
+    ::close(reader);
+    if (got != end - start)
+        return false;
+    std::string row = *tail;
+    if (!row.empty() && row.back() == '\r')
+        row.pop_back();
+    return isWholeRow(row);
+}
+
+// What ends the kept row: the line end the new bytes end with, less a
+// carriage return the row already has.
+std::string LineEnd(const std::string& bytes, const std::string& row)
+{
+    const bool crlf = bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0;
+    if (!crlf)
+        return "\n";
+    return !row.empty() && row.back() == '\r' ? "\n" : "\r\n";
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes)
@@ -181,7 +214,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes)
     return true;
 }
 
-bool AppendToFile(const std::string& path, const std::string& bytes, const std::string& header)
+bool AppendToFile(const std::string& path, const std::string& bytes, const std::string& header,
+                  const std::function<bool(const std::string&)>& isWholeRow)
 {
     core::Log* log = core::Singleton<core::Log>::Instance();
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -191,14 +225,19 @@ bool AppendToFile(const std::string& path, const std::string& bytes, const std::
     }
     struct stat info {};
     off_t before = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+    std::string lineEnd;
     if (before > 0) {
         // A row cut short by a kill has no play time or result and would stay
-        // for good: it goes, back to the end of the last whole line.
+        // for good: it goes, back to the end of the last whole line. A whole
+        // row that lacks only its line end stays, and gets one.
         const off_t whole = EndOfLastLine(path, before);
-        if (whole != before && ::ftruncate(fd, whole) == 0)
+        std::string last;
+        if (whole != before && isWholeRow && WholeRowAt(path, whole, before, isWholeRow, &last))
+            lineEnd = LineEnd(bytes, last);
+        else if (whole != before && ::ftruncate(fd, whole) == 0)
             before = whole;
     }
-    std::string text = before == 0 ? header : std::string();
+    std::string text = before == 0 ? header : lineEnd;
     text += bytes;
 
     const bool failing = g_failAfter.has_value();

@@ -146,7 +146,7 @@ TEST_F(BoardStatistics, AFailedWriteLeavesNoPartOfTheRowAndIsTriedAgain)
     EXPECT_EQ(test_support::ScratchFolder::Get(kStatFile), first + ";0;0;0;0;0;false;\r\n");
 }
 
-TEST_F(BoardStatistics, ARowCutShortEarlierIsRemovedBeforeTheNextOne)
+TEST_F(BoardStatistics, ARowCutShortEarlierIsRemovedBeforeTheNextOneAndAWholeOneKept)
 {
     const std::string header(kStatHeader);
     const std::string row = ";0;0;0;0;0;false;\r\n";
@@ -156,7 +156,10 @@ TEST_F(BoardStatistics, ARowCutShortEarlierIsRemovedBeforeTheNextOne)
         std::string after;
     } cases[] = {
         {header + "Ann;3;4000;2;11023;", header + row},
-        {header + "Ann;3;4000;2;11023;1;true;\r", header + row},
+        {header + "\"A;n\";3;4000;2;11023;1;", header + row},   // the last field is missing
+        // A whole row that lacks only its line end (an edit took it) stays.
+        {header + "Ann;3;4000;2;11023;1;true;\r", header + "Ann;3;4000;2;11023;1;true;\r\n" + row},
+        {header + "\"A;n\";3;4000;2;11023;1;true;", header + "\"A;n\";3;4000;2;11023;1;true;\r\n" + row},
         {header + longRow + "Bob;" + std::string(9000, 'y'), header + longRow + row},
         {"username;level_id;lev", header + row},   // even the header was cut
     };
