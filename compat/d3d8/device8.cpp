@@ -409,6 +409,10 @@ bool Device8::MustKeepAfterPresent() const
 
 void Device8::SwapWindow()
 {
+    if (TestState().windowFlipsSwaps) {
+        FlipWindow();
+        return;
+    }
     SDL_GL_SwapWindow(link_->Window());
     if (!TestState().windowLosesSwaps)
         return;
@@ -420,10 +424,54 @@ void Device8::SwapWindow()
     Gl().BindFramebuffer(GL_FRAMEBUFFER, Target());
 }
 
+// The flipping test switch: the swap shows the window's picture, and the
+// window's framebuffer then holds what was shown before.
+void Device8::FlipWindow()
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(link_->Window(), &w, &h);
+    const GlApi& gl = Gl();
+    if (w <= 0 || h <= 0 || gl.BlitFramebuffer == nullptr) {
+        SDL_GL_SwapWindow(link_->Window());
+        return;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    std::vector<uint8_t> shown(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    SDL_GL_SwapWindow(link_->Window());
+    std::vector<uint8_t> before = std::move(flippedFront_);
+    before.resize(shown.size(), 0);
+    for (size_t k = 3; k < before.size(); k += 4)
+        before[k] = 255;
+    flippedFront_ = std::move(shown);
+    // The old picture goes back into the framebuffer through a texture.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, before.data());
+    GLuint framebuffer = 0;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, Target());
+}
+
 // Asked of the driver where it can be (EGL), then seen: the window's
 // framebuffer is filled with a colour no frame has yet, swapped, and read
 // back at three places. Under GLX the look is all there is. The swap shows
-// that colour, next to black, before the first frame.
+// that colour, next to black, before the first frame. Each look has a colour
+// of its own: a driver that flips buffers gives back the picture of an
+// earlier swap, which would show an earlier look's colour.
 bool Device8::SwapKeepsWindow()
 {
     AskToPreserveSwaps();
@@ -433,7 +481,9 @@ bool Device8::SwapKeepsWindow()
     SDL_GL_GetDrawableSize(link_->Window(), &w, &h);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(1.0f / 255, 2.0f / 255, 3.0f / 255, 1);
+    const int blue = 3 + swapChecks_;
+    swapChecks_ = uint8_t((swapChecks_ + 1) % 250);
+    glClearColor(1.0f / 255, 2.0f / 255, float(blue) / 255, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     SwapWindow();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -444,7 +494,7 @@ bool Device8::SwapKeepsWindow()
     for (const auto& place : places) {
         GLubyte pixel[4] = {};
         glReadPixels(place[0], place[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        kept = kept && pixel[0] == 1 && pixel[1] == 2 && pixel[2] == 3;
+        kept = kept && pixel[0] == 1 && pixel[1] == 2 && pixel[2] == blue;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glClearColor(0, 0, 0, 1);
@@ -660,6 +710,9 @@ HRESULT Device8::SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurf
         return D3DERR_INVALIDCALL;
     Texture8::LevelData& level = surface->Texture()->Level(surface->Level());
     if (hotSpotX >= level.width || hotSpotY >= level.height)
+        return D3DERR_INVALIDCALL;
+    // Pixels that only GL held and that could not be read back are not there.
+    if (level.bits.size() < size_t(level.pitch) * level.height)
         return D3DERR_INVALIDCALL;
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(level.bits.data(), int(level.width), int(level.height),
                                                             32, int(level.pitch), SDL_PIXELFORMAT_ARGB8888);

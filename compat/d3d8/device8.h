@@ -207,6 +207,7 @@ private:
     bool MustKeepAfterPresent() const;
     // Whether the window's framebuffer keeps its colour across a swap.
     bool SwapKeepsWindow();
+    void FlipWindow();
     void SwapWindow();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
 
@@ -227,6 +228,8 @@ private:
     bool clipControl_ = false;   // the context has ARB_clip_control
     bool discarded_ = false;     // presented under the discarding test switch
     std::optional<bool> swapKeepsWindow_;   // seen at each set-up that a copy swap effect makes
+    uint8_t swapChecks_ = 0;                // the looks at the swap so far: each fills its own colour
+    std::vector<uint8_t> flippedFront_;     // what the window shows, under the flipping test switch
 
     std::array<DWORD, 256> renderStates_{};
     std::array<std::array<DWORD, 32>, kStages> stageStates_{};

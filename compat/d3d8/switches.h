@@ -50,6 +50,9 @@ struct Switches
     // The window's framebuffer loses its colour at every swap, as on drivers
     // that do not preserve it.
     bool windowLosesSwaps = EnvironmentSet("COMPAT_D3D8_LOSING_SWAPS");
+    // The window's framebuffer comes back from a swap holding what the
+    // window showed before it, as on drivers that flip two buffers.
+    bool windowFlipsSwaps = false;
     std::vector<compat_d3d8_RecordedDraw>* recordedDraws = nullptr;
 
     static bool EnvironmentSet(const char* name)

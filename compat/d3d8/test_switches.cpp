@@ -114,6 +114,11 @@ void compat_d3d8_TestWindowLosesSwaps(bool lose)
     TestState().windowLosesSwaps = lose;
 }
 
+void compat_d3d8_TestWindowFlipsSwaps(bool flip)
+{
+    TestState().windowFlipsSwaps = flip;
+}
+
 std::vector<DWORD> compat_d3d8_TestReadWindow(IDirect3DDevice8* device, int* width, int* height)
 {
     *width = *height = 0;

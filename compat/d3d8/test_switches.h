@@ -64,6 +64,11 @@ void compat_d3d8_TestDiscardAfterPresent(bool discard);
 // when COMPAT_D3D8_LOSING_SWAPS is set to anything but "" or "0".
 void compat_d3d8_TestWindowLosesSwaps(bool lose);
 
+// The window's own framebuffer comes back from every swap holding what the
+// window showed before the swap (black before the first), as on drivers that
+// flip two buffers: what a swap leaves is the picture of two swaps ago.
+void compat_d3d8_TestWindowFlipsSwaps(bool flip);
+
 // Reads the window's visible picture (what the last Present showed), in
 // window pixels from the top-left, 0xAARRGGBB. Empty when the device has no
 // window or no live GL context.

@@ -124,6 +124,28 @@ TEST_F(WindowPathTest, ABackBufferKeptAcrossPresentStaysOffAWindowThatLosesIt)
     EXPECT_TRUE(compat_d3d8_TestDrawsIntoWindow(device));
 }
 
+// On a driver that flips two buffers a swap gives back the picture of two
+// swaps ago: two set-ups with no frame between them must not take the first
+// look at the swap for a kept framebuffer, and a frame drawn without a clear
+// still builds on the last one.
+TEST_F(WindowPathTest, TwoSetUpsWithoutAFrameOnAFlippingDriverKeepTheBackBufferOffTheWindow)
+{
+    compat_d3d8_TestDiscardAfterPresent(false);
+    compat_d3d8_TestWindowFlipsSwaps(true);
+    Hold(false, Windowed(window));
+    EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
+    Hold(false, Windowed(window));
+    EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
+    DrawAndPresent();
+    FillRect(0, 0, 10, 10, kPathBlue);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const auto pixels = ReadBack();
+    EXPECT_EQ(At(pixels, 5, 5), kPathBlue);
+    EXPECT_EQ(At(pixels, 200, 200), kPathRed);
+    EXPECT_EQ(At(pixels, 799, 599), kPathGreen);
+    compat_d3d8_TestWindowFlipsSwaps(false);
+}
+
 // A window that letterboxes the back buffer gets it drawn off-screen and
 // copied; back at one to one the device draws into the window again. A
 // back buffer reset to a new window size follows the window's surface,

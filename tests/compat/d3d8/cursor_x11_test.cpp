@@ -1,0 +1,41 @@
+// On a real X server, where SDL makes the cursor from the pixels it is
+// given: the texture's pixels, read back from GL when only GL held them.
+#include "tests/compat/d3d8/device_fixture.h"
+
+#include <cstdlib>
+
+namespace d3d8_test {
+namespace {
+
+// Before the test main picks its headless default.
+const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
+
+using CursorX11Test = DeviceTest;
+
+// When the pixels that only GL held cannot be read back (the window and its
+// context are gone), the cursor is refused rather than made of pixels that
+// are not there.
+TEST_F(CursorX11Test, ACursorOfPixelsThatCannotBeReadBackIsRefused)
+{
+    ASSERT_TRUE(kOnX11);
+    IDirect3DTexture8* kept = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return 0xFFFF0000; });
+    IDirect3DTexture8* lost = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return 0xFF00FF00; });
+    for (IDirect3DTexture8* texture : {kept, lost}) {
+        device->SetTexture(0, texture);
+        FillRect(0, 0, 2, 2, 0xFFFFFFFF);
+    }
+    device->SetTexture(0, nullptr);
+    IDirect3DSurface8* surface = nullptr;
+    ASSERT_EQ(kept->GetSurfaceLevel(0, &surface), D3D_OK);
+    EXPECT_EQ(device->SetCursorProperties(1, 1, surface), D3D_OK);
+    surface->Release();
+    DestroyWindow(window);
+    ASSERT_EQ(lost->GetSurfaceLevel(0, &surface), D3D_OK);
+    EXPECT_EQ(device->SetCursorProperties(1, 1, surface), D3DERR_INVALIDCALL);
+    surface->Release();
+    kept->Release();
+    lost->Release();
+}
+
+} // namespace
+} // namespace d3d8_test
