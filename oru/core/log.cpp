@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace core {
 
 Log::~Log()
@@ -78,7 +81,14 @@ Log::FileWriter::FileWriter(const std::string& fileName)
         return;
     }
     // Closed on exec: a browser the game starts must not keep the log open.
-    file_ = std::fopen(fileName.c_str(), "wbe");
+    // Emptied, then appended to: a line another start of the game adds
+    // (why it did not start) stays whole between this log's lines.
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    file_ = ::fdopen(fd, "ab");
+    if (file_ == nullptr)
+        ::close(fd);
 }
 
 Log::FileWriter::~FileWriter()

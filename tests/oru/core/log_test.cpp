@@ -70,7 +70,9 @@ TEST(Log, FileWriterEndsEachLineWithCrLfAndAddsNothingElse)
     EXPECT_EQ(file.Contents(), "abc\r\n\r\n3 items in box\r\ntwo\nlines\r\n");
 }
 
-TEST(Log, FileWriterEmptiesAnExistingFile)
+// A line another process appends (a second start saying why it did not
+// start) stays whole between the log's own lines.
+TEST(Log, FileWriterEmptiesAnExistingFileAndKeepsLinesOthersAppend)
 {
     TempLogFile file;
     std::ofstream(file.Path(), std::ios::binary) << "old run\r\n";
@@ -79,6 +81,9 @@ TEST(Log, FileWriterEmptiesAnExistingFile)
     EXPECT_EQ(file.Contents(), "");
     log.Print("new");
     EXPECT_EQ(file.Contents(), "new\r\n");
+    std::ofstream(file.Path(), std::ios::binary | std::ios::app) << "other\r\n";
+    log.Print("more");
+    EXPECT_EQ(file.Contents(), "new\r\nother\r\nmore\r\n");
 }
 
 TEST(Log, MessagesBeforeAWriterAreDroppedAndLaterOnesArrive)
