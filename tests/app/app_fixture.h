@@ -40,6 +40,7 @@
 #include "settings/powerup_table.h"
 #include "settings/users.h"
 #include "tests/oru/gui/gui_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/win32_platform.h"
 
@@ -122,6 +123,7 @@ protected:
 
     void TearDown() override
     {
+        compat_win32_TestSetMessageBoxHook(nullptr);
         core::Singleton<script::Engine>::Instance()->SetImplementation(nullptr);
         UninstallPlatform();
     }
@@ -167,6 +169,23 @@ protected:
         return out;
     }
 
+    // Message boxes go to boxes ("caption: text") until the test ends.
+    void RecordBoxes()
+    {
+        compat_win32_TestSetMessageBoxHook(
+            [this](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+    }
+
+    // A file of the game could not be read: the player was told, in a box
+    // and in the log, and the game ends with a failure.
+    void ExpectToldAndEnded(const test_support::LogCapture& log, const std::string& text) const
+    {
+        EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
+        EXPECT_TRUE(log.Contains(text));
+        EXPECT_FALSE(app.IsRunning());
+        EXPECT_EQ(app.GetExitStatus(), 1);
+    }
+
     static void RunCommand(const std::string& name)
     {
         core::ptr<core::Functor> command = core::Singleton<core::FunctorRegistry>::Instance()->Parse(name);
@@ -179,6 +198,7 @@ protected:
     JournalRender renderer{&journal};
     JournalEngine engine{&journal};
     TestApp app{&engine};
+    std::vector<std::string> boxes;
 };
 
 } // namespace app_test

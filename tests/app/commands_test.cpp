@@ -273,19 +273,12 @@ TEST_P(BrokenSwitchTest, TheScreenThatCannotBeReadIsToldAndEndsTheProgram)
     const BrokenSwitch& c = GetParam();
     if (c.text != nullptr)
         folder.Put(c.screen, c.text);
-    std::vector<std::string> boxes;
-    compat_win32_TestSetMessageBoxHook(
-        [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+    RecordBoxes();
     test_support::LogCapture log;
     ASSERT_TRUE(app.IsRunning());
     RunCommand(c.command);
-    compat_win32_TestSetMessageBoxHook(nullptr);
-    const std::string text = "The game cannot go on: " + std::string(c.screen) + " cannot be loaded (" +
-                             c.reason + "). Please reinstall the game";
-    EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
-    EXPECT_TRUE(log.Contains(text));
-    EXPECT_FALSE(app.IsRunning());
-    EXPECT_EQ(app.GetExitStatus(), 1);
+    ExpectToldAndEnded(log, "The game cannot go on: " + std::string(c.screen) + " cannot be loaded (" + c.reason +
+                                "). Please reinstall the game");
 }
 
 INSTANTIATE_TEST_SUITE_P(

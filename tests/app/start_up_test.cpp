@@ -178,12 +178,9 @@ TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
         pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
         std::filesystem::remove_all("data");
     }
-    std::vector<std::string> boxes;
-    compat_win32_TestSetMessageBoxHook(
-        [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+    RecordBoxes();
     test_support::LogCapture log;
     app.Init();
-    compat_win32_TestSetMessageBoxHook(nullptr);
 
     if (c.reason == nullptr) {
         EXPECT_TRUE(boxes.empty());
@@ -192,12 +189,8 @@ TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
         EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:splash loaded"});
         return;
     }
-    const std::string text = "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (" +
-                             std::string(c.reason) + "). Please reinstall the game";
-    EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
-    EXPECT_TRUE(log.Contains(text));
-    EXPECT_FALSE(app.IsRunning());
-    EXPECT_EQ(app.GetExitStatus(), 1);
+    ExpectToldAndEnded(log, "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (" +
+                                std::string(c.reason) + "). Please reinstall the game");
 }
 
 INSTANTIATE_TEST_SUITE_P(

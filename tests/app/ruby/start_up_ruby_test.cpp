@@ -79,13 +79,11 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
         folder.Put("data/scripts/main.rb", c.script);
         folder.Put("data/gui/game.xml", R"x(<gui><handlers>
             <handler name="on_load" code="require 'data/scripts/game.rb'"/></handlers></gui>)x");
-        std::vector<std::string> boxes;
-        compat_win32_TestSetMessageBoxHook(
-            [&](const std::string& text, const std::string& caption) { boxes.push_back(caption + ": " + text); });
+        boxes.clear();
+        RecordBoxes();
         test_support::LogCapture log;
         NxApp* real = new NxApp;  // as in the game, never deleted
         real->Init();
-        compat_win32_TestSetMessageBoxHook(nullptr);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].find(std::string("Some files are corrupt: ") + c.text), 0u) << boxes[0];
         EXPECT_TRUE(log.ContainsText(c.text));

@@ -7,17 +7,18 @@
 namespace d3d8_test {
 namespace {
 
-// Before the test main picks its headless default.
-const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
-
-using CursorX11Test = DeviceTest;
+class CursorX11Test : public DeviceTest
+{
+protected:
+    // Over the test main's headless default, before video starts.
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "x11", 1); }
+};
 
 // When the pixels that only GL held cannot be read back (the window and its
 // context are gone), the cursor is refused rather than made of pixels that
 // are not there.
 TEST_F(CursorX11Test, ACursorOfPixelsThatCannotBeReadBackIsRefused)
 {
-    ASSERT_TRUE(kOnX11);
     IDirect3DTexture8* kept = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return 0xFFFF0000; });
     IDirect3DTexture8* lost = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return 0xFF00FF00; });
     for (IDirect3DTexture8* texture : {kept, lost}) {

@@ -42,6 +42,21 @@ protected:
         FillRect(799, 599, 800, 600, kPathGreen);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     }
+
+    // A frame, then one drawn without a clear, which builds on the first;
+    // the back buffer after both.
+    std::vector<DWORD> DrawTwoFrames()
+    {
+        DrawAndPresent();
+        FillRect(0, 0, 10, 10, kPathBlue);
+        EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        std::vector<DWORD> pixels = ReadBack();
+        EXPECT_EQ(At(pixels, 5, 5), kPathBlue);
+        EXPECT_EQ(At(pixels, 200, 200), kPathRed);
+        EXPECT_EQ(At(pixels, 600, 500), kPathWhite);
+        EXPECT_EQ(At(pixels, 799, 599), kPathGreen);
+        return pixels;
+    }
 };
 
 TEST_F(WindowPathTest, ReadsWritesAndClearRectanglesAreUprightOnBothPaths)
@@ -100,14 +115,7 @@ TEST_F(WindowPathTest, ABackBufferKeptAcrossPresentStaysOffAWindowThatLosesIt)
     compat_d3d8_TestWindowLosesSwaps(true);
     Hold(false, Windowed(window));
     EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
-    DrawAndPresent();
-    FillRect(0, 0, 10, 10, kPathBlue);
-    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    const auto pixels = ReadBack();
-    EXPECT_EQ(At(pixels, 5, 5), kPathBlue);
-    EXPECT_EQ(At(pixels, 200, 200), kPathRed);
-    EXPECT_EQ(At(pixels, 600, 500), kPathWhite);
-    EXPECT_EQ(At(pixels, 799, 599), kPathGreen);
+    const auto pixels = DrawTwoFrames();
     int w = 0, h = 0;
     const auto shown = Shown(&w, &h);
     ASSERT_EQ(w, 800);
@@ -136,13 +144,7 @@ TEST_F(WindowPathTest, TwoSetUpsWithoutAFrameOnAFlippingDriverKeepTheBackBufferO
     EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
     Hold(false, Windowed(window));
     EXPECT_FALSE(compat_d3d8_TestDrawsIntoWindow(device));
-    DrawAndPresent();
-    FillRect(0, 0, 10, 10, kPathBlue);
-    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    const auto pixels = ReadBack();
-    EXPECT_EQ(At(pixels, 5, 5), kPathBlue);
-    EXPECT_EQ(At(pixels, 200, 200), kPathRed);
-    EXPECT_EQ(At(pixels, 799, 599), kPathGreen);
+    DrawTwoFrames();
     compat_d3d8_TestWindowFlipsSwaps(false);
 }
 

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -360,6 +361,42 @@ TEST_F(WindowX11Test, OnlyAnotherCopyCountsAndAHiddenOneStaysHidden)
     XSync(stranger.display, False);
 }
 
+// Starts the program (this test program or a copy of it) running only the
+// named helper below, with these "NAME=value" variables over its
+// environment and its standard output on output when that is a descriptor.
+// The process number, or -1.
+pid_t StartHelper(const std::string& program, const std::string& test, const std::vector<std::string>& variables,
+                  int output = -1)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& v : variables)
+            replaced = replaced || entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    std::string path = program;
+    std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_" + test;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {path.data(), filter.data(), disabled.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 TEST(WindowX11Helper, DISABLED_LooksForAnotherCopy)
 {
     const char* className = std::getenv("X11_HELPER_CLASS");
@@ -388,26 +425,9 @@ TEST_F(WindowX11Test, ACopyOfAnEarlierBuildOfTheProgramCounts)
 
     std::string output;
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-        environment.emplace_back(*e);
-    environment.push_back("X11_HELPER_CLASS=" + className);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_LooksForAnotherCopy";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::string path = program;
-    char* argv[] = {path.data(), filter.data(), disabled.data(), nullptr};
-    pid_t later = 0;
-    ASSERT_EQ(posix_spawn(&later, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t later = StartHelper(program, "LooksForAnotherCopy", {"X11_HELPER_CLASS=" + className}, out[1]);
+    ASSERT_GT(later, 0);
     close(out[1]);
     char c = 0;
     while (read(out[0], &c, 1) == 1)
@@ -462,22 +482,9 @@ TEST(MessageBoxX11, ALongMessageFitsASmallDisplay)
         "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (damaged pak table in data.pak: "
         "the table of 4096 items runs past the end of the file, which holds 1838 bytes, at item 12). "
         "Please reinstall the game";
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
-            environment.emplace_back(*e);
-    environment.push_back("DISPLAY=" + server.Display());
-    environment.push_back("X11_HELPER_BOX=" + text);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=WindowX11Helper.DISABLED_ShowsAMessageBox";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
-    pid_t helper = 0;
-    ASSERT_EQ(posix_spawn(&helper, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const pid_t helper = StartHelper("/proc/self/exe", "ShowsAMessageBox",
+                                     {"DISPLAY=" + server.Display(), "X11_HELPER_BOX=" + text});
+    ASSERT_GT(helper, 0);
 
     Window box = 0;
     XWindowAttributes a = {};

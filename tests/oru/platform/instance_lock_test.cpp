@@ -17,6 +17,37 @@ namespace {
 
 using platform::InstanceLock;
 
+// Another process that takes the lock and waits to be killed; with a child
+// of its own (as the process that shows a message box) when asked. The
+// holder's number; *box is the child's, 0 when the lock was not taken.
+pid_t StartHolder(const std::string& path, bool withBox, pid_t* box)
+{
+    *box = 0;
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t holder = fork();
+    if (holder == 0) {
+        InstanceLock held;
+        pid_t child = -1;
+        if (held.Acquire(path) == InstanceLock::kTaken)
+            child = withBox ? fork() : getpid();
+        if (child == 0) {
+            pause();
+            _exit(0);
+        }
+        if (write(ready[1], &child, sizeof child) != sizeof child)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    if (holder > 0 && read(ready[0], box, sizeof *box) != sizeof *box)
+        *box = 0;
+    close(ready[0]);
+    return holder;
+}
+
 TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
 {
     test_support::ScratchFolder folder;
@@ -30,27 +61,14 @@ TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
         EXPECT_FALSE(second.IsHeld());
     }
     // Another process holds it until it is killed; then it is free again.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        InstanceLock held;
-        const char answer = held.Acquire(path) == InstanceLock::kTaken ? 'y' : 'n';
-        if (write(ready[1], &answer, 1) != 1)
-            _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    EXPECT_EQ(answer, 'y');
+    pid_t taken = 0;
+    const pid_t holder = StartHolder(path, false, &taken);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(taken, holder);
     InstanceLock mine;
     EXPECT_EQ(mine.Acquire(path), InstanceLock::kHeldByAnother);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
     EXPECT_EQ(mine.Acquire(path), InstanceLock::kTaken);
 }
 
@@ -62,28 +80,9 @@ TEST(InstanceLock, TheHoldersChildrenDoNotKeepTheLock)
 {
     test_support::ScratchFolder folder;
     const std::string path = (folder.Path() / "saltglass.lock").string();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        InstanceLock held;
-        if (held.Acquire(path) != InstanceLock::kTaken)
-            _exit(1);
-        const pid_t box = fork();
-        if (box == 0) {
-            pause();
-            _exit(0);
-        }
-        if (write(ready[1], &box, sizeof box) != sizeof box)
-            _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
     pid_t box = 0;
-    ASSERT_EQ(read(ready[0], &box, sizeof box), ssize_t(sizeof box));
-    close(ready[0]);
+    const pid_t holder = StartHolder(path, true, &box);
+    ASSERT_GT(holder, 0);
     ASSERT_GT(box, 0);
     InstanceLock mine;
     EXPECT_EQ(mine.Acquire(path), InstanceLock::kHeldByAnother);
