@@ -60,8 +60,8 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
     } cases[] = {
         {"def on_click\n  x = [1, 2\nend\n",
          "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (data/scripts/main.rb: "},
-        {"$main = 1\ncall_functor('preload_game')\n",
-         "The game cannot go on: data/gui/game.xml cannot be loaded (data/scripts/game.rb: cannot be opened). "
+        {"$main = 1\ncall_functor('preload_shop')\n",
+         "The game cannot go on: data/gui/shop.xml cannot be loaded (data/scripts/shop.rb: cannot be opened). "
          "Please reinstall the game"},
     };
     script::EngineRuby::Install();
@@ -77,8 +77,8 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
         folder.Put("data/gui/splash/splash1.xml", R"x(<gui><handlers>
             <handler name="on_load" code="require 'data/scripts/main.rb'"/></handlers></gui>)x");
         folder.Put("data/scripts/main.rb", c.script);
-        folder.Put("data/gui/game.xml", R"x(<gui><handlers>
-            <handler name="on_load" code="require 'data/scripts/game.rb'"/></handlers></gui>)x");
+        folder.Put("data/gui/shop.xml", R"x(<gui><handlers>
+            <handler name="on_load" code="require 'data/scripts/shop.rb'"/></handlers></gui>)x");
         boxes.clear();
         RecordBoxes();
         test_support::LogCapture log;
