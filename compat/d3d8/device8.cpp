@@ -1067,6 +1067,8 @@ HRESULT Device8::BeginScene()
     if (inScene_)
         return D3DERR_INVALIDCALL;
     inScene_ = true;
+    if (link_->MakeCurrent())
+        link_->UploadChanged();
     return D3D_OK;
 }
 

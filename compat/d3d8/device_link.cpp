@@ -25,6 +25,13 @@ bool DeviceLink::MakeCurrent()
     return SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
+void DeviceLink::UploadChanged()
+{
+    for (Texture8* texture : glOnly_)
+        if (texture->Changed())
+            texture->Bind();
+}
+
 void DeviceLink::DeleteContext()
 {
     if (context_ == nullptr)

@@ -29,6 +29,9 @@ public:
     // The textures of this context whose pixels GL alone holds.
     void AddGlOnly(Texture8* texture) { glOnly_.insert(texture); }
     void RemoveGlOnly(Texture8* texture) { glOnly_.erase(texture); }
+    // Copies to GL what was written into those textures since their last
+    // bind.
+    void UploadChanged();
 
     SDL_Window* Window() const { return window_; }
     bool WindowAlive() const;

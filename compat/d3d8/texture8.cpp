@@ -72,13 +72,18 @@ Texture8::Texture8(DeviceLinkPtr link, UINT width, UINT height, UINT levels, DWO
                    D3DPOOL pool)
     : link_(std::move(link)), usage_(usage), format_(format), pool_(pool)
 {
+    // A texture a draw can bind is often written in parts (a page of
+    // pictures): zeroing and copying the whole of it in memory first would
+    // cost more than the parts.
+    unwritten_ = pool != D3DPOOL_SYSTEMMEM;
     UINT w = width, h = height;
     while (true) {
         LevelData level;
         level.width = w;
         level.height = h;
         level.pitch = RowPitch(format, w);
-        level.bits.assign(size_t(level.pitch) * h, 0);
+        if (!unwritten_)
+            level.bits.assign(size_t(level.pitch) * h, 0);
         levels_.push_back(std::move(level));
         if ((levels != 0 && levels_.size() == levels) || (w == 1 && h == 1))
             break;
@@ -146,9 +151,41 @@ HRESULT Texture8::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface)
 
 Texture8::LevelData& Texture8::Level(UINT level)
 {
-    if (glOnly_)
+    if (unwritten_)
+        Materialize();
+    else if (glOnly_)
         ReadBack();
     return levels_[level];
+}
+
+Texture8::LevelData::Block* Texture8::BlockHolding(LevelData& level, const RECT& rect)
+{
+    for (size_t i = level.blocks.size(); i-- > 0;) {
+        const RECT& b = level.blocks[i].rect;
+        if (rect.left >= b.left && rect.top >= b.top && rect.right <= b.right && rect.bottom <= b.bottom)
+            return &level.blocks[i];
+        // A later block written over part of the rectangle: no one block
+        // holds what it shows.
+        if (rect.left < b.right && b.left < rect.right && rect.top < b.bottom && b.top < rect.bottom)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void Texture8::Materialize()
+{
+    const UINT bpp = BytesPerPixel(format_);
+    for (LevelData& l : levels_) {
+        l.bits.assign(size_t(l.pitch) * l.height, 0);
+        for (const LevelData::Block& block : l.blocks) {
+            const RECT& r = block.rect;
+            for (LONG y = r.top; y < r.bottom; ++y)
+                std::copy_n(block.bits.data() + size_t(y - r.top) * block.pitch, size_t(r.right - r.left) * bpp,
+                            l.bits.data() + size_t(y) * l.pitch + size_t(r.left) * bpp);
+        }
+        l.blocks.clear();
+    }
+    unwritten_ = false;
 }
 
 HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
@@ -167,7 +204,19 @@ HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
     // Draws still waiting in a batch show the pixels as they were.
     if (!readOnly && link_->Device() != nullptr)
         link_->Device()->Flush();
-    if (glOnly_ && !readOnly && (flags & D3DLOCK_DISCARD) != 0) {
+    if (glOnly_ || unwritten_) {
+        if (LevelData::Block* block = BlockHolding(l, r)) {
+            const UINT bpp = BytesPerPixel(format_);
+            l.locked = true;
+            l.readOnly = readOnly;
+            l.lockedBlock = true;
+            locked->Pitch = INT(block->pitch);
+            locked->pBits = block->bits.data() + size_t(r.top - block->rect.top) * block->pitch
+                            + size_t(r.left - block->rect.left) * bpp;
+            return D3D_OK;
+        }
+    }
+    if ((glOnly_ || unwritten_) && !readOnly && (flags & D3DLOCK_DISCARD) != 0) {
         // What the lock covers is the caller's to write: a block of zeros.
         LevelData::Block block;
         block.rect = r;
@@ -181,7 +230,9 @@ HRESULT Texture8::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
         locked->pBits = l.blocks.back().bits.data();
         return D3D_OK;
     }
-    if (glOnly_ && !ReadBack())
+    if (unwritten_)
+        Materialize();
+    else if (glOnly_ && !ReadBack())
         return D3DERR_INVALIDCALL;
     l.locked = true;
     l.readOnly = readOnly;
@@ -218,6 +269,8 @@ HRESULT Texture8::UnlockRect(UINT level)
 
 bool Texture8::ReadBack()
 {
+    if (unwritten_)
+        Materialize();
     if (!glOnly_) {
         keepCopy_ = true;
         return true;
@@ -246,14 +299,17 @@ void Texture8::Upload()
 {
     const GlFormat gl = ToGl(format_);
     const UINT bpp = BytesPerPixel(format_);
+    bool stillWriting = false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t i = 0; i < levels_.size(); ++i) {
         LevelData& l = levels_[i];
         if (!uploaded_) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            // Without bits the texture was never written: Mesa gives new
+            // storage zeros, and the blocks follow.
             glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0, gl.format,
-                         gl.type, l.bits.data());
+                         gl.type, l.bits.empty() ? nullptr : l.bits.data());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         } else if (l.changed.right > l.changed.left && l.changed.bottom > l.changed.top && !l.bits.empty()) {
             // Only the rows and columns that changed.
@@ -262,6 +318,13 @@ void Texture8::Upload()
             glTexSubImage2D(GL_TEXTURE_2D, GLint(i), c.left, c.top, c.right - c.left, c.bottom - c.top, gl.format,
                             gl.type, l.bits.data() + size_t(c.top) * l.pitch + size_t(c.left) * bpp);
         }
+        l.changed = RECT{0, 0, 0, 0};
+        // A block still being written stays, with those before it, for the
+        // next bind after its unlock.
+        if (l.locked && l.lockedBlock) {
+            stillWriting = true;
+            continue;
+        }
         for (const LevelData::Block& block : l.blocks) {
             const RECT& r = block.rect;
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(block.pitch / bpp));
@@ -269,12 +332,11 @@ void Texture8::Upload()
                             gl.type, block.bits.data());
         }
         l.blocks.clear();
-        l.changed = RECT{0, 0, 0, 0};
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     uploaded_ = true;
-    dirty_ = false;
+    dirty_ = stillWriting;
 }
 
 bool Texture8::Bind()
@@ -294,7 +356,11 @@ bool Texture8::Bind()
         Upload();
     // GL holds the pixels now; the copy in memory goes unless a lock read
     // them, or one is writing them.
-    if (!glOnly_ && !keepCopy_ && std::none_of(levels_.begin(), levels_.end(), [](const LevelData& l) { return l.locked; })) {
+    if (unwritten_) {
+        unwritten_ = false;
+        glOnly_ = true;
+        link_->AddGlOnly(this);
+    } else if (!glOnly_ && !keepCopy_ && std::none_of(levels_.begin(), levels_.end(), [](const LevelData& l) { return l.locked; })) {
         for (LevelData& l : levels_)
             std::vector<uint8_t>().swap(l.bits);
         glOnly_ = true;

@@ -1,11 +1,14 @@
-// Internal to compat/d3d8: textures keep every level in memory until a draw
-// first binds them and copies them to a GL texture; from then on GL alone
-// holds the pixels of a drawable texture, as a driver's own copy does. A
-// lock that may read them reads them back from GL, and that texture keeps
-// its copy in memory for good; a discarding lock writes into a block of its
-// own, which the next bind copies to GL. Before its GL context goes, the
-// device link reads back every texture that only GL holds, so textures
-// outlive their device.
+// Internal to compat/d3d8: a drawable texture starts with no pixels in
+// memory: it reads as transparent black, and a discarding lock writes into a
+// block of its own. The first bind makes the GL texture and copies the
+// blocks to it; from then on GL alone holds the pixels, as a driver's own
+// copy does, and discarding locks again write blocks that the next bind
+// copies. A lock that lies inside a block not yet copied works in that
+// block. Any other lock that may read the pixels brings them into memory (the
+// blocks laid over zeros, or read back from GL), and that texture keeps its
+// copy in memory for good. System-memory textures keep every level in
+// memory from the start. Before its GL context goes, the device link reads
+// back every texture that only GL holds, so textures outlive their device.
 #pragma once
 
 #include <SDL_opengl.h>
@@ -49,16 +52,15 @@ public:
         UINT width = 0;
         UINT height = 0;
         UINT pitch = 0;
-        // Empty while GL alone holds the pixels.
+        // Empty while GL alone holds the pixels, or none were written yet.
         std::vector<uint8_t> bits;
         bool locked = false;
         bool readOnly = false;
         // The part of bits written since the last copy to GL; empty when
         // none.
         RECT changed = {0, 0, 0, 0};
-        // Blocks written by discarding locks while GL alone holds the
-        // pixels, copied to GL at the next bind; a lock of this kind writes
-        // into the last one.
+        // Blocks written by discarding locks while the level has no bits,
+        // copied to GL at the next bind; a lock writes into the last one.
         struct Block
         {
             RECT rect;
@@ -90,6 +92,8 @@ public:
     // the pixels are read back from GL first when it alone holds them.
     LevelData& Level(UINT level);
 
+    // Whether something was written since the last copy to GL.
+    bool Changed() const { return dirty_; }
     // Whether the pixels live in GL alone.
     bool InGlOnly() const { return glOnly_; }
     // Brings the pixels back from GL into memory for good; false when the
@@ -112,12 +116,21 @@ private:
     std::vector<std::unique_ptr<Surface8>> surfaces_;
     // Copies what changed since the last bind to the bound GL texture.
     void Upload();
+    // Gives a texture that was never written its levels in memory: zeros
+    // with its blocks laid over them.
+    void Materialize();
+    // The block of the level that holds all of rect with nothing written
+    // over it since, or null.
+    static LevelData::Block* BlockHolding(LevelData& level, const RECT& rect);
 
     GLuint name_ = 0;
     bool dirty_ = true;
     // GL holds every level at its size.
     bool uploaded_ = false;
     bool glOnly_ = false;
+    // Neither memory nor GL holds any pixels yet: the texture is all zeros
+    // and its blocks.
+    bool unwritten_ = false;
     // A lock read the pixels back from GL: the copy in memory stays.
     bool keepCopy_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
@@ -141,6 +142,40 @@ protected:
                 reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = pixel(x, y);
         texture->UnlockRect(0);
         return texture;
+    }
+
+    // Fills rect of level 0 with one colour through a lock with flags.
+    static void WriteRect(IDirect3DTexture8* texture, const RECT& rect, DWORD flags, DWORD color)
+    {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, &rect, flags), D3D_OK);
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                std::memcpy(static_cast<BYTE*>(locked.pBits) + (y - rect.top) * locked.Pitch + 4 * (x - rect.left),
+                            &color, 4);
+        texture->UnlockRect(0);
+    }
+
+    // Level 0's pixels in rect (the whole level when null) through a
+    // read-only lock, row by row.
+    static std::vector<DWORD> ReadRect(IDirect3DTexture8* texture, const RECT* rect)
+    {
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        const RECT r = rect != nullptr ? *rect : RECT{0, 0, LONG(desc.Width), LONG(desc.Height)};
+        D3DLOCKED_RECT locked{};
+        std::vector<DWORD> pixels;
+        EXPECT_EQ(texture->LockRect(0, &locked, rect, D3DLOCK_READONLY), D3D_OK);
+        if (locked.pBits == nullptr)
+            return pixels;
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x) {
+                DWORD pixel;
+                std::memcpy(&pixel, static_cast<const BYTE*>(locked.pBits) + (y - r.top) * locked.Pitch + 4 * (x - r.left), 4);
+                pixels.push_back(pixel);
+            }
+        texture->UnlockRect(0);
+        return pixels;
     }
 
     HWND window = nullptr;

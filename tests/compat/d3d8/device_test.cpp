@@ -3,6 +3,7 @@
 // lost-device switches and resource lifetimes.
 #include <cstring>
 
+#include "compat/d3d8/texture8.h"
 #include "tests/compat/d3d8/device_fixture.h"
 
 namespace d3d8_test {
@@ -452,15 +453,7 @@ TEST_F(DeviceTest, ADrawnTextureTakesRectangleWritesAndReadsItsPixelsBack)
     IDirect3DTexture8* texture = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return kRed; });
     device->SetTexture(0, texture);
     FillRect(0, 0, 2, 2, kWhite);
-    auto write = [&](const RECT& rect, DWORD flags, DWORD color) {
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(texture->LockRect(0, &locked, &rect, flags), D3D_OK);
-        for (LONG y = rect.top; y < rect.bottom; ++y)
-            for (LONG x = rect.left; x < rect.right; ++x)
-                std::memcpy(static_cast<BYTE*>(locked.pBits) + (y - rect.top) * locked.Pitch + 4 * (x - rect.left),
-                            &color, 4);
-        texture->UnlockRect(0);
-    };
+    auto write = [&](const RECT& rect, DWORD flags, DWORD color) { WriteRect(texture, rect, flags, color); };
     write(RECT{1, 0, 2, 2}, D3DLOCK_DISCARD, kGreen);
     FillRect(0, 0, 2, 2, kWhite);
     std::vector<DWORD> shown = ReadBack();
@@ -482,6 +475,116 @@ TEST_F(DeviceTest, ADrawnTextureTakesRectangleWritesAndReadsItsPixelsBack)
     EXPECT_EQ(shown[0], kBlue);
     EXPECT_EQ(shown[1], kGreen);
     EXPECT_EQ(shown[800], kRed);
+    texture->Release();
+}
+
+// A new texture holds no pixels anywhere: it reads as transparent black,
+// and a discarding lock writes a block of its own. A lock inside the last
+// block that covers it works in that block, before the first draw and
+// after it, without bringing the pixels back from GL.
+TEST_F(DeviceTest, ANewTextureReadsAsZerosAndLocksInsideItsBlocksWorkInThem)
+{
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    WriteRect(texture, RECT{2, 1, 6, 3}, D3DLOCK_DISCARD, kGreen);
+    WriteRect(texture, RECT{3, 2, 4, 3}, 0, kBlue);
+    // A later block over part of the first: the first no longer holds
+    // what its rectangle shows.
+    WriteRect(texture, RECT{1, 0, 3, 2}, D3DLOCK_DISCARD, kRed);
+    const RECT right = {3, 1, 6, 3};
+    EXPECT_EQ(ReadRect(texture, &right), (std::vector<DWORD>{kGreen, kGreen, kGreen, kBlue, kGreen, kGreen}));
+    const std::vector<DWORD> expected = {0, kRed, kRed, 0,      0,      0,      0, 0,   //
+                                         0, kRed, kRed, kGreen, kGreen, kGreen, 0, 0,   //
+                                         0, 0,    kGreen, kBlue, kGreen, kGreen, 0, 0,  //
+                                         0, 0,    0,    0,      0,      0,      0, 0};
+    EXPECT_EQ(ReadRect(texture, nullptr), expected);
+
+    // Drawn over white: its transparent texels leave the white.
+    RendererStages(device);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1, 0);
+    device->SetTexture(0, texture);
+    FillRect(0, 0, 8, 4, kWhite);
+    std::vector<DWORD> shown = ReadBack();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(At(shown, x, y), expected[size_t(y) * 8 + x] == 0 ? kWhite : expected[size_t(y) * 8 + x])
+                << x << "," << y;
+
+    texture->Release();
+
+    // Drawn before anything read it, only GL holds the pixels; its new
+    // blocks work the same.
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    WriteRect(texture, RECT{0, 0, 8, 2}, D3DLOCK_DISCARD, kRed);
+    device->SetTexture(0, texture);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1, 0);
+    FillRect(0, 0, 8, 4, kWhite);
+    shown = ReadBack();
+    EXPECT_EQ(At(shown, 7, 1), kRed);
+    EXPECT_EQ(At(shown, 7, 2), kWhite);
+    ASSERT_TRUE(compat_d3d8::AsTexture(texture)->InGlOnly());
+    WriteRect(texture, RECT{0, 3, 8, 4}, D3DLOCK_DISCARD, kBlue);
+    WriteRect(texture, RECT{0, 3, 1, 4}, 0, kGreen);
+    const RECT row = {0, 3, 3, 4};
+    EXPECT_EQ(ReadRect(texture, &row), (std::vector<DWORD>{kGreen, kBlue, kBlue}));
+    EXPECT_TRUE(compat_d3d8::AsTexture(texture)->InGlOnly());
+    FillRect(0, 0, 8, 4, kWhite);
+    shown = ReadBack();
+    EXPECT_EQ(At(shown, 0, 3), kGreen);
+    EXPECT_EQ(At(shown, 7, 3), kBlue);
+    EXPECT_EQ(At(shown, 7, 1), kRed);
+    EXPECT_EQ(At(shown, 7, 2), kWhite);
+    texture->Release();
+}
+
+// What was written into a texture between frames goes to GL as the next
+// frame begins: copied in the middle of a frame, the GL would first wait for
+// what the frame drew so far.
+TEST_F(DeviceTest, ATextureWrittenBetweenFramesGoesToGlAsTheNextFrameBegins)
+{
+    IDirect3DTexture8* texture = MakeTexture(2, 2, [](UINT, UINT) -> DWORD { return kRed; });
+    RendererStages(device);
+    device->SetTexture(0, texture);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    FillRect(0, 0, 2, 2, kWhite);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    WriteRect(texture, RECT{0, 0, 1, 2}, D3DLOCK_DISCARD, kGreen);
+    auto* inside = compat_d3d8::AsTexture(texture);
+    EXPECT_TRUE(inside->Changed());
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_FALSE(inside->Changed());
+    FillRect(0, 0, 2, 2, kWhite);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    const std::vector<DWORD> shown = ReadBack();
+    EXPECT_EQ(At(shown, 0, 1), kGreen);
+    EXPECT_EQ(At(shown, 1, 1), kRed);
+    texture->Release();
+}
+
+// A draw while a discarding lock is open leaves that block to its writer:
+// what is written reaches GL after the unlock.
+TEST_F(DeviceTest, ABlockStillLockedAtADrawReachesGlAfterItsUnlock)
+{
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    RendererStages(device);
+    device->SetTexture(0, texture);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1, 0);
+    const RECT all = {0, 0, 2, 2};
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, &all, D3DLOCK_DISCARD), D3D_OK);
+    FillRect(0, 0, 2, 2, kWhite);
+    // A clear elsewhere draws the batch now.
+    const D3DRECT elsewhere = {10, 10, 11, 11};
+    device->Clear(1, &elsewhere, D3DCLEAR_TARGET, kWhite, 1, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch + 4 * x, &kBlue, 4);
+    texture->UnlockRect(0);
+    FillRect(0, 0, 2, 2, kWhite);
+    const std::vector<DWORD> shown = ReadBack();
+    EXPECT_EQ(At(shown, 0, 0), kBlue);
+    EXPECT_EQ(At(shown, 1, 1), kBlue);
     texture->Release();
 }
 
