@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "compat/d3d8/d3dx8.h"
 #include "oru/core/singleton.h"
 #include "oru/render/image.h"
 #include "oru/render/render.h"
@@ -96,14 +97,34 @@ bool BaseTextureD3D8::Decode(PageRect* rect, const std::string& file)
 {
     if (rect == nullptr || texture_ == nullptr)
         return false;
-    // Decoded aside first: the border is made of the picture's own edges.
-    Image picture;
-    picture.Load(file, std::string());
-    if (!picture.valid || float(picture.width) != rect->rect.right - rect->rect.left ||
-        float(picture.height) != rect->rect.bottom - rect->rect.top || rect->rect.left < 0 || rect->rect.top < 0 ||
-        rect->rect.right > float(GetSide()) || rect->rect.bottom > float(GetSide()))
+    const LONG left = LONG(rect->rect.left), top = LONG(rect->rect.top);
+    const LONG right = LONG(rect->rect.right), bottom = LONG(rect->rect.bottom);
+    if (left < 0 || top < 0 || right > GetSide() || bottom > GetSide() || right - left < 3 || bottom - top < 3)
         return false;
-    Blit(rect, picture);
+    D3DXIMAGE_INFO header{};
+    if (FAILED(D3DXGetImageInfoFromFileInMemory(file.data(), UINT(file.size()), &header)) ||
+        LONG(header.Width) != right - left - 2 || LONG(header.Height) != bottom - top - 2)
+        return false;
+    // The whole rectangle is claimed first, so the picture decodes straight
+    // into it and the border is made of its edges where they lie, with no
+    // copy of the picture aside.
+    const RECT outer = {left, top, right, bottom};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(texture_->LockRect(0, &locked, &outer, D3DLOCK_DISCARD)))
+        return false;
+    texture_->UnlockRect(0);
+    IDirect3DSurface8* surface = nullptr;
+    if (FAILED(texture_->GetSurfaceLevel(0, &surface)))
+        return false;
+    const RECT inner = {left + 1, top + 1, right - 1, bottom - 1};
+    const bool decoded = SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, &inner, file.data(),
+                                                                  UINT(file.size()), nullptr, D3DX_FILTER_NONE, 0,
+                                                                  nullptr));
+    surface->Release();
+    if (!decoded || FAILED(texture_->LockRect(0, &locked, &outer, 0)))
+        return false;
+    RepeatEdges(static_cast<uint8_t*>(locked.pBits), locked.Pitch, right - left, bottom - top);
+    texture_->UnlockRect(0);
     return true;
 }
 
