@@ -384,6 +384,11 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
         r->CollectUnusedTextures();
     preloading_ = true;
     loadingScreenTextures_.clear();
+    // The pictures never kept (the backgrounds) are kept until the screen
+    // stands: the loading screen's, loaded again at the pop, and the
+    // list's, which the screen then uses, are decoded once for the switch.
+    const bool keptAll = textures->KeepsAll();
+    textures->KeepAll(true);
     Preload(list, "data/gui/load.xml", "data/gui/load_nl.xml");
     if (board)
         mz::Board::Preload();
@@ -396,6 +401,7 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     preloading_ = false;
     LoadScreen(screen, true, false);
     root->HoldTextures(held);
+    textures->KeepAll(keptAll);
     if (held)
         return;
     // The screen stands: what only the loading screen used goes now.

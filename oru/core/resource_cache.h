@@ -1,6 +1,6 @@
 // A name-to-handle cache that loads on a miss and keeps the result, also
 // the empty result of a failed load, unless the name is on the never-keep
-// list. Keys are the names exactly as callers pass them, compared byte for
+// list (and the cache is not told to keep all for a while). Keys are the names exactly as callers pass them, compared byte for
 // byte. Each instance derives from it and supplies Load:
 //
 //   class XmlCache : public core::ResourceCache<TiXmlDocument> {
@@ -29,10 +29,23 @@ public:
         if (found != entries_.end())
             return found->second;
         ptr<T> loaded = Load(name);
-        if (never_keep_.count(name) == 0)
+        if (keep_all_ || never_keep_.count(name) == 0)
             entries_[name] = loaded;
         return loaded;
     }
+
+    // While on, names on the never-keep list are kept like any other;
+    // turning it off releases them again. A screen switch keeps what it
+    // decodes until its screen stands, so nothing is decoded twice for it.
+    void KeepAll(bool keep)
+    {
+        keep_all_ = keep;
+        if (keep)
+            return;
+        for (const auto& name : never_keep_)
+            Remove(name.first);
+    }
+    bool KeepsAll() const { return keep_all_; }
 
     // Releases every entry; the never-keep list stays.
     void Clear()
@@ -69,6 +82,7 @@ protected:
 
     std::map<std::string, ptr<T>> entries_;
     std::map<std::string, bool> never_keep_;
+    bool keep_all_ = false;
 };
 
 } // namespace core

@@ -151,6 +151,31 @@ TEST_F(CommandsTest, TheScreenFindsThePreloadedPicturesAndTheLoadingScreensGo)
     EXPECT_EQ(cached, (std::vector<std::string>{"back.png", "later.png", "own.png"}));
 }
 
+// A picture never kept (a background) is decoded once for the switch: the
+// loading screen's at its load and again at the pop, the list's by the
+// list and the screen. Once the screen stands the cache lets go of them.
+TEST_F(CommandsTest, ASwitchDecodesEachNeverKeptPictureOnceAndLetsGoOfThemAfter)
+{
+    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
+    textures->AddNeverKeep("load.png");
+    textures->AddNeverKeep("back.png");
+    textures->AddNeverKeep("other.png");
+    folder.Put("data/gui/load.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="load.png"/></gui>)");
+    folder.Put("data/gui/shop.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="back.png"/></gui>)");
+    folder.Put("data/preload_shop", "back.png\nother.png");
+    test_support::LogCapture log;
+    RunCommand("preload_shop");
+    const auto& lines = log.Lines();
+    for (const char* name : {"load.png", "back.png", "other.png"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Loading texture ") + name), 1) << name;
+    EXPECT_TRUE(textures->GetEntries().empty());
+    EXPECT_FALSE(textures->KeepsAll());
+    // Outside a switch they are decoded at every use again.
+    textures->Get("back.png");
+    textures->Get("back.png");
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "Loading texture back.png"), 3);
+}
+
 // Windows a screen saved over itself (the main menu under its profile
 // screen) do not outlive a screen switch.
 TEST_F(CommandsTest, AScreenSwitchDropsTheSavedScreens)

@@ -61,6 +61,23 @@ TEST(ResourceCache, NeverKeepNamesLoadOnEveryGet)
     EXPECT_TRUE(cache.GetEntries().empty());
 }
 
+TEST(ResourceCache, KeepingAllHoldsNeverKeepNamesUntilItEnds)
+{
+    CountingCache cache;
+    cache.AddNeverKeep("fresh");
+    cache.KeepAll(true);
+    core::ptr<Thing> one = cache.Get("fresh");
+    EXPECT_EQ(cache.Get("fresh"), one);
+    cache.Get("a");
+    cache.KeepAll(false);
+    // Only the never-keep names go; what holds them keeps them.
+    ASSERT_EQ(cache.GetEntries().size(), 1u);
+    EXPECT_EQ(cache.GetEntries().begin()->first, "a");
+    EXPECT_EQ(one.use_count(), 1);
+    EXPECT_NE(cache.Get("fresh"), one);
+    EXPECT_EQ(cache.loads, (std::vector<std::string>{"fresh", "a", "fresh"}));
+}
+
 TEST(ResourceCache, ClearReleasesEntriesAndLoadsAgain)
 {
     CountingCache cache;
