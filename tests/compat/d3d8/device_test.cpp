@@ -583,9 +583,9 @@ TEST_F(DeviceTest, ABlockStillLockedAtADrawReachesGlAfterItsUnlock)
     texture->UnlockRect(0);
     FillRect(0, 0, 2, 2, kWhite);
     const std::vector<DWORD> shown = ReadBack();
-    EXPECT_EQ(At(shown, 0, 0), kBlue);
-    EXPECT_EQ(At(shown, 1, 1), kBlue);
     texture->Release();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(At(shown, i % 2, i / 2), kBlue) << i;
 }
 
 TEST_F(DeviceTest, LockingFollowsTheRulesAndTheFailureSwitch)
