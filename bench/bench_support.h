@@ -87,11 +87,13 @@ inline SideBySide TimeInTurn(int warmUp, int frames, const std::function<void()>
 
 // A scene played frame by frame: update runs the game's step of the frame
 // (its number given), draw the scene's drawing; after runs untimed at the
-// end of each frame.
+// end of each frame. kept, when given, says which frames after the warm-up
+// are timed (the others are played all the same).
 struct Scene {
     std::function<void(int frame)> update;
     std::function<void()> draw;
     std::function<void(int frame)> after;
+    std::function<bool(int frame)> kept;
 };
 
 // The whole frame, update and draw times of the kept frames.
@@ -101,10 +103,11 @@ struct PlayedFrames {
     std::vector<double> draw;
 };
 
-// Plays warmUp frames, then the frames that are kept: each moves the game
-// time on by frameMs and the clock with it (untimed), updates, then draws
-// between the renderer's BeginFrame, on a cleared buffer in ordinary
-// transparency, and EndFrame, waiting for the GL to finish.
+// Plays warmUp frames, then as many more, timing those the scene keeps:
+// each moves the game time on by frameMs and the clock with it (untimed),
+// updates, then draws between the renderer's BeginFrame, on a cleared
+// buffer in ordinary transparency, and EndFrame, waiting for the GL to
+// finish.
 template <class Renderer>
 PlayedFrames PlayScene(Renderer& renderer, uint32_t& gameTime, uint32_t frameMs, int warmUp, int frames,
                        const Scene& scene)
@@ -124,7 +127,7 @@ PlayedFrames PlayScene(Renderer& renderer, uint32_t& gameTime, uint32_t frameMs,
         renderer.EndFrame();
         glFinish();
         const Steady::time_point t2 = Steady::now();
-        if (frame >= warmUp) {
+        if (frame >= warmUp && (!scene.kept || scene.kept(frame))) {
             times.frame.push_back(Ms(t0, t2));
             times.update.push_back(Ms(t0, t1));
             times.draw.push_back(Ms(t1, t2));

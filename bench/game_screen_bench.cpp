@@ -1,4 +1,4 @@
-// The game screen played for 300 frames on the offscreen driver: the
+// The game screen played for 600 frames on the offscreen driver: the
 // playing field over a full level (its board view, balls and effects), a
 // background picture and a time bar bound to the board's time, all drawn
 // through the window tree; a group is clicked every 20th frame. Once the
@@ -6,12 +6,12 @@
 // the first level of the shipped set on the real game screen (its scripts
 // are not run: no script engine is installed); until then it writes its own
 // screen file, level and pictures.
-// Prints the median and 95th percentile frame times, the update and draw
-// shares, the ratio of the median against a plain OpenGL frame that draws
-// what the screen drew (the same triangles from the same texture pages with
-// the same filters and blending, in the same order and calls, recorded from
-// one frame of the screen), and the floor: one full-screen textured quad
-// from a page:
+// Prints, over the 300 frames that are timed (every other one), the median
+// and 95th percentile frame times, the update and draw shares, the ratio of
+// the median against a plain OpenGL frame that draws what the screen drew
+// (the same triangles from the same texture pages with the same filters and
+// blending, in the same order and calls, recorded from the frame before),
+// and the floor: one full-screen textured quad from a page:
 //
 //   game_screen: median X ms, p95 Y ms (llvmpipe threads N)
 //   game_screen: update median U ms, draw median D ms; ...
@@ -233,32 +233,42 @@ int Run(render::RenderD3D8* renderer)
     }
 
     effects::EffectLayer* layer = effects::EffectLayer::Instance();
-    std::vector<double> rawTimes, floorTimes;
+    std::vector<double> rawTimes, floorTimes, quads, draws;
     std::unique_ptr<SameFrame> raw;
     std::vector<compat_d3d8_RecordedDraw> recorded;
     SDL_Window* window = nullptr;
+    // After the warm-up, frames are recorded and kept in turn: recording
+    // costs the device time, so a recorded frame is not timed, and each kept
+    // frame is held against the frame before it. The screen draws more as
+    // the game goes on (falling balls, effects), so one recording held
+    // against every frame would not be the same draws.
+    auto recording = [](int frame) { return frame >= kWarmUp && (frame - kWarmUp) % 2 == 0; };
     bench::Scene scene;
+    scene.kept = [](int frame) { return frame > kWarmUp && (frame - kWarmUp) % 2 == 1; };
     scene.update = [&](int frame) {
         if (frame % kClickEvery == kClickEvery - 1)
             game->HandleEvent(gui::Event(gui::Event::MouseDown, 0, GroupPoint(game->GetBoard())));
         root->Update();
         layer->Update();
-        // The last warm-up frame's draws are the reference's.
-        if (frame == kWarmUp - 1)
+        if (recording(frame)) {
+            recorded.clear();
             compat_d3d8_TestRecordDraws(&recorded);
+        }
     };
     scene.draw = [&] {
         root->Draw();
         layer->Draw();
     };
     scene.after = [&](int frame) {
-        if (frame == kWarmUp - 1) {
+        if (recording(frame)) {
             compat_d3d8_TestRecordDraws(nullptr);
             // The device's context is current from the first frame on.
             window = SDL_GL_GetCurrentWindow();
             raw = std::make_unique<SameFrame>(std::move(recorded));
+            quads.push_back(raw->Quads());
+            draws.push_back(double(raw->Draws()));
         }
-        if (frame < kWarmUp)
+        if (!scene.kept(frame))
             return;
         const auto r0 = bench::Steady::now();
         raw->Frame(window);
@@ -267,7 +277,7 @@ int Run(render::RenderD3D8* renderer)
         FloorFrame(window, raw->Page());
         floorTimes.push_back(bench::Ms(f0, bench::Steady::now()));
     };
-    const bench::PlayedFrames times = bench::PlayScene(*renderer, gTime, kFrameMs, kWarmUp, kFrames, scene);
+    const bench::PlayedFrames times = bench::PlayScene(*renderer, gTime, kFrameMs, kWarmUp, 2 * kFrames, scene);
 
     const char* threads = std::getenv("LP_NUM_THREADS");
     const double median = bench::Percentile(times.frame, 0.5), update = bench::Percentile(times.update, 0.5),
@@ -278,9 +288,9 @@ int Run(render::RenderD3D8* renderer)
     std::printf("game_screen: update median %.3f ms (%.0f%%), draw median %.3f ms (%.0f%%); score %u\n", update,
                 100.0 * update / (update + draw), draw, 100.0 * draw / (update + draw), game->GetBoard().score);
     // The reference only draws: it is held against the engine's drawing.
-    std::printf("game_screen: engine draw %.3f ms, the same %d quads in plain OpenGL (%zu draws, the same pages, "
-                "filters and blending) %.3f ms, ratio %.2f\n",
-                draw, raw->Quads(), raw->Draws(), batch, draw / batch);
+    std::printf("game_screen: engine draw %.3f ms, the same %.0f quads in plain OpenGL (%.0f draws, the same pages, "
+                "filters and blending; medians) %.3f ms, ratio %.2f\n",
+                draw, bench::Median(quads), bench::Median(draws), batch, draw / batch);
     std::printf("game_screen: floor, one full-screen quad from a page %.3f ms\n", bench::Median(floorTimes));
     raw.reset();
     return 0;
