@@ -152,18 +152,6 @@ GLenum PrimitiveToGl(D3DPRIMITIVETYPE type)
     }
 }
 
-// Where the fields of a flexible-vertex-format vertex lie.
-struct VertexLayout
-{
-    bool valid = false;
-    UINT size = 0;
-    int diffuse = -1;
-    int specular = -1;
-    UINT texSets = 0;
-    std::array<UINT, 8> texOffset{};
-    std::array<UINT, 8> texFloats{};
-};
-
 VertexLayout Layout(DWORD fvf)
 {
     VertexLayout l;
@@ -655,6 +643,7 @@ void Device8::ReleaseBindings()
     indices_ = nullptr;
     baseVertex_ = 0;
     fvf_ = 0;
+    layout_ = Layout(0);
 }
 
 void Device8::Forget(Texture8* texture)
@@ -1263,9 +1252,11 @@ HRESULT Device8::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
 
 HRESULT Device8::SetVertexShader(DWORD fvf)
 {
-    if (!Layout(fvf).valid)
+    const VertexLayout layout = Layout(fvf);
+    if (!layout.valid)
         return D3DERR_INVALIDCALL;
     fvf_ = fvf;
+    layout_ = layout;
     return D3D_OK;
 }
 
@@ -1307,29 +1298,35 @@ HRESULT Device8::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex)
 
 // ---- Device8: drawing
 
+// The arrays keep their size from batch to batch: a batch writes its
+// vertices over what the last one left, and the arrays only grow.
 void Device8::Vertices::Clear()
 {
-    positions.clear();
-    colors.clear();
-    for (auto& set : uvs)
-        set.clear();
     specular = 0;
     count = 0;
     triangles.clear();
 }
 
+void Device8::Vertices::Grow(size_t total)
+{
+    if (positions.size() >= total * 3)
+        return;
+    const size_t room = std::max(total, positions.size() / 3 * 2);
+    positions.resize(room * 3);
+    colors.resize(room * 4);
+    for (auto& set : uvs)
+        set.resize(room * 2);
+}
+
 void Device8::ReadVertices(const Source& source, Vertices* out) const
 {
-    const VertexLayout layout = Layout(fvf_);
+    const VertexLayout& layout = layout_;
     const size_t base = out->count;
     const size_t total = base + source.count;
-    out->positions.resize(total * 3);
-    out->colors.resize(total * 4);
+    out->Grow(total);
     std::array<UINT, kStages> sets{};
-    for (DWORD s = 0; s < kStages; ++s) {
+    for (DWORD s = 0; s < kStages; ++s)
         sets[s] = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
-        out->uvs[s].resize(total * 2, 0.0f);
-    }
     for (UINT i = 0; i < source.count; ++i) {
         const uint8_t* v = source.data + (size_t(source.first) + i) * source.stride;
         const size_t at = base + i;
@@ -1405,7 +1402,7 @@ HRESULT Device8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
 HRESULT Device8::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const Source& source,
                         const std::vector<GLuint>* indices)
 {
-    const VertexLayout layout = Layout(fvf_);
+    const VertexLayout& layout = layout_;
     if (!layout.valid || source.count == 0 || source.stride < layout.size)
         return D3DERR_INVALIDCALL;
     const size_t last = size_t(source.first) + source.count - 1;
@@ -1431,15 +1428,23 @@ HRESULT Device8::Submit(D3DPRIMITIVETYPE type, UINT primitiveCount, const Source
     // Strips and fans become lists with the same winding.
     auto vertex = [&](UINT k) { return base + (indices != nullptr ? (*indices)[k] : GLuint(k)); };
     auto& out = batch_.triangles;
-    for (UINT p = 0; p < primitiveCount; ++p) {
-        if (type == D3DPT_TRIANGLELIST)
-            out.insert(out.end(), {vertex(3 * p), vertex(3 * p + 1), vertex(3 * p + 2)});
-        else if (type == D3DPT_TRIANGLEFAN)
-            out.insert(out.end(), {vertex(0), vertex(p + 1), vertex(p + 2)});
-        else if (p % 2 == 0)
-            out.insert(out.end(), {vertex(p), vertex(p + 1), vertex(p + 2)});
-        else
-            out.insert(out.end(), {vertex(p + 1), vertex(p), vertex(p + 2)});
+    const size_t at = out.size();
+    out.resize(at + 3 * size_t(primitiveCount));
+    GLuint* t = out.data() + at;
+    for (UINT p = 0; p < primitiveCount; ++p, t += 3) {
+        UINT a = p, b = p + 1, c = p + 2;
+        if (type == D3DPT_TRIANGLELIST) {
+            a = 3 * p;
+            b = 3 * p + 1;
+            c = 3 * p + 2;
+        } else if (type == D3DPT_TRIANGLEFAN) {
+            a = 0;
+        } else if (p % 2 == 1) {
+            std::swap(a, b);
+        }
+        t[0] = vertex(a);
+        t[1] = vertex(b);
+        t[2] = vertex(c);
     }
     return D3D_OK;
 }

@@ -54,6 +54,18 @@ private:
     bool readOnly_ = false;
 };
 
+// Where the fields of a flexible-vertex-format vertex lie.
+struct VertexLayout
+{
+    bool valid = false;
+    UINT size = 0;
+    int diffuse = -1;
+    int specular = -1;
+    UINT texSets = 0;
+    std::array<UINT, 8> texOffset{};
+    std::array<UINT, 8> texFloats{};
+};
+
 // A zero back-buffer size takes the window's client size and a zero count
 // means one buffer, on creation and on reset alike.
 void FillBackBufferDefaults(HWND window, D3DPRESENT_PARAMETERS& parameters);
@@ -147,6 +159,8 @@ private:
         std::vector<GLuint> triangles;  // the batch's, three per triangle
 
         void Clear();
+        // Room for total vertices.
+        void Grow(size_t total);
     };
     // The vertices one draw reads: from the buffer or memory, with a stride.
     struct Source
@@ -239,6 +253,7 @@ private:
     std::array<std::array<float, 4>, kClipPlanes> clipPlanes_{};
     std::array<Texture8*, kStages> textures_{};
     DWORD fvf_ = 0;
+    VertexLayout layout_;   // of fvf_
     VertexBuffer8* stream_ = nullptr;
     UINT stride_ = 0;
     IndexBuffer8* indices_ = nullptr;
