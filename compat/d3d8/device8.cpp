@@ -632,6 +632,7 @@ void Device8::SetDefaultState()
     world_ = view_ = projection_ = Identity();
     for (auto& p : clipPlanes_)
         p.fill(0.0f);
+    ForgetAppliedStages();
     ReleaseBindings();
 }
 
@@ -653,6 +654,8 @@ void Device8::Forget(Texture8* texture)
             Flush();
             t = nullptr;
         }
+    // Another texture may come at its address.
+    samplers_.erase(texture);
 }
 
 void Device8::Forget(VertexBuffer8* buffer)
@@ -794,6 +797,7 @@ void Device8::ComposeToWindow(GLuint target)
     for (DWORD i = 0; i < kClipPlanes; ++i)
         glDisable(GL_CLIP_PLANE0 + i);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    ForgetAppliedStages();
     gl.ActiveTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -831,6 +835,7 @@ HRESULT Device8::Present(const RECT*, const RECT*, HWND, const void*)
     if (!direct_)
         ComposeToWindow();
     SwapWindow();
+    ForgetAppliedStages();
     discarded_ = TestState().discardAfterPresent;
     // A resize or a switch to full screen can change where the back buffer
     // belongs. Its contents are not kept across Present on the window's
@@ -1056,6 +1061,8 @@ HRESULT Device8::BeginScene()
     if (inScene_)
         return D3DERR_INVALIDCALL;
     inScene_ = true;
+    // The GL context is the process's: between frames anything may use it.
+    ForgetAppliedStages();
     if (link_->MakeCurrent())
         link_->UploadChanged();
     return D3D_OK;
@@ -1724,53 +1731,86 @@ GLint FilterToGl(DWORD filter)
 void Device8::ApplyStages(const Vertices& vertices)
 {
     const GlApi& gl = Gl();
+    // Which stages draw and how each combines: worked out first, so that
+    // GL gets them only when they differ from the last draw's.
+    Units units{};
     bool ended = false;
     for (DWORD s = 0; s < kStages; ++s) {
         const auto& st = stageStates_[s];
-        gl.ActiveTexture(GL_TEXTURE0 + s);
         const DWORD colorOp = st[D3DTSS_COLOROP], alphaOp = st[D3DTSS_ALPHAOP];
-        Texture8* texture = textures_[s];
         const bool readsTexture = Reads(colorOp, st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], D3DTA_TEXTURE)
                                   || Reads(alphaOp, st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], D3DTA_TEXTURE);
-        if (!ended && colorOp != D3DTOP_DISABLE && readsTexture && texture == nullptr)
+        if (!ended && colorOp != D3DTOP_DISABLE && readsTexture && textures_[s] == nullptr)
             ended = true;
         if (ended || colorOp == D3DTOP_DISABLE) {
             ended = true;
-            glDisable(GL_TEXTURE_2D);
             continue;
         }
-        glEnable(GL_TEXTURE_2D);
-        if (texture == nullptr || !texture->Bind()) {
-            glBindTexture(GL_TEXTURE_2D, white_);
-        } else {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressToGl(st[D3DTSS_ADDRESSU]));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressToGl(st[D3DTSS_ADDRESSV]));
-            float border[4];
-            ColorToFloats(st[D3DTSS_BORDERCOLOR], border);
-            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterToGl(st[D3DTSS_MAGFILTER]));
-            GLint minFilter = FilterToGl(st[D3DTSS_MINFILTER]);
-            if (texture->GetLevelCount() > 1 && st[D3DTSS_MIPFILTER] != D3DTEXF_NONE) {
-                const bool linearMip = FilterToGl(st[D3DTSS_MIPFILTER]) == GL_LINEAR;
-                if (minFilter == GL_LINEAR)
-                    minFilter = linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
-                else
-                    minFilter = linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-            }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        }
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        SetCombiner(false, colorOp, st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2]);
-        SetCombiner(true, alphaOp, st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
         // GL has one constant per stage: the texture factor when the stage
         // reads it, otherwise the first vertex's specular colour.
         const bool readsFactor = Reads(colorOp, st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], D3DTA_TFACTOR)
                                  || Reads(alphaOp, st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], D3DTA_TFACTOR);
+        units[s] = {true,
+                    {colorOp, st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], alphaOp, st[D3DTSS_ALPHAARG1],
+                     st[D3DTSS_ALPHAARG2]},
+                    readsFactor ? renderStates_[D3DRS_TEXTUREFACTOR] : vertices.specular};
+    }
+    const bool sameUnits = appliedUnits_ == units;
+    for (DWORD s = 0; s < kStages; ++s) {
+        const Unit& unit = units[s];
+        if (!unit.on && sameUnits)
+            continue;
+        gl.ActiveTexture(GL_TEXTURE0 + s);
+        if (!unit.on) {
+            glDisable(GL_TEXTURE_2D);
+            continue;
+        }
+        // A texture may have changed, or other code bound another.
+        Texture8* texture = textures_[s];
+        if (texture == nullptr || !texture->Bind())
+            glBindTexture(GL_TEXTURE_2D, white_);
+        else
+            ApplySampler(texture, stageStates_[s]);
+        if (sameUnits)
+            continue;
+        glEnable(GL_TEXTURE_2D);
+        const auto& op = unit.op;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        SetCombiner(false, op[0], op[1], op[2]);
+        SetCombiner(true, op[3], op[4], op[5]);
         float constant[4];
-        ColorToFloats(readsFactor ? renderStates_[D3DRS_TEXTUREFACTOR] : vertices.specular, constant);
+        ColorToFloats(unit.constant, constant);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
     }
     gl.ActiveTexture(GL_TEXTURE0);
+    appliedUnits_ = units;
+}
+
+// Addressing and filtering belong to the texture in GL: each texture keeps
+// what it was last given.
+void Device8::ApplySampler(Texture8* texture, const std::array<DWORD, 32>& st)
+{
+    GLint minFilter = FilterToGl(st[D3DTSS_MINFILTER]);
+    if (texture->GetLevelCount() > 1 && st[D3DTSS_MIPFILTER] != D3DTEXF_NONE) {
+        const bool linearMip = FilterToGl(st[D3DTSS_MIPFILTER]) == GL_LINEAR;
+        if (minFilter == GL_LINEAR)
+            minFilter = linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+        else
+            minFilter = linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    const Sampler sampler = {AddressToGl(st[D3DTSS_ADDRESSU]), AddressToGl(st[D3DTSS_ADDRESSV]),
+                             st[D3DTSS_BORDERCOLOR], FilterToGl(st[D3DTSS_MAGFILTER]), minFilter};
+    auto known = samplers_.find(texture);
+    if (known != samplers_.end() && known->second == sampler)
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, sampler.wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, sampler.wrapT);
+    float border[4];
+    ColorToFloats(sampler.border, border);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampler.magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampler.minFilter);
+    samplers_[texture] = sampler;
 }
 
 } // namespace compat_d3d8

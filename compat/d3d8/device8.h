@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
@@ -214,6 +215,14 @@ private:
     void Record(const Vertices& vertices, const std::vector<GLuint>* indices, GLsizei count,
                 std::vector<compat_d3d8_RecordedDraw>* into) const;
     void ApplyStages(const Vertices& vertices);
+    void ApplySampler(Texture8* texture, const std::array<DWORD, 32>& stageStates);
+    // Whatever other code may have set on GL's texture units or textures
+    // since the last draw: the next draw hands its stages to GL in full.
+    void ForgetAppliedStages()
+    {
+        appliedUnits_.reset();
+        samplers_.clear();
+    }
     // Draws the back buffer scaled and centred into a framebuffer of the
     // window's drawable size (0: the window's own).
     void ComposeToWindow(GLuint target = 0);
@@ -260,6 +269,30 @@ private:
     UINT baseVertex_ = 0;
 
     Vertices batch_;
+
+    // What the last draw handed GL's texture units, and each texture's
+    // addressing and filtering. GL takes any call on texture state as a
+    // change and works all of it out again at the next draw, also when the
+    // value is the one it had: a draw hands GL only what differs.
+    struct Unit
+    {
+        bool on = false;
+        std::array<DWORD, 6> op{};   // colour op and arguments, alpha op and arguments
+        D3DCOLOR constant = 0;
+
+        bool operator==(const Unit&) const = default;
+    };
+    using Units = std::array<Unit, kStages>;
+    struct Sampler
+    {
+        GLint wrapS, wrapT;
+        D3DCOLOR border;
+        GLint magFilter, minFilter;
+
+        bool operator==(const Sampler&) const = default;
+    };
+    std::optional<Units> appliedUnits_;
+    std::unordered_map<const Texture8*, Sampler> samplers_;
 
     SDL_Cursor* cursor_ = nullptr;
     bool cursorShown_ = false;

@@ -238,6 +238,69 @@ TEST_F(DeviceTest, BatchedDrawsShowWhatTheyWereMadeWith)
     EXPECT_EQ(At(pixels, 35, 5), kGreen);
 }
 
+// GL is handed only the stage states and texture filters that differ from
+// the last draw's: each draw still shows its own filters (kept per texture),
+// colour operation and texture, also after a mid-frame look at the window,
+// which scales the back buffer into it through GL's first texture unit.
+TEST_F(DeviceTest, EachDrawShowsItsOwnStagesAndFilters)
+{
+    compat_d3d8_TestForceOffscreen(true);
+    D3DPRESENT_PARAMETERS p = Windowed(window, 400, 300);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    ScreenProjection(400, 300);
+    // Black and white halves, and red.
+    IDirect3DTexture8* halves = MakeTexture(2, 1, [](UINT x, UINT) -> DWORD { return x == 0 ? kBlack : kWhite; });
+    IDirect3DTexture8* red = MakeTexture(1, 1, [](UINT, UINT) -> DWORD { return kRed; });
+    RendererStages(device);
+    auto filter = [&](DWORD f) {
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, f);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, f);
+    };
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    // Each row of quads is 20 pixels wide, one quad per step.
+    device->SetTexture(0, halves);
+    filter(D3DTEXF_POINT);
+    FillRect(0, 0, 20, 10, kWhite);
+    filter(D3DTEXF_LINEAR);
+    FillRect(0, 10, 20, 20, kWhite);
+    device->SetTexture(0, red);
+    FillRect(20, 10, 40, 20, kWhite);
+    device->SetTexture(0, halves);
+    filter(D3DTEXF_POINT);
+    FillRect(0, 20, 20, 30, kWhite);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    FillRect(20, 20, 40, 30, kBlue);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    FillRect(40, 20, 60, 30, kWhite);
+    int w = 0, h = 0;
+    EXPECT_FALSE(compat_d3d8_TestReadWindow(device, &w, &h).empty());
+    FillRect(0, 30, 20, 40, kWhite);
+    const auto pixels = ReadBack();
+    for (int y : {5, 25, 35}) {
+        EXPECT_EQ(At(pixels, 9, y), kBlack) << y;
+        EXPECT_EQ(At(pixels, 10, y), kWhite) << y;
+    }
+    // Linear filtering blends the halves across the middle.
+    const DWORD blended = At(pixels, 9, 15) & 0xFF;
+    EXPECT_GT(blended, 0x20u);
+    EXPECT_LT(blended, 0xE0u);
+    EXPECT_EQ(At(pixels, 0, 15), kBlack);
+    EXPECT_EQ(At(pixels, 19, 15), kWhite);
+    EXPECT_EQ(At(pixels, 30, 15), kRed);
+    EXPECT_EQ(At(pixels, 25, 25), kBlue);   // over a black texel
+    EXPECT_EQ(At(pixels, 35, 25), kBlue);
+    EXPECT_EQ(At(pixels, 49, 25), kBlack);
+    EXPECT_EQ(At(pixels, 50, 25), kWhite);
+    // Presenting scales the back buffer into the window the same way.
+    device->SetTexture(0, red);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    FillRect(20, 30, 40, 40, kWhite);
+    EXPECT_EQ(At(ReadBack(), 30, 35), kRed);
+    halves->Release();
+    red->Release();
+}
+
 // Strips and fans keep the winding of every triangle: one winding is drawn
 // whole, the other culled whole.
 TEST_F(DeviceTest, StripsAndFansKeepTheirWindingUnderCulling)
