@@ -213,9 +213,9 @@ def parse_call(text, table, what):
 
 # ---- building one level ----
 
-def build_map(spec, level_id, colors):
+def build_map(design, level_id, colors):
     area = [False] * CELLS
-    shape, shape_args = parse_call(spec.get("shape", "full"), SHAPES, "shape")
+    shape, shape_args = parse_call(design.get("shape", "full"), SHAPES, "shape")
     for y in range(H):
         for x in range(W):
             area[y * W + x] = bool(shape(x, y, *shape_args))
@@ -231,7 +231,7 @@ def build_map(spec, level_id, colors):
                 break
 
     plates = [0] * CELLS
-    for layer in spec.get("plates", []):
+    for layer in design.get("plates", []):
         pattern, _, value = layer.rpartition("=")
         value = int(value) if pattern else 1
         pattern = pattern or layer
@@ -241,19 +241,19 @@ def build_map(spec, level_id, colors):
                 i = y * W + x
                 if area[i] and not emitters[i] and not on_rim(x, y, area) and not shadowed(x, y, area) and fn(x, y, area, *args):
                     plates[i] = max(plates[i], value)
-    for cell in spec.get("plate_cells", []):
+    for cell in design.get("plate_cells", []):
         x, y, v = cell
         plates[y * W + x] = v
 
     balls = ["0"] * CELLS
-    for x, y, c in spec.get("balls", []):
+    for x, y, c in design.get("balls", []):
         balls[y * W + x] = c
 
     rng = random.Random(7919 * (level_id + 1))
     locks = [False] * CELLS
-    lock_spec = spec.get("locks")
-    if lock_spec:
-        fn, args = parse_call(lock_spec, PATTERNS, "lock pattern")
+    lock_pattern = design.get("locks")
+    if lock_pattern:
+        fn, args = parse_call(lock_pattern, PATTERNS, "lock pattern")
         for y in range(H):
             for x in range(W):
                 i = y * W + x
@@ -297,31 +297,31 @@ def check_parts(parts, where):
             raise LevelError(f"{where}: lock without a ball at {x},{y}")
 
 
-def level_xml(level_id, spec, episode):
-    colors = int(spec.get("colors", episode.get("colors", 5)))
+def level_xml(level_id, design, episode):
+    colors = int(design.get("colors", episode.get("colors", 5)))
     if not 1 <= colors <= 8:
         raise LevelError(f"level {level_id}: colors must be 1 to 8")
-    parts = build_map(spec, level_id, colors)
-    check_parts(parts, f"level {level_id} ({spec['name']})")
+    parts = build_map(design, level_id, colors)
+    check_parts(parts, f"level {level_id} ({design['name']})")
 
-    tokens = spec.get("tokens", episode.get("tokens", [3, 0, 0]))
+    tokens = design.get("tokens", episode.get("tokens", [3, 0, 0]))
     options = [
-        ("time_limit", spec.get("time", episode.get("time", 200))),
+        ("time_limit", design.get("time", episode.get("time", 200))),
         ("colors", colors),
         ("tokens_count", tokens[0]),
         ("tokens5_count", tokens[1]),
         ("tokens10_count", tokens[2]),
-        ("background", spec.get("background", episode["background"])),
+        ("background", design.get("background", episode["background"])),
         ("map", ";".join(parts)),
     ]
     bonuses = [(f"c_{n}", 100, 0) for n in range(colors)]
-    for name, value in sorted(spec.get("bonuses", {}).items()):
+    for name, value in sorted(design.get("bonuses", {}).items()):
         if name not in SPECIAL_BONUSES:
             raise LevelError(f"level {level_id}: unknown bonus '{name}'")
         prob, delay = value
         bonuses.append((name, prob, delay))
 
-    out = [f'    <level id="{level_id}" name="{spec["name"]}" uid="{level_id + 1}" revision="1">']
+    out = [f'    <level id="{level_id}" name="{design["name"]}" uid="{level_id + 1}" revision="1">']
     out.append("      <options>")
     for name, value in options:
         out.append(f'        <option name="{name}" value="{value}"/>')
@@ -345,10 +345,10 @@ def generate(table):
     for e_index, episode in enumerate(episodes):
         out.append(f'  <episode id="{e_index}" name="{episode["name"]}">')
         mine = [lv for lv in levels if lv["episode"] == e_index + 1]
-        for spec in mine:
-            text, parts = level_xml(level_id, spec, episode)
+        for design in mine:
+            text, parts = level_xml(level_id, design, episode)
             out.append(text)
-            all_parts.append((spec["name"], parts))
+            all_parts.append((design["name"], parts))
             level_id += 1
         out.append("  </episode>")
     out.append("</levelset>")

@@ -1,9 +1,11 @@
 // The shipped level set, played on the real board by a player at a person's
 // pace: one click every 1.5 s of game time once nothing falls, on the largest
-// group of three or more, groups over plates first, no power-ups and no
-// clicks on tokens (they fall out of the board), several seeds a level. The
-// measured curve must hold: each episode of ten levels is won between its
-// floor and its ceiling, the early ones nearly always, the late ones still
+// group of three or more (a special ball's counting what it would clear),
+// groups over plates first, no power-ups and no clicks on tokens (they fall
+// out of the board), several seeds a level. The measured curve must hold:
+// each episode of ten levels is won between its floor and its ceiling, the
+// early ones nearly always but, after the first, not in a few sweeps (a
+// quarter of the clock and fifteen clicks at the least), the late ones still
 // more often than not but not always, with less time left from one episode
 // to the next; no level is much harder than the one after next, and a player
 // who wins every level earns a first power-up level every two or three
@@ -54,6 +56,8 @@ std::string ReadSourceFile(const std::string& name)
 struct PacedGame {
     bool won = false;
     uint32_t timeLeft = 0;    // ms, 0 for a loss
+    uint32_t timeUsed = 0;    // ms of game time until the win, 0 for a loss
+    uint32_t clicks = 0;
     uint32_t tokens = 0;      // value collected, paid only on a win
     uint32_t platesLeft = 0;
     uint32_t rimPlatesLeft = 0;   // of them, on cells with fewer than four neighbours
@@ -71,9 +75,17 @@ struct Band {
 
 constexpr Band kBands[] = {
     {0, 9, 0.90, 1.00},
-    {10, 19, 0.75, 0.95},
-    {20, 29, 0.60, 0.85},
+    {10, 19, 0.75, 0.90},
+    {20, 29, 0.60, 0.80},
 };
+
+// From the second level of the first episode to its last, a win takes a
+// player at least this share of the level's clock and this many clicks
+// (medians of the won games): the sweeping balls do not play the level.
+constexpr uint32_t kFirstPacedLevel = 1;
+constexpr uint32_t kLastPacedLevel = 9;
+constexpr double kLeastShareOfClockUsed = 0.25;
+constexpr uint32_t kLeastClicks = 15;
 
 // The median of values, the upper one of an even count; 0 for none.
 uint32_t Median(std::vector<uint32_t> values)
@@ -88,6 +100,7 @@ uint32_t Median(std::vector<uint32_t> values)
 struct LevelOutcome {
     uint32_t id = 0;
     std::string name;
+    uint32_t timeLimit = 0;  // ms, as the level starts
     bool allOnRim = false;   // every plate of the level lies on the rim
     std::vector<PacedGame> games;
 
@@ -283,6 +296,7 @@ protected:
         uint32_t lastClick = now_;
         const uint32_t end = now_ + board.timeLimit + 1000;
         std::vector<std::pair<int, int>> plated;   // before the latest click
+        uint32_t clicks = 0;
         while (!board.levelOver && now_ < end) {
             // A settled board only waits for the player: the frames until
             // the next click are skipped.
@@ -293,12 +307,16 @@ protected:
                 continue;
             if (board.platesLeft <= kLastPlates)
                 plated = PlatedCells(board);
-            if (PersonClick(board))
+            if (PersonClick(board)) {
                 lastClick = now_;
+                ++clicks;
+            }
         }
         PacedGame game;
         game.won = board.won;
         game.timeLeft = board.won ? board.timeLeft : 0;
+        game.timeUsed = board.won ? board.elapsed : 0;
+        game.clicks = clicks;
         game.tokens = board.won ? board.collectedValue : 0;
         game.platesLeft = board.platesLeft;
         for (const auto& [x, y] : PlatedCells(board))
@@ -393,17 +411,21 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
         outcome.id = id;
         outcome.name = set.GetLevel(id)->GetName();
         outcome.allOnRim = AllPlatesOnRim(id);
+        outcome.timeLimit = StartLevel(id, 1).timeLimit;
         for (uint32_t seed = 0; seed < kSeeds; ++seed)
             outcome.games.push_back(PlayLevel(id, 1234 + 97 * seed + id));
         outcomes.push_back(outcome);
     }
-    std::printf("level name                 wins  time left  tokens  plates left (on the rim)\n");
+    // Time used and clicks are the won games' medians.
+    std::printf("level name                 wins  time left  time used of  clicks  tokens  plates left (on the rim)\n");
     uint32_t earned = 0;
     for (const LevelOutcome& o : outcomes) {
         const uint32_t tokens = o.Median([](const PacedGame& g) { return g.tokens; }, true);
         earned += tokens;
-        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6u  %5u (%u)\n", o.id + 1, o.name.c_str(), o.Wins(), o.games.size(),
-                    double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0, tokens,
+        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6.1f s %4.0f s %6u %7u  %5u (%u)\n", o.id + 1, o.name.c_str(), o.Wins(),
+                    o.games.size(), double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0,
+                    double(o.Median([](const PacedGame& g) { return g.timeUsed; }, true)) / 1000.0,
+                    double(o.timeLimit) / 1000.0, o.Median([](const PacedGame& g) { return g.clicks; }, true), tokens,
                     o.Median([](const PacedGame& g) { return g.platesLeft; }, false),
                     o.Median([](const PacedGame& g) { return g.rimPlatesLeft; }, false));
     }
@@ -439,6 +461,14 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
 
+    for (uint32_t id = kFirstPacedLevel; id <= kLastPacedLevel; ++id) {
+        const LevelOutcome& o = outcomes[id];
+        EXPECT_GE(double(o.Median([](const PacedGame& g) { return g.timeUsed; }, true)),
+                  kLeastShareOfClockUsed * double(o.timeLimit))
+            << "level " << id + 1 << " \"" << o.name << "\" is won in a few sweeps";
+        EXPECT_GE(o.Median([](const PacedGame& g) { return g.clicks; }, true), kLeastClicks)
+            << "level " << id + 1 << " \"" << o.name << "\" is won in a few clicks";
+    }
     for (const Band& band : kBands) {
         for (uint32_t id = band.first; id <= band.last; ++id)
             EXPECT_GE(outcomes[id].WinRate(), band.floor) << "level " << id + 1 << " \"" << outcomes[id].name << "\"";
