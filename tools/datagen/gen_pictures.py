@@ -406,8 +406,8 @@ def board_pictures():
 
     # Spread plates: a sand crust, a cracked crust and rock, each a texture
     # stretched over the board and seen through its cells.
-    specs = [((214, 190, 140), 0.0, 225), ((176, 146, 104), 0.5, 235), ((120, 112, 110), 1.0, 245)]
-    for level, (col, crack, alpha) in enumerate(specs, start=1):
+    looks = [((214, 190, 140), 0.0, 225), ((176, 146, 104), 0.5, 235), ((120, 112, 110), 1.0, 245)]
+    for level, (col, crack, alpha) in enumerate(looks, start=1):
         rr = dg.rng("plate%d" % level)
         img = Image.new("RGBA", (w, h), dg.rgba(col, alpha))
         grain = dg.smooth_noise((w, h), 110, rr)
