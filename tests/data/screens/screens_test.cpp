@@ -169,9 +169,11 @@ TEST_F(Screens, EachHintShowsOnceForThePlayerClearOfTheClockAndTokens)
     root->Clear();
 }
 
-// Once the picture is solved only a click on it leads on: Skip goes.
+// Once the picture is solved only a click on it leads on: Skip goes, and the
+// line that says so leaves the news to the win banner.
 TEST_F(Screens, SkipGoesOnceTheJigsawIsSolved)
 {
+    core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Jo')");
     root->LoadGui("data/gui/jigsaw.xml", true);
@@ -179,8 +181,27 @@ TEST_F(Screens, SkipGoesOnceTheJigsawIsSolved)
     ruby_test::Engine()->Eval("jigsaw_after_win");
     EXPECT_FALSE(Shown("skip"));
     EXPECT_TRUE(Shown("solved"));
+    const std::string line = ruby_test::EvalText("RootWindow.get_child('solved/text').get('text')");
+    EXPECT_NE(line, "");
+    TiXmlDocument win;
+    ASSERT_TRUE(win.LoadFile((kRoot + "data/effects/jigsaw/win.xml").c_str()));
+    // The banner's words, wherever the effect's tree holds them.
+    int banners = 0;
+    std::vector<const TiXmlElement*> todo = {win.RootElement()};
+    while (!todo.empty()) {
+        const TiXmlElement* element = todo.back();
+        todo.pop_back();
+        if (element->ValueStr() == "text" && element->GetText() != nullptr) {
+            ++banners;
+            EXPECT_EQ(line.find(element->GetText()), std::string::npos) << line;
+        }
+        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+            todo.push_back(child);
+    }
+    EXPECT_EQ(banners, 1);
     ruby_test::Engine()->Eval("user_delete('Jo')");
     root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
 }
 
 // A shop button's place on the screen, at the size its style gives (no
