@@ -636,7 +636,7 @@ def win_session(binary, reader, repo, work, faults):
         tokens = int(game.wait_line(r"^tokens (\d+)").group(1))
         if tokens != total:
             faults.append(f"shop shows {tokens} tokens, the win reported {total}")
-        game.click(570, 134)
+        game.click(526, 134)
         game.wait_line(r"bought remove_row")
         left = int(game.wait_line(r"^tokens (\d+)").group(1))
         game.wait_line(r"pu_remove_row_lvl 1")

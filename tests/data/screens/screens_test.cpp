@@ -220,32 +220,32 @@ math::Rect ShopButton(const std::string& path)
 }
 
 // Wherever the pointer stands on a disabled Buy or Sell, the tooltip that
-// the root places beside it leaves every other row's Buy in sight.
-TEST_F(Screens, TheShopsTooltipsNeverCoverAnotherRowsBuy)
+// the root places beside it leaves every other Buy and Sell in sight, its
+// own row's included.
+TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
 {
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     root->LoadGui("data/gui/shop.xml", true);
-    std::vector<std::pair<std::string, math::Rect>> buys;
+    std::vector<std::pair<std::string, math::Rect>> buttons;
     for (const core::ptr<gui::Window>& row : root->children.GetWindows())
         if (row->id.rfind("row_", 0) == 0)
-            buys.emplace_back(row->id, ShopButton(row->id + "/buy"));
-    ASSERT_EQ(buys.size(), 8u);
-    for (const auto& [id, buy] : buys)
-        for (const char* button : {"buy", "sell"}) {
-            const core::ptr<gui::Window> tip = root->FindChild(id + "/" + button + "/disabled_tooltip");
-            ASSERT_TRUE(tip) << id << "/" << button;
-            const math::Rect area = ShopButton(id + "/" + button);
-            for (float x = area.left; x <= area.right; x += 4)
-                for (float y = area.top; y <= area.bottom; y += 2) {
-                    root->SetOverlay(tip, math::Vector2(x, y));
-                    for (const auto& [other, place] : buys) {
-                        if (other == id)
-                            continue;
-                        ASSERT_FALSE(tip->GetRect().Intersects(place))
-                            << id << "/" << button << " at " << x << "," << y << " covers " << other;
-                    }
+            for (const char* button : {"/buy", "/sell"})
+                buttons.emplace_back(row->id + button, ShopButton(row->id + button));
+    ASSERT_EQ(buttons.size(), 16u);
+    for (const auto& [path, area] : buttons) {
+        const core::ptr<gui::Window> tip = root->FindChild(path + "/disabled_tooltip");
+        ASSERT_TRUE(tip) << path;
+        for (float x = area.left; x <= area.right; x += 4)
+            for (float y = area.top; y <= area.bottom; y += 2) {
+                root->SetOverlay(tip, math::Vector2(x, y));
+                for (const auto& [other, place] : buttons) {
+                    if (other == path)
+                        continue;
+                    ASSERT_FALSE(tip->GetRect().Intersects(place))
+                        << path << " at " << x << "," << y << " covers " << other;
                 }
-        }
+            }
+    }
     root->ClearOverlay();
     root->Clear();
 }
