@@ -159,6 +159,30 @@ void QueueButton(HWND__& w, const SDL_MouseButtonEvent& e)
     Queue(&w, message, ButtonFlags(), MAKELPARAM(client.x, client.y));
 }
 
+// A window manager that had not yet framed the window (a new window, or
+// one coming back from full screen) puts its frame where the client area was
+// asked to be, so the client area lands the frame's edges lower and to the
+// right. That is put right by asking again now the frame is known, a few
+// times at most. Any other move is the user's: the outer rectangle follows
+// the client area.
+void Moved(HWND__& w, int x, int y)
+{
+    const POINT origin = ClientOrigin(w);
+    const LONG dx = x - origin.x;
+    const LONG dy = y - origin.y;
+    if (dx == 0 && dy == 0)
+        return;
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(w.sdl, &top, &left, nullptr, nullptr) == 0 && (left != 0 || top != 0) &&
+        dx == left && dy == top && w.framePlacements > 0) {
+        --w.framePlacements;
+        SDL_SetWindowPosition(w.sdl, origin.x, origin.y);
+        return;
+    }
+    w.rect = {w.rect.left + dx, w.rect.top + dy, w.rect.right + dx, w.rect.bottom + dy};
+}
+
 void QueueWindowEvent(HWND__& w, const SDL_WindowEvent& e)
 {
     switch (e.event) {
@@ -178,13 +202,8 @@ void QueueWindowEvent(HWND__& w, const SDL_WindowEvent& e)
         Queue(&w, WM_SIZE, SIZE_MINIMIZED, 0);
         break;
     case SDL_WINDOWEVENT_MOVED:
-        // The user moved a window: its outer rectangle follows the client area.
-        if (!w.fullscreen) {
-            POINT origin = ClientOrigin(w);
-            LONG dx = e.data1 - origin.x;
-            LONG dy = e.data2 - origin.y;
-            w.rect = {w.rect.left + dx, w.rect.top + dy, w.rect.right + dx, w.rect.bottom + dy};
-        }
+        if (!w.fullscreen)
+            Moved(w, e.data1, e.data2);
         break;
     default:
         break;

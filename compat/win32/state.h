@@ -27,6 +27,10 @@ struct HWND__
     // Full screen made by sizing the window to the display itself: with no
     // window manager nobody answers SDL's full-screen request.
     bool displaySized = false;
+    // How often a window manager's frame may still be taken back off the
+    // client area's place (compat_win32 message.cpp, Moved); set each time
+    // the window is placed.
+    int framePlacements = 0;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // Another program's top-level window found on the X display (FindWindowA):

@@ -194,6 +194,11 @@ class Game:
         self.scale = (width / 800, height / 600) if on else (1.0, 1.0)
         self.pointer = None
 
+    def client_origin(self):
+        """Where the window stands on the screen, as xdotool reads it."""
+        found = re.search(r"Position: (-?\d+),(-?\d+)", self.run(["xdotool", "getwindowgeometry", self.window]))
+        return (int(found.group(1)), int(found.group(2))) if found else None
+
     def click(self, x, y):
         self.point_at(x, y)
         self.send(["click", "1"])
@@ -631,7 +636,7 @@ def win_session(binary, reader, repo, work, faults):
         tokens = int(game.wait_line(r"^tokens (\d+)").group(1))
         if tokens != total:
             faults.append(f"shop shows {tokens} tokens, the win reported {total}")
-        game.click(570, 134)
+        game.click(526, 134)
         game.wait_line(r"bought remove_row")
         left = int(game.wait_line(r"^tokens (\d+)").group(1))
         game.wait_line(r"pu_remove_row_lvl 1")
@@ -783,6 +788,7 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
                           + ", ".join(f"{alike(options_before, options, row):.2f}" for row in rows) + " alike")
         # Full screen under the window manager: the picture fills the
         # display, and the controls answer where they are drawn.
+        windowed_at = game.client_origin()
         game.click(416, 348)
         game.wait_line(r"fullscreen 1")
         game.set_fullscreen(True)
@@ -800,6 +806,11 @@ def again_session(binary, reader, repo, work, faults, options_before, volume):
         game.click(416, 348)
         game.wait_line(r"fullscreen 0")
         game.set_fullscreen(False)
+        # The window comes back where it was.
+        try:
+            game.wait_for(lambda: game.client_origin() == windowed_at, f"the window back at {windowed_at}")
+        except Failed:
+            faults.append(f"after full screen the window is at {game.client_origin()}, it was at {windowed_at}")
         game.click(400, 469)
         game.wait_line(r"^menu Tess$")
         # The story goes on at the level after the last one won.

@@ -310,16 +310,70 @@ TEST_F(DataFilesTest, TileMapAndAtlasNameLoadedPictures)
     render::TileMap tiles("data/tilemaps/board.xml");
     for (const char* name : {"board", "emitter", "lock", "plate1", "plate2", "plate3", "plate4", "plate5"})
         EXPECT_TRUE(tiles.GetTile(name).texture) << name;
-    render::Atlas atlas("data/gfx/ui/icons.atlas.xml");
-    ASSERT_EQ(atlas.GetSizeX(), 4u);
-    ASSERT_EQ(atlas.GetSizeY(), 2u);
-    for (uint32_t x = 0; x < 4; ++x)
-        for (uint32_t y = 0; y < 2; ++y) {
-            const core::ptr<render::Tile> cell = atlas.GetCell(x, y);
-            ASSERT_TRUE(cell) << x << "," << y;
-            EXPECT_TRUE(cell->texture) << x << "," << y;
-        }
     EXPECT_FALSE(LoggedError(log));
+}
+
+void CollectAtlasImages(const TiXmlElement* element, std::vector<const TiXmlElement*>& into)
+{
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        if (element->ValueStr() == "image" && element->Attribute("atlas") != nullptr)
+            into.push_back(element);
+        CollectAtlasImages(element->FirstChildElement(), into);
+    }
+}
+
+// Every picture a screen takes from an atlas is whole: the part it names is
+// made of cells that hold loaded pictures, not an empty cell or a share of a
+// neighbour's.
+TEST_F(DataFilesTest, ScreensShowWholeAtlasPictures)
+{
+    test_support::LogCapture log;
+    int images = 0;
+    for (const std::string& file : Files("data/gui", ".xml")) {
+        const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
+        ASSERT_TRUE(document && !document->Error()) << file;
+        std::vector<const TiXmlElement*> found;
+        CollectAtlasImages(document->FirstChildElement(), found);
+        for (const TiXmlElement* image : found) {
+            const std::string where = file + " " + (image->Attribute("id") ? image->Attribute("id") : "");
+            render::Atlas atlas(image->Attribute("atlas"));
+            render::Tile tile;
+            tile.Load(image);
+            const render::Atlas::Region region = atlas.GetRegion(tile.uv);
+            float covered = 0;
+            for (const render::Atlas::Piece& piece : region.pieces) {
+                EXPECT_TRUE(piece.tile.texture) << where;
+                covered += (piece.rect.right - piece.rect.left) * (piece.rect.bottom - piece.rect.top);
+            }
+            EXPECT_NEAR(covered, 1.0f, 1e-4f) << where;
+            ++images;
+        }
+    }
+    EXPECT_GT(images, 0);
+    EXPECT_FALSE(LoggedError(log));
+}
+
+// The menu's buttons stand in a column with an icon left of each: no row
+// without one.
+TEST_F(DataFilesTest, EveryMenuButtonHasItsIcon)
+{
+    const core::ptr<TiXmlDocument> menu = core::Singleton<core::XmlCache>::Instance()->Get("data/gui/main.xml");
+    ASSERT_TRUE(menu && !menu->Error());
+    std::vector<const TiXmlElement*> icons;
+    CollectAtlasImages(menu->FirstChildElement(), icons);
+    int buttons = 0;
+    for (const TiXmlElement* button = menu->RootElement()->FirstChildElement("button"); button != nullptr;
+         button = button->NextSiblingElement("button")) {
+        ++buttons;
+        const int x = std::atoi(button->Attribute("x"));
+        const int y = std::atoi(button->Attribute("y"));
+        EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [&](const TiXmlElement* icon) {
+            const int left = std::atoi(icon->Attribute("x"));
+            const int top = std::atoi(icon->Attribute("y"));
+            return left + std::atoi(icon->Attribute("w")) <= x && left + 60 >= x && std::abs(top - y) < 10;
+        })) << button->Attribute("id");
+    }
+    EXPECT_GT(buttons, 1);
 }
 
 // Every effect builds children, names pictures, sprites and fonts that load,

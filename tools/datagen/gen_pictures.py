@@ -406,8 +406,8 @@ def board_pictures():
 
     # Spread plates: a sand crust, a cracked crust and rock, each a texture
     # stretched over the board and seen through its cells.
-    specs = [((214, 190, 140), 0.0, 225), ((176, 146, 104), 0.5, 235), ((120, 112, 110), 1.0, 245)]
-    for level, (col, crack, alpha) in enumerate(specs, start=1):
+    looks = [((214, 190, 140), 0.0, 225), ((176, 146, 104), 0.5, 235), ((120, 112, 110), 1.0, 245)]
+    for level, (col, crack, alpha) in enumerate(looks, start=1):
         rr = dg.rng("plate%d" % level)
         img = Image.new("RGBA", (w, h), dg.rgba(col, alpha))
         grain = dg.smooth_noise((w, h), 110, rr)
@@ -1085,9 +1085,10 @@ def logo():
 
 
 def screen_icons():
-    # Icons of the atlas, a 4 by 2 grid of 64-px cells.
-    icons = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
-    names = ["play", "shop", "gallery", "options", "help", "credits", "exit", "profile"]
+    # Icons of the atlas, a 4 by 4 grid of 64-px cells; the cells after the
+    # last icon stay empty for icons to come.
+    icons = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    names = ["play", "shop", "gallery", "options", "help", "credits", "exit", "profile", "replay"]
     for i, name in enumerate(names):
         big = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
         big.alpha_composite(glass_panel((256, 256), (30, 110, 130), 230, 60, (190, 250, 240), 12, ss=1))
@@ -1117,17 +1118,23 @@ def screen_icons():
         elif name == "profile":
             d.ellipse((96, 60, 160, 124), fill=ink)
             d.pieslice((66, 132, 190, 256), 180, 360, fill=ink)
+        elif name == "replay":
+            # A circling arrow: once more round.
+            d.arc((70, 70, 186, 186), 60, 340, fill=ink, width=24)
+            tip = math.radians(340)
+            x, y = 128 + math.cos(tip) * 58, 128 + math.sin(tip) * 58
+            d.polygon([(x - 34, y + 4), (x + 30, y - 8), (x + 10, y + 52)], fill=ink)
         icons.alpha_composite(dg.downsample(big, 4), ((i % 4) * 64, (i // 4) * 64))
     save_ui("icons", icons)
     tiles = []
     for i, name in enumerate(names):
         x, y = i % 4, i // 4
         tiles.append('    <tile x="%d" y="%d" name="%s" texture="data/gfx/ui/icons.png">'
-                     '<rect x="%g" y="%g" w="0.25" h="0.5"/></tile>' % (x, y, name, x * 0.25, y * 0.5))
+                     '<rect x="%g" y="%g" w="0.25" h="0.25"/></tile>' % (x, y, name, x * 0.25, y * 0.25))
     dg.write_text(GFX + "ui/icons.atlas.xml",
                   '<?xml version="1.0" encoding="windows-1252"?>\n'
-                  '<!-- Screen icons: play shop gallery options / help credits exit profile -->\n'
-                  '<atlas size_x="4" size_y="2">\n  <tiles>\n' + "\n".join(tiles) + "\n  </tiles>\n</atlas>\n")
+                  '<!-- Screen icons: play shop gallery options / help credits exit profile / replay -->\n'
+                  '<atlas size_x="4" size_y="4">\n  <tiles>\n' + "\n".join(tiles) + "\n  </tiles>\n</atlas>\n")
 
 
 def powerup_icons():

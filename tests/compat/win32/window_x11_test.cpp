@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "compat/win32/sdl_bridge.h"
@@ -509,6 +510,183 @@ TEST(MessageBoxX11, ALongMessageFitsASmallDisplay)
         waitpid(helper, &status, 0);
     }
     XCloseDisplay(display);
+}
+
+
+// The client area's top-left corner on the screen, as the X server has it.
+std::pair<int, int> ClientOnScreen(Display* display, Window window)
+{
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+// Answers the window's messages until the condition holds; false when it
+// did not within 20 seconds.
+template <class Condition>
+bool PumpUntil(Condition condition)
+{
+    return WaitUntil([&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_PAINT)
+                ValidateRect(msg.hwnd, nullptr);
+            DispatchMessageA(&msg);
+        }
+        return condition();
+    }, 20);
+}
+
+// Returns once the window manager has handled every request made before the
+// call: it answers a new name of the window with the name it shows.
+bool ManagerCaughtUp(Display* display, Window window)
+{
+    static int serial = 0;
+    const std::string mark = "caught up " + std::to_string(++serial);
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom visible = XInternAtom(display, "_NET_WM_VISIBLE_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, name, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(mark.data()), int(mark.size()));
+    XSync(display, False);
+    return PumpUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::string shown;
+        if (XGetWindowProperty(display, window, visible, 0, 256, False, utf8, &type, &format, &count, &after,
+                               &data) == Success && data != nullptr)
+            shown.assign(reinterpret_cast<const char*>(data), count);
+        if (data != nullptr)
+            XFree(data);
+        return shown.find(mark) != std::string::npos;
+    });
+}
+
+// Run under a window manager by the test below: a window placed as the game
+// places it, then twice to full screen and back, the manager busy while the
+// window leaves full screen (it answers only after the stand-in is done).
+TEST(WindowX11Helper, DISABLED_GoesFullScreenAndBack)
+{
+    const char* managerPid = std::getenv("X11_HELPER_MANAGER");
+    if (managerPid == nullptr)
+        GTEST_SKIP() << "run by the test below only";
+    const pid_t manager = pid_t(std::atoi(managerPid));
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "PlaceTest";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const int width = 800 + 2 * frame;
+    const int height = 600 + caption + 2 * frame;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const DWORD windowed =
+        WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND hwnd = CreateWindowExA(0, "PlaceTest", "", windowed, left, top, width, height, GetDesktopWindow(), nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(compat_win32_SDLWindow(hwnd), &info));
+    Display* look = XOpenDisplay(nullptr);
+    ASSERT_NE(look, nullptr);
+    const Window window = info.info.x11.window;
+    const std::pair<int, int> asked = {left + frame, top + frame + caption};
+    const auto placed = [&] { return ClientOnScreen(look, window) == asked; };
+
+    ASSERT_TRUE(ManagerCaughtUp(look, window));
+    EXPECT_TRUE(PumpUntil(placed)) << "placed at " << ClientOnScreen(look, window).first << ","
+                                   << ClientOnScreen(look, window).second;
+    for (int trip = 1; trip <= 2; ++trip) {
+        RECT before = {};
+        GetWindowRect(hwnd, &before);
+        SetWindowLongA(hwnd, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE));
+        SetWindowLongA(hwnd, GWL_EXSTYLE, LONG(WS_EX_TOPMOST));
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 800, 600, SWP_FRAMECHANGED);
+        ASSERT_TRUE(ManagerCaughtUp(look, window));
+        ASSERT_TRUE(PumpUntil([&] { return ClientOnScreen(look, window) == std::make_pair(0, 0); }));
+        kill(manager, SIGSTOP);
+        SetWindowLongA(hwnd, GWL_STYLE, LONG(windowed));
+        SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
+        SetWindowPos(hwnd, HWND_NOTOPMOST, before.left, before.top, before.right - before.left,
+                     before.bottom - before.top, SWP_FRAMECHANGED);
+        kill(manager, SIGCONT);
+        ASSERT_TRUE(ManagerCaughtUp(look, window));
+        EXPECT_TRUE(PumpUntil(placed)) << "round trip " << trip << ": back at " << ClientOnScreen(look, window).first
+                                       << "," << ClientOnScreen(look, window).second;
+    }
+    XCloseDisplay(look);
+    DestroyWindow(hwnd);
+}
+
+// Under a window manager the client area is where the game asked for it,
+// also after full screen and back, however late the manager answers.
+TEST(WindowManagerX11, TheClientAreaComesBackWhereItWasAfterFullScreen)
+{
+    test_support::OwnXServer server("1024x768x24");
+    ASSERT_FALSE(server.Display().empty());
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            environment.emplace_back(*e);
+    environment.push_back("DISPLAY=" + server.Display());
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "openbox";
+    std::string session = "--sm-disable";
+    char* argv[] = {program.data(), session.data(), nullptr};
+    pid_t manager = -1;
+    ASSERT_EQ(posix_spawnp(&manager, program.c_str(), nullptr, nullptr, argv, envp.data()), 0)
+        << "openbox (tools/install_deps.sh installs it)";
+    Display* display = XOpenDisplay(server.Display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managing = WaitUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr)
+            XFree(data);
+        return count == 1;
+    }, 60);
+    XCloseDisplay(display);
+
+    std::string output;
+    if (managing) {
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        const pid_t helper = StartHelper("/proc/self/exe", "GoesFullScreenAndBack",
+                                         {"DISPLAY=" + server.Display(), "X11_HELPER_MANAGER=" + std::to_string(manager)},
+                                         out[1]);
+        close(out[1]);
+        char c = 0;
+        while (helper > 0 && read(out[0], &c, 1) == 1)
+            output.push_back(c);
+        close(out[0]);
+        int status = -1;
+        if (helper > 0)
+            waitpid(helper, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+    kill(manager, SIGCONT);
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+    EXPECT_TRUE(managing) << "openbox did not start managing the display";
 }
 
 } // namespace

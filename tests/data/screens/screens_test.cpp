@@ -169,9 +169,11 @@ TEST_F(Screens, EachHintShowsOnceForThePlayerClearOfTheClockAndTokens)
     root->Clear();
 }
 
-// Once the picture is solved only a click on it leads on: Skip goes.
+// Once the picture is solved only a click on it leads on: Skip goes, and the
+// line that says so leaves the news to the win banner.
 TEST_F(Screens, SkipGoesOnceTheJigsawIsSolved)
 {
+    core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Jo')");
     root->LoadGui("data/gui/jigsaw.xml", true);
@@ -179,8 +181,27 @@ TEST_F(Screens, SkipGoesOnceTheJigsawIsSolved)
     ruby_test::Engine()->Eval("jigsaw_after_win");
     EXPECT_FALSE(Shown("skip"));
     EXPECT_TRUE(Shown("solved"));
+    const std::string line = ruby_test::EvalText("RootWindow.get_child('solved/text').get('text')");
+    EXPECT_NE(line, "");
+    TiXmlDocument win;
+    ASSERT_TRUE(win.LoadFile((kRoot + "data/effects/jigsaw/win.xml").c_str()));
+    // The banner's words, wherever the effect's tree holds them.
+    int banners = 0;
+    std::vector<const TiXmlElement*> todo = {win.RootElement()};
+    while (!todo.empty()) {
+        const TiXmlElement* element = todo.back();
+        todo.pop_back();
+        if (element->ValueStr() == "text" && element->GetText() != nullptr) {
+            ++banners;
+            EXPECT_EQ(line.find(element->GetText()), std::string::npos) << line;
+        }
+        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+            todo.push_back(child);
+    }
+    EXPECT_EQ(banners, 1);
     ruby_test::Engine()->Eval("user_delete('Jo')");
     root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
 }
 
 // A shop button's place on the screen, at the size its style gives (no
@@ -199,32 +220,32 @@ math::Rect ShopButton(const std::string& path)
 }
 
 // Wherever the pointer stands on a disabled Buy or Sell, the tooltip that
-// the root places beside it leaves every other row's Buy in sight.
-TEST_F(Screens, TheShopsTooltipsNeverCoverAnotherRowsBuy)
+// the root places beside it leaves every other Buy and Sell in sight, its
+// own row's included.
+TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
 {
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     root->LoadGui("data/gui/shop.xml", true);
-    std::vector<std::pair<std::string, math::Rect>> buys;
+    std::vector<std::pair<std::string, math::Rect>> buttons;
     for (const core::ptr<gui::Window>& row : root->children.GetWindows())
         if (row->id.rfind("row_", 0) == 0)
-            buys.emplace_back(row->id, ShopButton(row->id + "/buy"));
-    ASSERT_EQ(buys.size(), 8u);
-    for (const auto& [id, buy] : buys)
-        for (const char* button : {"buy", "sell"}) {
-            const core::ptr<gui::Window> tip = root->FindChild(id + "/" + button + "/disabled_tooltip");
-            ASSERT_TRUE(tip) << id << "/" << button;
-            const math::Rect area = ShopButton(id + "/" + button);
-            for (float x = area.left; x <= area.right; x += 4)
-                for (float y = area.top; y <= area.bottom; y += 2) {
-                    root->SetOverlay(tip, math::Vector2(x, y));
-                    for (const auto& [other, place] : buys) {
-                        if (other == id)
-                            continue;
-                        ASSERT_FALSE(tip->GetRect().Intersects(place))
-                            << id << "/" << button << " at " << x << "," << y << " covers " << other;
-                    }
+            for (const char* button : {"/buy", "/sell"})
+                buttons.emplace_back(row->id + button, ShopButton(row->id + button));
+    ASSERT_EQ(buttons.size(), 16u);
+    for (const auto& [path, area] : buttons) {
+        const core::ptr<gui::Window> tip = root->FindChild(path + "/disabled_tooltip");
+        ASSERT_TRUE(tip) << path;
+        for (float x = area.left; x <= area.right; x += 4)
+            for (float y = area.top; y <= area.bottom; y += 2) {
+                root->SetOverlay(tip, math::Vector2(x, y));
+                for (const auto& [other, place] : buttons) {
+                    if (other == path)
+                        continue;
+                    ASSERT_FALSE(tip->GetRect().Intersects(place))
+                        << path << " at " << x << "," << y << " covers " << other;
                 }
-        }
+            }
+    }
     root->ClearOverlay();
     root->Clear();
 }
