@@ -91,7 +91,11 @@ NxApp::NxApp() = default;
 
 // Never runs in the game: the application object lives until the process
 // ends.
-NxApp::~NxApp() = default;
+NxApp::~NxApp()
+{
+    if (core::Singleton<gui::RootWindow>::Exists())
+        Root()->SetLoadFailureHandler(nullptr);
+}
 
 uint32_t NxApp::FramePeriod(uint32_t limit)
 {
@@ -252,46 +256,54 @@ void NxApp::Start()
 {
     PlatformFacade()->ShowSystemCursor(false);
     PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
+    // Every screen that does not load ends the game here, however it was
+    // opened: a switch, a script's own load, a pop, a preload's loading
+    // screen.
+    Root()->SetLoadFailureHandler([this](const std::string& file, const std::string& problem) {
+        // For a file not found, the archive's damage is the likelier cause.
+        const std::string document = ScreenProblem(file);
+        EndForScreen(file, document.empty() ? problem : document);
+    });
     LoadScreen(kFirstScreen, true, true);
 }
 
 bool NxApp::LoadScreen(const std::string& file, bool replace, bool first)
 {
-    // Only what stops while this screen loads counts; a switch that its
-    // scripts start gives what came before back to the screen that runs them.
-    script::Engine* scripts = core::Singleton<script::Engine>::Instance();
-    const std::string before = scripts->TakeError();
-    std::string problem = ScreenProblem(file);
-    if (problem.empty()) {
-        Root()->LoadGui(file, replace);
-        problem = scripts->TakeError();
-    }
-    if (!before.empty())
-        scripts->NoteError(before);
-    if (problem.empty())
-        return true;
-    const std::string text = std::string(first ? "The game cannot start: " : "The game cannot go on: ") + file +
+    const bool outer = starting_;
+    starting_ = first;
+    // A screen that cannot be read ends the game before the one shown goes.
+    const std::string problem = ScreenProblem(file);
+    bool loaded = false;
+    if (!problem.empty())
+        EndForScreen(file, problem);
+    else
+        loaded = Root()->LoadGui(file, replace);
+    starting_ = outer;
+    return loaded;
+}
+
+void NxApp::EndForScreen(const std::string& file, const std::string& problem)
+{
+    const std::string text = std::string(starting_ ? "The game cannot start: " : "The game cannot go on: ") + file +
                              " cannot be loaded (" + problem + "). Please reinstall the game";
     Log().Print(text);
+    // The game already ends: the player was told once.
+    if (exitStatus_ != 0)
+        return;
     // A full-screen window would hide the box.
     PlatformFacade()->Minimize();
     MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
     exitStatus_ = 1;
     StopRunning();
-    return false;
 }
 
 std::string NxApp::ScreenProblem(const std::string& file) const
 {
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
+    if (document)
+        return gui::RootWindow::FileProblem(document.get());
     const std::string archive = archive_ ? archive_->GetProblem() : std::string();
-    if (document && !document->Error() && document->FirstChildElement("gui") != nullptr)
-        return std::string();
-    if (!document)
-        return !archive.empty() ? archive : std::string("not found in data.pak");
-    if (document->Error())
-        return document->ErrorDesc();
-    return "it holds no gui element";
+    return !archive.empty() ? archive : std::string("not found in data.pak");
 }
 
 void NxApp::Frame()

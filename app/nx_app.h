@@ -86,7 +86,7 @@ public:
     uint32_t GetActiveLimit() const { return activeLimit_; }
     uint32_t GetInactiveLimit() const { return inactiveLimit_; }
     bool IsPreloading() const { return preloading_; }
-    // What the program ends with: 0, or 1 when start-up could not show its first screen.
+    // What the program ends with: 0, or 1 when a screen could not be shown.
     int GetExitStatus() const { return exitStatus_; }
 
 protected:
@@ -117,11 +117,13 @@ private:
     // Why the screen cannot be shown (for a missing one the archive's damage
     // first, as the likeliest cause), or the empty text when it can.
     std::string ScreenProblem(const std::string& file) const;
-    // Loads the screen a switch (or start-up, when first) leads to. When the
-    // screen or a script it runs cannot be read, nothing would ever answer
-    // the player: the player is told which file failed and why, and the game
-    // ends with a failure. False then.
+    // Loads the screen a switch (or start-up, when first) leads to. False,
+    // and the game ends, when the screen or a script it runs cannot be read.
     bool LoadScreen(const std::string& file, bool replace, bool first);
+    // A screen or a script it runs cannot be read: nothing would ever answer
+    // the player. The player is told which file failed and why (once, when
+    // several fail), and the game ends with a failure.
+    void EndForScreen(const std::string& file, const std::string& problem);
     void RegisterCommands();
 
     render::Render::Implementation* renderer_ = nullptr;
@@ -131,6 +133,8 @@ private:
     std::unique_ptr<render::Cursor> cursor_;
     bool preloading_ = false;
     int exitStatus_ = 0;
+    // While the first screen loads: the game cannot start, rather than go on.
+    bool starting_ = false;
     core::ptr<io::PakFileSource> archive_;
     // The textures that the last preload's loading screen and overlay
     // brought into the texture cache and its list did not name.

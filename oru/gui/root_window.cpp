@@ -62,7 +62,37 @@ RootWindow::~RootWindow()
 
 // ---- screens ----
 
-void RootWindow::LoadGui(const std::string& file, bool replace)
+bool RootWindow::LoadGui(const std::string& file, bool replace)
+{
+    // Only what stops while this screen loads counts; a load that its
+    // scripts start gives what came before back to the screen that runs them.
+    script::Engine* scripts = core::Singleton<script::Engine>::Instance();
+    const std::string before = scripts->TakeError();
+    std::string problem = LoadFile(file, replace);
+    const std::string stopped = scripts->TakeError();
+    if (problem.empty())
+        problem = stopped;
+    if (!before.empty())
+        scripts->NoteError(before);
+    if (problem.empty())
+        return true;
+    if (load_failure_)
+        load_failure_(file, problem);
+    return false;
+}
+
+std::string RootWindow::FileProblem(const TiXmlDocument* document)
+{
+    if (document == nullptr)
+        return "not found";
+    if (document->Error())
+        return document->ErrorDesc();
+    if (document->FirstChildElement("gui") == nullptr)
+        return "it holds no gui element";
+    return std::string();
+}
+
+std::string RootWindow::LoadFile(const std::string& file, bool replace)
 {
     if (replace) {
         loaded_files.clear();
@@ -72,15 +102,13 @@ void RootWindow::LoadGui(const std::string& file, bool replace)
     // Listed before it is read, so a file that fails is listed too.
     loaded_files.push_back(file);
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
-    if (!document)
-        return;
-    if (document->Error()) {
-        Log()->Print(std::string("Error loading gui: ") + document->Value() + " : " + document->ErrorDesc());
-        return;
+    const std::string problem = FileProblem(document.get());
+    if (!problem.empty()) {
+        if (document && document->Error())
+            Log()->Print(std::string("Error loading gui: ") + document->Value() + " : " + problem);
+        return problem;
     }
     const TiXmlElement* gui = document->FirstChildElement("gui");
-    if (gui == nullptr)
-        return;
     // A file without a usable rectangle keeps the root's.
     const math::Rect area(gui);
     if (area.right - area.left > 0)
@@ -93,6 +121,7 @@ void RootWindow::LoadGui(const std::string& file, bool replace)
     UpdateScreenRect(math::Vector2(0, 0));
     CallHandler("on_load");
     loaded = true;
+    return std::string();
 }
 
 void RootWindow::Clear()

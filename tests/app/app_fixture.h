@@ -5,6 +5,7 @@
 // named command, as a screen's script would with call_functor.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/nx_app.h"
+#include "compat/win32/sdl_bridge.h"
 #include "compat/win32/test_switches.h"
 #include "compat/win32/windows.h"
 #include "oru/audio/device.h"
@@ -184,6 +186,26 @@ protected:
         EXPECT_TRUE(log.Contains(text));
         EXPECT_FALSE(app.IsRunning());
         EXPECT_EQ(app.GetExitStatus(), 1);
+    }
+
+    // An SDL mouse event at a client point, as the display sends it.
+    void Pointer(Uint32 type, int x, int y)
+    {
+        SDL_Event e = {};
+        e.type = type;
+        const Uint32 id = SDL_GetWindowID(compat_win32_SDLWindow(platform->GetWindowHandle()));
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
     }
 
     static void RunCommand(const std::string& name)

@@ -315,5 +315,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenSwitch{"preload", "data/gui/logo_loaded.xml", "<gui>", "Error reading Element value."}),
     [](const ::testing::TestParamInfo<BrokenSwitch>& info) { return std::string(info.param.command); });
 
+// A switch's loading screen is a screen like any other; it is read again
+// at its pop, and the player is told once.
+TEST_F(CommandsTest, ALoadingScreenThatCannotBeReadIsToldOnce)
+{
+    folder.Put("data/preload_shop", "a.png");
+    folder.Put("data/gui/shop.xml", "<gui/>");
+    folder.Put("data/gui/load.xml", "<gui><x></gui>");
+    RecordBoxes();
+    test_support::LogCapture log;
+    RunCommand("preload_shop");
+    ExpectToldAndEnded(log, "The game cannot go on: data/gui/load.xml cannot be loaded (Error reading end tag.). "
+                            "Please reinstall the game");
+}
+
 } // namespace
 } // namespace app_test

@@ -1,9 +1,6 @@
 // The frame's order, activation and deactivation through the real loop
 // (focus and the idle time-out), and the two ways the loop ends.
-#include <SDL.h>
-
 #include "compat/bass/bass_probe.h"
-#include "compat/win32/sdl_bridge.h"
 #include "oru/gui/root_window.h"
 #include "tests/app/app_fixture.h"
 
@@ -50,26 +47,6 @@ protected:
     void Post(UINT message, WPARAM wParam = 0)
     {
         PostMessageA(platform->GetWindowHandle(), message, wParam, 0);
-    }
-
-    // An SDL mouse event at a client point, as the display sends it.
-    void Pointer(Uint32 type, int x, int y)
-    {
-        SDL_Event e = {};
-        e.type = type;
-        const Uint32 id = SDL_GetWindowID(compat_win32_SDLWindow(platform->GetWindowHandle()));
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = id;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = id;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
     }
 
     int frames = 0;

@@ -135,6 +135,60 @@ TEST_F(RootScreenTest, FailedLoadsAreListedButTouchNothingElse)
     EXPECT_EQ(root->GetLoadedFiles(), (Strings{"missing.xml"}));
 }
 
+// Every load that fails reaches the handler the program installs, with the
+// file and why: the file itself, or a script its "on_load" ran that stopped.
+// A load started by that script answers for itself only, and what stopped
+// before a load stays for whoever asks after it.
+TEST_F(RootScreenTest, EveryFailedLoadTellsTheFailureHandlerWhy)
+{
+    folder.Put("bad.xml", "<gui><probe id=\"x\"></gui>");
+    folder.Put("other.xml", "<screen/>");
+    folder.Put("stops.xml", R"(<gui><handlers><handler name="on_load" code="stop"/></handlers></gui>)");
+    folder.Put("opens.xml", R"(<gui><handlers><handler name="on_load" code="open"/></handlers></gui>)");
+    script::Engine* scripts = core::Singleton<script::Engine>::Instance();
+    engine.hooks["stop"] = [scripts] { scripts->NoteError("stops.rb: boom"); };
+    engine.hooks["open"] = [this] { root->LoadGui("bad.xml", false); };
+    Strings told;
+    root->SetLoadFailureHandler(
+        [&told](const std::string& file, const std::string& problem) { told.push_back(file + ": " + problem); });
+
+    const struct {
+        const char* file;
+        bool replace;
+        bool loads;
+        Strings told;
+    } cases[] = {
+        {"a.xml", true, true, {}},
+        {"missing.xml", false, false, {"missing.xml: not found"}},
+        {"bad.xml", true, false, {"bad.xml: Error reading end tag."}},
+        {"other.xml", false, false, {"other.xml: it holds no gui element"}},
+        {"stops.xml", false, false, {"stops.xml: stops.rb: boom"}},
+        {"opens.xml", true, true, {"bad.xml: Error reading end tag."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        told.clear();
+        EXPECT_EQ(root->LoadGui(c.file, c.replace), c.loads);
+        EXPECT_EQ(told, c.told);
+    }
+
+    scripts->NoteError("earlier.rb: boom");
+    told.clear();
+    EXPECT_TRUE(root->LoadGui("a.xml", false));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(scripts->TakeError(), "earlier.rb: boom");
+
+    // A pop loads its files again, and is told like any other load.
+    root->LoadGui("a.xml", true);
+    root->PushScreenNames();
+    root->LoadGui("b.xml", true);
+    engine.hooks["load a"] = [scripts] { scripts->NoteError("a.rb: boom"); };
+    told.clear();
+    root->PopGui();
+    EXPECT_EQ(told, (Strings{"a.xml: a.rb: boom"}));
+    root->SetLoadFailureHandler(nullptr);
+}
+
 TEST_F(RootScreenTest, ClearKeepsTheHandlersAndMarksTheTreeReplaced)
 {
     root->LoadGui("a.xml", true);
