@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mz/board/ball_generator.h"
+#include "mz/board/ball_kinds.h"
 #include "oru/core/text.h"
 #include "settings/level.h"
 
@@ -58,6 +59,36 @@ std::string MapProblem(const std::string& map, uint32_t width, uint32_t height)
     return "map has no plate in the playing area";
 }
 
+// Whether the board set up from the level ever holds a ball, as its set-up
+// registers the kinds: colours from any c_N record that is not 0, else from
+// "colors"; the generator's counter never moves, so of the special kinds
+// only those without a delay come out of the emitters. Preplaced balls
+// count too.
+bool MakesABall(const Level& level, const std::string& map)
+{
+    bool colours = level.Get("colors").AsUInt32() > 0;
+    for (uint32_t n = 0; n <= kLastColourKind - kFirstColourKind; ++n)
+        colours = colours || level.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
+    if (colours)
+        return true;
+    // With no colour the random-colour remover has none to take: no ball.
+    auto made = [](uint32_t kind) {
+        const SpecialKind* special = FindSpecialKind(kind);
+        return kind != 0 && (!special || special->colour != SpecialKind::kDrawnColour);
+    };
+    for (const SpecialKind& special : SpecialKinds()) {
+        const LevelBonus bonus = level.GetBonus(special.bonus);
+        if (bonus.GetProb() != 0 && bonus.GetDelay() == 0 && made(special.kind))
+            return true;
+    }
+    const std::vector<std::string> parts = core::Split(map, ";");
+    if (parts.size() > 3)
+        for (char c : parts[3])
+            if (made(BallGenerator::KindOfChar(c)))
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::string LevelProblem(const Level& level, uint32_t width, uint32_t height)
@@ -72,7 +103,15 @@ std::string LevelProblem(const Level& level, uint32_t width, uint32_t height)
         if (value.GetType() != Value::UNSET && !ReadsAsUnsigned(value.ToString()))
             return std::string(name) + " \"" + value.ToString() + "\" is not a whole number";
     }
-    return MapProblem(level.Get("map").ToString(), width, height);
+    const std::string map = level.Get("map").ToString();
+    const std::string mapProblem = MapProblem(map, width, height);
+    if (!mapProblem.empty())
+        return mapProblem;
+    // Without a ball the plates stay and the level can only be lost.
+    if (!MakesABall(level, map))
+        return "colors \"" + level.Get("colors").ToString() +
+               "\" gives no colour, no c_0 to c_7 bonus is enabled and nothing else makes a ball";
+    return std::string();
 }
 
 } // namespace mz

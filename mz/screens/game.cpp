@@ -65,12 +65,19 @@ bool CustomPlay()
     return Data()->Get("custom_play").AsBool();
 }
 
-// The position of the level a new playing field plays: the selected
-// player's "last_level" in a custom game, else its "max_level"; level 0
-// without a player or when the set has no such level.
+// The position of the level the player asked for on the map: the selected
+// player's "last_level" in a custom game, else its "max_level"; 0 without a
+// player.
+uint32_t AskedLevel()
+{
+    return PlayerValue(Player(), CustomPlay() ? "last_level" : "max_level");
+}
+
+// The position of the level a new playing field plays: the asked one, or
+// level 0 when the set has no such level.
 uint32_t LevelToPlay()
 {
-    const uint32_t index = PlayerValue(Player(), CustomPlay() ? "last_level" : "max_level");
+    const uint32_t index = AskedLevel();
     return core::Singleton<LevelSet>::Instance()->GetLevel(index) ? index : 0;
 }
 
@@ -131,7 +138,10 @@ bool Game::LevelPlayable()
     if (problem.empty())
         return true;
     const std::string name = level && !level->GetName().empty() ? " \"" + level->GetName() + "\"" : "";
-    core::GetLog().Printf("Error: level %u%s cannot be played: %s", index + 1, name.c_str(), problem.c_str());
+    // Without a level to fall back on (an unreadable level set), the line
+    // names the level the map offered.
+    const uint32_t named = level ? index : AskedLevel();
+    core::GetLog().Printf("Error: level %u%s cannot be played: %s", named + 1, name.c_str(), problem.c_str());
     return false;
 }
 

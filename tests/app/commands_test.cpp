@@ -37,12 +37,13 @@ protected:
         journal.clear();
     }
 
-    // One level of a full board with a plate on every cell.
+    // One level of a full board with a plate on every cell, in five colours.
     static std::string LevelSetXml(const std::string& timeLimit)
     {
         const std::string map = std::string(352, '1') + ";" + std::string(352, '0') + ";" + std::string(352, '1');
         return "<levelset><level><options><option name=\"time_limit\" value=\"" + timeLimit +
-               "\"/><option name=\"map\" value=\"" + map + "\"/></options></level></levelset>";
+               "\"/><option name=\"map\" value=\"" + map +
+               "\"/><option name=\"colors\" value=\"5\"/></options></level></levelset>";
     }
 
     // A screen whose load handler names it.

@@ -301,6 +301,39 @@ TEST_F(DeviceTest, EachDrawShowsItsOwnStagesAndFilters)
     red->Release();
 }
 
+// A texture made after another's release may come at its address: it is
+// handed its own filters, not taken for the released one that had them.
+TEST_F(DeviceTest, ATextureMadeAfterAReleaseGetsItsFiltersFromTheStart)
+{
+    RendererStages(device);
+    auto halves = [](UINT x, UINT) -> DWORD { return x == 0 ? kBlack : kWhite; };
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0);
+    IDirect3DTexture8* released = MakeTexture(2, 1, halves);
+    const IDirect3DTexture8* releasedAt = released;
+    device->SetTexture(0, released);
+    FillRect(0, 0, 20, 10, kWhite);
+    EXPECT_EQ(released->Release(), 0u);
+    // The allocator hands out the freed block after the ones it holds
+    // ready; a new GL texture filters linearly until told otherwise.
+    std::vector<IDirect3DTexture8*> made;
+    while (made.size() < 64 && (made.empty() || made.back() != releasedAt))
+        made.push_back(MakeTexture(2, 1, halves));
+    if (made.back() != releasedAt) {
+        for (IDirect3DTexture8* texture : made)
+            texture->Release();
+        GTEST_SKIP() << "no new texture came at the released one's address";
+    }
+    device->SetTexture(0, made.back());
+    FillRect(0, 10, 20, 20, kWhite);
+    const auto pixels = ReadBack();
+    for (int y : {5, 15}) {
+        EXPECT_EQ(At(pixels, 9, y), kBlack) << y;
+        EXPECT_EQ(At(pixels, 10, y), kWhite) << y;
+    }
+    for (IDirect3DTexture8* texture : made)
+        texture->Release();
+}
+
 // Strips and fans keep the winding of every triangle: one winding is drawn
 // whole, the other culled whole.
 TEST_F(DeviceTest, StripsAndFansKeepTheirWindingUnderCulling)

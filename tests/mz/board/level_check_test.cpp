@@ -1,5 +1,6 @@
 // Which levels can be played at all: damaged maps and numbers are named by
-// the option they are in, and every level the game ships reads.
+// the option they are in, a board that never makes a ball is refused as a
+// real board shows it, and every level the game ships reads.
 #include "mz/board/level_check.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "oru/io/memory_stream.h"
 #include "settings/level.h"
 #include "settings/level_set.h"
+#include "tests/mz/board/level_test_support.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ Level MakeLevel(const Case& c)
     Level level;
     level.Set("time_limit", Value(std::string("240")));
     level.Set("map", Value(GoodMap()));
+    level.Set("colors", Value(std::string("5")));
     for (const auto& [name, value] : c.options)
         level.Set(name, Value(value));
     return level;
@@ -101,6 +104,70 @@ TEST(LevelCheck, DamagedMapsAndNumbersAreNamedByTheirOption)
     Level timeless;
     timeless.Set("map", Value(good));
     EXPECT_EQ(mz::LevelProblem(timeless, kWidth, kHeight).substr(0, 14), "time_limit \"\" ");
+}
+
+// Whether the board holds a ball after its first few fill steps.
+bool BoardHoldsABall(const core::ptr<Level>& level)
+{
+    level_test::Rules rules;
+    mz::Board& board = rules.MakeBoard(kWidth, kHeight);
+    board.SetLevel(level);
+    for (int step = 0; step < 4; ++step)
+        board.FillStep();
+    for (uint32_t x = 0; x < kWidth; ++x)
+        for (uint32_t y = 0; y < kHeight; ++y)
+            if (board.balls.columns[x][y])
+                return true;
+    return false;
+}
+
+TEST(LevelCheck, ALevelWhoseBoardNeverMakesABallIsRefused)
+{
+    // Emitters along the top row, one plate, and the preplaced balls given.
+    auto map = [](const std::string& balls) {
+        std::string emitters(kCells, '0');
+        emitters.replace(0, kWidth, std::string(kWidth, '1'));
+        std::string plates(kCells, '0');
+        plates[200] = '1';
+        return std::string(kCells, '1') + ";" + emitters + ";" + plates + (balls.empty() ? "" : ";" + balls);
+    };
+    const struct {
+        const char* what;
+        std::string colors;   // empty: no option
+        std::vector<LevelBonus> bonuses;
+        std::string balls;
+        bool refused;
+    } cases[] = {
+        {"nothing", "", {}, "", true},
+        {"colors 0", "0", {}, "", true},
+        {"colors 1", "1", {}, "", false},
+        {"c_3 enabled", "0", {LevelBonus("c_3", 5, 0)}, "", false},
+        {"c_3 at 0", "", {LevelBonus("c_3", 0, 0)}, "", true},
+        {"a row remover", "0", {LevelBonus("remove_row", 10, 0)}, "", false},
+        {"a row remover that waits", "0", {LevelBonus("remove_row", 10, 3)}, "", true},
+        {"a random-colour remover", "0", {LevelBonus("remove_color", 10, 0)}, "", true},
+        {"a colour-4 remover", "0", {LevelBonus("remove_color3", 10, 0)}, "", false},
+        {"a preplaced colour ball", "0", {}, "003", false},
+        {"a preplaced bomb", "", {}, "00b", false},
+        {"a preplaced random-colour remover", "0", {}, "00f", true},
+        {"nothing preplaced", "0", {}, std::string(kCells, '0'), true},
+    };
+    for (const auto& c : cases) {
+        core::ptr<Level> level(new Level());
+        level->Set("time_limit", Value(std::string("240")));
+        level->Set("map", Value(map(c.balls)));
+        if (!c.colors.empty())
+            level->Set("colors", Value(c.colors));
+        for (const LevelBonus& bonus : c.bonuses)
+            level->SetBonus(bonus.GetName(), bonus);
+        const std::string problem = mz::LevelProblem(*level, kWidth, kHeight);
+        const std::string expected = c.refused ? "colors \"" + c.colors +
+                                                     "\" gives no colour, no c_0 to c_7 bonus is enabled and "
+                                                     "nothing else makes a ball"
+                                               : "";
+        EXPECT_EQ(problem, expected) << c.what;
+        EXPECT_EQ(BoardHoldsABall(level), !c.refused) << c.what;
+    }
 }
 
 TEST(LevelCheck, EveryShippedLevelReads)

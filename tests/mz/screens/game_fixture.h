@@ -40,8 +40,9 @@ inline const Strings& AllEvents()
 }
 
 struct LevelSpec {
-    LevelSpec(int id_ = 0, std::string background_ = std::string(), char area_ = '1', char plates_ = '1')
-        : id(id_), background(std::move(background_)), area(area_), plates(plates_)
+    LevelSpec(int id_ = 0, std::string background_ = std::string(), char area_ = '1', char plates_ = '1',
+              std::string colors_ = "5")
+        : id(id_), background(std::move(background_)), area(area_), plates(plates_), colors(std::move(colors_))
     {
     }
 
@@ -52,6 +53,8 @@ struct LevelSpec {
     // every cell, no emitters and no balls.
     char area = '1';
     char plates = '1';
+    // The "colors" option; empty for none.
+    std::string colors = "5";
 };
 
 inline std::string LevelXml(const LevelSpec& level)
@@ -61,6 +64,8 @@ inline std::string LevelXml(const LevelSpec& level)
                             all + ";" + all;
     std::string xml = level.id < 0 ? "<level>" : "<level id=\"" + std::to_string(level.id) + "\">";
     xml += "<options><option name=\"map\" value=\"" + map + "\"/><option name=\"time_limit\" value=\"600\"/>";
+    if (!level.colors.empty())
+        xml += "<option name=\"colors\" value=\"" + level.colors + "\"/>";
     if (!level.background.empty())
         xml += "<option name=\"background\" value=\"" + level.background + "\"/>";
     return xml + "</options></level>";

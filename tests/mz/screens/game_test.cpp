@@ -51,7 +51,11 @@ TEST_F(GameTest, OnlyALevelThatReadsIsPlayableAndARefusalNamesTheLevelAndTheFiel
          "Error: level 3 cannot be played: map has no plate in the playing area"},
         {"the custom game's level", {LevelSpec{0, "", '9'}, LevelSpec{1}, LevelSpec{2}}, true,
          "Error: level 1 cannot be played: map part 0 (area) has '9' at 0"},
-        {"no level at all", {}, false, "Error: level 1 cannot be played: the level set has no such level"},
+        {"no ball ever falls", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", '1', '1', "0"}}, false,
+         "Error: level 3 cannot be played: colors \"0\" gives no colour, no c_0 to c_7 bonus is enabled and nothing "
+         "else makes a ball"},
+        // An unreadable level set: the line names the level the map offered.
+        {"no level at all", {}, false, "Error: level 3 cannot be played: the level set has no such level"},
     };
     for (const auto& c : cases) {
         SetUp();
