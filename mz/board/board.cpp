@@ -71,7 +71,7 @@ Board::Board(uint32_t width, uint32_t height, bool preview)
     lightwaveThreshold = ConfigValue("lightwave_threshold");
     reshuffleDuration = 500;
     reshuffling = false;
-    powerupMode = kNoPowerup;
+    powerupMode = PowerupMode::kNone;
     if (!preview)
         RegisterCommands();
     wow1 = ConfigValue("wow1");

@@ -210,12 +210,12 @@ public:
     uint32_t reshuffleStart = 0;
     uint32_t reshuffleDuration = 500;
     std::vector<core::ptr<Ball>> reshuffleBalls;
-    // The power-up a click applies; 5 is no mode.
-    enum PowerupMode : int32_t {
-        kNoPowerup = 0, kRemoveRowPowerup = 1, kRemoveColPowerup = 2, kRemoveBlockPowerup = 3,
-        kRemoveColorPowerup = 4, kRecolorPowerup = 6, kReshufflePowerup = 7
+    // The power-up a click applies, named as the power-up it comes from;
+    // the number 5 is no mode.
+    enum class PowerupMode : int32_t {
+        kNone = 0, kRemoveRow = 1, kRemoveCol = 2, kRemoveBlock = 3, kRemoveColor = 4, kRecolor = 6, kReshuffle = 7
     };
-    int32_t powerupMode = kNoPowerup;
+    PowerupMode powerupMode = PowerupMode::kNone;
     // The size of one cell in screen units; the playing field sets it.
     float cellWidth = 0.0f;
     float cellHeight = 0.0f;

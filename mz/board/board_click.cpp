@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "mz/board/ball_kinds.h"
 #include "mz/board/board_rules.h"
@@ -19,6 +20,7 @@ namespace mz {
 namespace {
 
 using rules::Now;
+using Mode = Board::PowerupMode;
 
 // The prototype under the key of a keyed collection; empty when absent.
 template <class Map>
@@ -28,30 +30,31 @@ core::ptr<effects::Effect> EffectAt(const Map& map, int32_t key)
     return found != map.end() ? found->second : core::ptr<effects::Effect>();
 }
 
-// The power-up modes by the selected name; -1 leaves the mode as it was.
-int ModeOf(const std::string& name)
+// The power-up mode of the selected name; none for a name of no mode,
+// which leaves the mode as it was.
+std::optional<Mode> ModeOf(const std::string& name)
 {
     static const struct {
         const char* name;
-        Board::PowerupMode mode;
-    } kModes[] = {{"", Board::kNoPowerup},
-                  {"remove_row", Board::kRemoveRowPowerup},
-                  {"remove_col", Board::kRemoveColPowerup},
-                  {"remove_block", Board::kRemoveBlockPowerup},
-                  {"remove_color", Board::kRemoveColorPowerup},
-                  {"recolor", Board::kRecolorPowerup},
-                  {"reshuffle", Board::kReshufflePowerup}};
+        Mode mode;
+    } kModes[] = {{"", Mode::kNone},
+                  {"remove_row", Mode::kRemoveRow},
+                  {"remove_col", Mode::kRemoveCol},
+                  {"remove_block", Mode::kRemoveBlock},
+                  {"remove_color", Mode::kRemoveColor},
+                  {"recolor", Mode::kRecolor},
+                  {"reshuffle", Mode::kReshuffle}};
     for (const auto& entry : kModes)
         if (name == entry.name)
             return entry.mode;
-    return -1;
+    return std::nullopt;
 }
 
 // Recolour and reshuffle act on a square around the cell: they mark no
 // group and leave the pointer's highlight.
-bool ActsOnSquare(int mode)
+bool ActsOnSquare(Mode mode)
 {
-    return mode == Board::kRecolorPowerup || mode == Board::kReshufflePowerup;
+    return mode == Mode::kRecolor || mode == Mode::kReshuffle;
 }
 
 // The cell a coordinate falls in, the coordinate clamped first so that a far
@@ -88,7 +91,7 @@ uint32_t PowerupHalfWidth(const std::string& name)
 // The power-up is used up: it fills again and is no longer selected.
 void ConsumePowerup(Board& board, const std::string& name)
 {
-    board.powerupMode = Board::kNoPowerup;
+    board.powerupMode = Mode::kNone;
     PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
     powerups->Restart(name, Now());
     powerups->Select("");
@@ -97,12 +100,11 @@ void ConsumePowerup(Board& board, const std::string& name)
 
 // The power-up mode the pointer acts in. A power-up the player does not
 // own, or that is not charged, does nothing: the pointer acts as without one.
-int ActiveMode(Board& board, const std::string& selected)
+Mode ActiveMode(Board& board, const std::string& selected)
 {
-    if (const int mode = ModeOf(selected); mode >= 0)
-        board.powerupMode = mode;
-    return board.powerupMode == Board::kNoPowerup || Board::PowerupReady(selected) ? board.powerupMode
-                                                                                   : Board::kNoPowerup;
+    if (const std::optional<Mode> mode = ModeOf(selected))
+        board.powerupMode = *mode;
+    return board.powerupMode == Mode::kNone || Board::PowerupReady(selected) ? board.powerupMode : Mode::kNone;
 }
 
 // The ball under the point, looked for in the cells around the pointer's
@@ -153,16 +155,16 @@ bool MarkGroup(Board& board, const core::ptr<Ball>& hit, int x, int y, bool hove
 // The selected power-up (a mode of ModeOf other than none) at the hit
 // cell; a click uses it up once it did something, the line and block
 // removals always. True when there are marked balls to remove.
-bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int y, bool hover)
+bool UsePowerup(Board& board, Mode mode, const std::string& selected, int x, int y, bool hover)
 {
     switch (mode) {
-    case Board::kRemoveRowPowerup:
-    case Board::kRemoveColPowerup:
-    case Board::kRemoveBlockPowerup: {
+    case Mode::kRemoveRow:
+    case Mode::kRemoveCol:
+    case Mode::kRemoveBlock: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == Board::kRemoveRowPowerup)
+        if (mode == Mode::kRemoveRow)
             board.RemoveRow(x, y, hw);
-        else if (mode == Board::kRemoveColPowerup)
+        else if (mode == Mode::kRemoveCol)
             board.RemoveCol(x, y, hw);
         else
             board.RemoveBlock(x, y, int(hw), true);
@@ -170,15 +172,15 @@ bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int 
             ConsumePowerup(board, selected);
         return true;
     }
-    case Board::kRemoveColorPowerup:
+    case Mode::kRemoveColor:
         board.RemoveColor(x, y);
         if (!hover && board.actionDone)
             ConsumePowerup(board, selected);
         return true;
-    case Board::kRecolorPowerup:
-    case Board::kReshufflePowerup: {
+    case Mode::kRecolor:
+    case Mode::kReshuffle: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == Board::kRecolorPowerup)
+        if (mode == Mode::kRecolor)
             board.Recolor(unsigned(x), unsigned(y), hw);
         else
             board.Reshuffle(x, y, int(hw));
@@ -190,9 +192,10 @@ bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int 
             ConsumePowerup(board, selected);
         return false;
     }
-    default:
-        return false;
+    case Mode::kNone:
+        break;
     }
+    return false;
 }
 
 } // namespace
@@ -275,7 +278,7 @@ void Board::UpdateHover()
 bool Board::ProcessPointer(const math::Vector2& point, bool hover)
 {
     const std::string selected = core::Singleton<PowerupSet>::Instance()->GetSelected();
-    const int mode = ActiveMode(*this, selected);
+    const Mode mode = ActiveMode(*this, selected);
     actionDone = false;
     int x = 0, y = 0;
     const core::ptr<Ball> hit = BallAt(*this, point, x, y);
@@ -294,7 +297,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         return false;
     }
     const bool valid = !ActsOnSquare(mode) && MarkGroup(*this, hit, x, y, hover);
-    if (mode != kNoPowerup)
+    if (mode != Mode::kNone)
         return UsePowerup(*this, mode, selected, x, y, hover);
     if (hover || valid)
         return valid;
