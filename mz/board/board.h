@@ -19,6 +19,7 @@
 //   board_powerups.cpp   reshuffle and its glide, recolour, random blocks and bombs
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -31,16 +32,13 @@
 #include "mz/board/board_link.h"
 #include "mz/board/board_resources.h"
 #include "mz/board/spread_wave.h"
+#include "oru/core/functor.h"
 #include "oru/core/ptr.h"
 #include "oru/effects/effect_list.h"
 #include "oru/game/board.h"
 #include "oru/math/vector2.h"
 
 class Level;
-
-namespace core {
-class Functor;
-}
 
 namespace game {
 class Sprite;
@@ -289,8 +287,8 @@ private:
     void RegisterCommands();
     void UnregisterCommands();
 
-    core::ptr<core::Functor> removeRandomBlocksCommand;
-    core::ptr<core::Functor> insertRandomBombsCommand;
+    // "remove_random_blocks" and "insert_random_bombs".
+    std::array<core::ptr<core::Functor>, 2> commands;
 };
 
 // Fills every cell of the grid from the area, emitter and plate parts of a

@@ -21,7 +21,7 @@ public:
     bool Matches(const core::ptr<Ball>& other) const override;
 
     // The board acted on; null before SetBoard and after the board died.
-    Board* GetBoard() const { return board ? board->board : nullptr; }
+    Board* GetBoard() const { return board ? board->object : nullptr; }
 
     core::ptr<BoardLink> board;
     uint32_t lastAction = 0;
