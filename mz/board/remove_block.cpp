@@ -1,5 +1,6 @@
 #include "mz/board/remove_block.h"
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board.h"
 
 namespace mz {
@@ -21,7 +22,7 @@ void RemoveBlock::OnRemove(Board& board)
 
 std::string RemoveBlock::GetName() const
 {
-    return "remove_block";
+    return SpecialKindName(kRemoveBlockKind);
 }
 
 bool RemoveBlock::Matches(const core::ptr<Ball>&) const
