@@ -40,8 +40,8 @@ Board::Board(uint32_t width, uint32_t height, bool preview)
     link->object = this;
     core::Singleton<core::Log>::Instance()->Print("Board CREATE");
     effectsDisabled = false;
-    fallStepPeriod = 50;
-    spawnPeriod = 2;
+    fallStepPeriod = kFallStepPeriod;
+    spawnPeriod = kSpawnPeriod;
     spawnCounter = 0;
     fallDelay = ConfigValue("fall_delay");
     lastRandomAnimation = 0;
@@ -49,7 +49,7 @@ Board::Board(uint32_t width, uint32_t height, bool preview)
     lightwavePeriod = 0;
     lastClickTime = 0;
     lightwaveThreshold = ConfigValue("lightwave_threshold");
-    reshuffleDuration = 500;
+    reshuffleDuration = kReshuffleDuration;
     reshuffling = false;
     powerupMode = PowerupMode::kNone;
     if (!preview)

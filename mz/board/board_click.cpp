@@ -107,16 +107,20 @@ Mode ActiveMode(Board& board, const std::string& selected)
     return board.powerupMode == Mode::kNone || Board::PowerupReady(selected) ? board.powerupMode : Mode::kNone;
 }
 
+// How far before and after the pointer's cell a ball is looked for: a
+// falling or sliding ball is drawn up to a cell away from its own.
+constexpr int kCellsBefore = 2;
+constexpr int kCellsAfter = 1;
+
 // The ball under the point, looked for in the cells around the pointer's
-// cell (a sliding ball is drawn away from its cell), with its cell; null
-// when none or while the cells have no size.
+// cell, with its cell; null when none or while the cells have no size.
 core::ptr<Ball> BallAt(const Board& board, const math::Vector2& point, int& x, int& y)
 {
     int cx = 0, cy = 0;
     if (!PointerCell(board, cx, cy))
         return core::ptr<Ball>();
-    const int x0 = std::max(cx - 2, 0), x1 = std::min(cx + 1, int(board.balls.width) - 1);
-    const int y0 = std::max(cy - 2, 0), y1 = std::min(cy + 1, int(board.balls.height) - 1);
+    const int x0 = std::max(cx - kCellsBefore, 0), x1 = std::min(cx + kCellsAfter, int(board.balls.width) - 1);
+    const int y0 = std::max(cy - kCellsBefore, 0), y1 = std::min(cy + kCellsAfter, int(board.balls.height) - 1);
     for (int i = x0; i <= x1; ++i)
         for (int j = y0; j <= y1; ++j) {
             const core::ptr<Ball>& ball = board.balls.columns[i][j];
@@ -217,10 +221,10 @@ void ClearMarks(Board& board)
 void CollectToken(Board& board, int32_t x, int32_t y, const Token& token)
 {
     const BoardResources& res = Board::Resources();
-    const core::ptr<effects::Effect>& effect = token.value == 1    ? res.removeTokenEffect
-                                               : token.value == 5  ? res.removeToken5Effect
-                                               : token.value == 10 ? res.removeToken10Effect
-                                                                   : core::ptr<effects::Effect>();
+    const core::ptr<effects::Effect>& effect = token.value == Token::kSmallValue    ? res.removeTokenEffect
+                                               : token.value == Token::kMiddleValue ? res.removeToken5Effect
+                                               : token.value == Token::kLargeValue  ? res.removeToken10Effect
+                                                                                    : core::ptr<effects::Effect>();
     board.SpawnEffect(x, y, effect);
     board.collectedValue += uint32_t(token.value);
 }
@@ -395,7 +399,7 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
         }
         BoardCell& cell = cells.columns[x][y];
         if (cell.plate > 0) {
-            SpawnEffect(x, y, Board::Resources().removePlateEffects[std::min(cell.plate, 3) - 1]);
+            SpawnEffect(x, y, Board::Resources().removePlateEffects[std::min(cell.plate, BoardCell::kMaxPlate) - 1]);
             --cell.plate;
             if (platesLeft > 0)
                 --platesLeft;

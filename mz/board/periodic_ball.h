@@ -1,6 +1,6 @@
 // A special ball that acts on its board every period while it stands there
 // (the replater and the bad-ball maker). The period comes from a
-// configuration key, 5000 ms when absent or 0; a paused or finished board
+// configuration key, kDefaultPeriod when absent or 0; a paused or finished board
 // lets the period pass without the action.
 #pragma once
 
@@ -13,6 +13,8 @@ class PeriodicBall : public Ball {
 public:
     PeriodicBall(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind,
                  const char* periodKey);
+
+    static constexpr uint32_t kDefaultPeriod = 5000;
 
     // Runs Action once a period has passed since the last one; the sprite is
     // not advanced.

@@ -12,12 +12,12 @@ RemoveBlock::RemoveBlock(const core::ptr<game::Sprite>& sprite, const math::Vect
 
 void RemoveBlock::Act(Board& board)
 {
-    board.RemoveBlock(x, y, 1, true);
+    board.RemoveBlock(x, y, kHalfWidth, true);
 }
 
 void RemoveBlock::OnRemove(Board& board)
 {
-    board.RemoveBlock(x, y, 1, false);
+    board.RemoveBlock(x, y, kHalfWidth, false);
 }
 
 std::string RemoveBlock::GetName() const
