@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using AddTime = OneCallBall<BoardCall::AddTime>;
+using AddTime = OneCallBall<kAddTimeKind>;
 
 } // namespace mz

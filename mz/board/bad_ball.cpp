@@ -1,5 +1,7 @@
 #include "mz/board/bad_ball.h"
 
+#include "mz/board/ball_kinds.h"
+
 namespace mz {
 
 BadBall::BadBall(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind)
@@ -9,7 +11,7 @@ BadBall::BadBall(const core::ptr<game::Sprite>& sprite, const math::Vector2& cel
 
 std::string BadBall::GetName() const
 {
-    return "badball";
+    return SpecialKindName(kBadBallKind);
 }
 
 bool BadBall::Matches(const core::ptr<Ball>&) const

@@ -32,6 +32,8 @@ enum BallKind : uint32_t {
     kTokenKind = 1000, kGhostKind = 9999
 };
 
+constexpr uint32_t kColourCount = kLastColourKind - kFirstColourKind + 1;
+
 // A ball of one of the eight colours: a plain one, or a colour remover,
 // which carries its colour as its kind. The numbers 9 and 10 are no kind.
 constexpr bool IsColour(uint32_t kind)

@@ -107,7 +107,7 @@ core::ptr<Ball> BallGenerator::CreateBall(uint32_t kind)
 
 uint32_t BallGenerator::KindOfChar(char c)
 {
-    if (c >= '1' && c <= '8')
+    if (c >= '1' && c < char('1' + kColourCount))
         return kFirstColourKind + uint32_t(c - '1');
     for (const SpecialKind& special : SpecialKinds())
         if (special.letter == c)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "mz/board/add_time.h"
 #include "mz/board/bad_ball.h"
@@ -37,13 +38,21 @@ struct SpecialKind {
     const char* bonus;
     // The template sprite every level registers for it.
     const char* sprite;
+    // The name the game announces a ball of the kind by.
+    const char* name;
     core::ptr<Ball> (*make)(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t number);
     uint32_t colour = kOwnKind;
+    // The whole action of a ball that does one board call at its own cell
+    // (a OneCallBall); null where the kind's class acts itself.
+    void (*act)(Board& board, int32_t x, int32_t y) = nullptr;
 };
 
 // Every special kind, in the order a level registers them.
 std::span<const SpecialKind> SpecialKinds();
 // The row of a special kind; null for any other number.
 const SpecialKind* FindSpecialKind(uint32_t kind);
+// The name a ball of the special kind is announced by; empty for any other
+// number.
+std::string SpecialKindName(uint32_t kind);
 
 } // namespace mz

@@ -1,7 +1,6 @@
 #include "mz/board/board.h"
 #include "mz/board/board_rules.h"
 
-#include <array>
 #include <string>
 
 #include "oru/core/clock.h"
@@ -26,25 +25,6 @@ uint32_t ConfigValue(const char* key)
     return core::Singleton<Config>::Instance()->Get(key).AsUInt32();
 }
 
-// A registry command bound to a board through its link: once the board is
-// gone the command does nothing.
-class BoardCommand : public core::Functor {
-public:
-    using Member = void (Board::*)();
-
-    BoardCommand(const core::ptr<BoardLink>& link, Member member) : link_(link), member_(member) {}
-
-    void operator()() override
-    {
-        if (link_ && link_->board != nullptr)
-            (link_->board->*member_)();
-    }
-
-private:
-    core::ptr<BoardLink> link_;
-    Member member_;
-};
-
 } // namespace
 
 Board::Board(uint32_t width, uint32_t height, bool preview)
@@ -57,11 +37,11 @@ Board::Board(uint32_t width, uint32_t height, bool preview)
       preview(preview),
       link(new BoardLink())
 {
-    link->board = this;
+    link->object = this;
     core::Singleton<core::Log>::Instance()->Print("Board CREATE");
     effectsDisabled = false;
-    fallStepPeriod = 50;
-    spawnPeriod = 2;
+    fallStepPeriod = kFallStepPeriod;
+    spawnPeriod = kSpawnPeriod;
     spawnCounter = 0;
     fallDelay = ConfigValue("fall_delay");
     lastRandomAnimation = 0;
@@ -69,9 +49,9 @@ Board::Board(uint32_t width, uint32_t height, bool preview)
     lightwavePeriod = 0;
     lastClickTime = 0;
     lightwaveThreshold = ConfigValue("lightwave_threshold");
-    reshuffleDuration = 500;
+    reshuffleDuration = kReshuffleDuration;
     reshuffling = false;
-    powerupMode = kNoPowerup;
+    powerupMode = PowerupMode::kNone;
     if (!preview)
         RegisterCommands();
     wow1 = ConfigValue("wow1");
@@ -84,7 +64,7 @@ Board::~Board()
 {
     core::Singleton<core::Log>::Instance()->Print("Board DELETE");
     // Balls, waves and commands that outlive the board find it gone.
-    link->board = nullptr;
+    link->object = nullptr;
     UnregisterCommands();
     // The remaining fields go in the reverse order of their declaration.
 }
@@ -93,16 +73,16 @@ void Board::RegisterCommands()
 {
     // A command registered earlier under the same name, for example by
     // another board, is replaced and released.
-    removeRandomBlocksCommand = core::ptr<core::Functor>(new BoardCommand(link, &Board::OnRemoveRandomBlocks));
-    insertRandomBombsCommand = core::ptr<core::Functor>(new BoardCommand(link, &Board::OnInsertRandomBombs));
-    core::RegisterCommands(kCommandNames, std::array{removeRandomBlocksCommand, insertRandomBombsCommand});
+    // Bound through the link: once the board is gone they do nothing.
+    commands = core::GuardedFunctors<Board>(link, {&Board::OnRemoveRandomBlocks, &Board::OnInsertRandomBombs});
+    core::RegisterCommands(kCommandNames, commands);
 }
 
 void Board::UnregisterCommands()
 {
     // Only the board's own entries are emptied: a board built later owns
     // the names now.
-    core::UnregisterCommands(kCommandNames, std::array{removeRandomBlocksCommand, insertRandomBombsCommand});
+    core::UnregisterCommands(kCommandNames, commands);
 }
 
 void Board::Pause()

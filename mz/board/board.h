@@ -19,6 +19,7 @@
 //   board_powerups.cpp   reshuffle and its glide, recolour, random blocks and bombs
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -31,16 +32,13 @@
 #include "mz/board/board_link.h"
 #include "mz/board/board_resources.h"
 #include "mz/board/spread_wave.h"
+#include "oru/core/functor.h"
 #include "oru/core/ptr.h"
 #include "oru/effects/effect_list.h"
 #include "oru/game/board.h"
 #include "oru/math/vector2.h"
 
 class Level;
-
-namespace core {
-class Functor;
-}
 
 namespace game {
 class Sprite;
@@ -140,8 +138,8 @@ public:
     // already: a ball acts at most once. The preview only marks and counts
     // for nothing.
     void LetBallAct(const core::ptr<Ball>& ball, bool removal);
-    // Raises the cell's plate by one, at most to 3; a plate that rose
-    // counts in platesLeft and platesTotal.
+    // Raises the cell's plate by one, at most to BoardCell::kMaxPlate; a
+    // plate that rose counts in platesLeft and platesTotal.
     void AddPlate(int32_t x, int32_t y);
     void PlaceBall(int32_t x, int32_t y, const core::ptr<Ball>& ball);
     void PlaceBall(int32_t x, int32_t y, char c);
@@ -190,6 +188,9 @@ public:
     // What each removed ball adds to the score.
     static constexpr uint32_t kPointsPerBall = 10;
     uint32_t timeBonus = 0;
+    // The time bonus of a win with the whole time limit left; a win pays
+    // the share of it that the time left is of the limit.
+    static constexpr uint32_t kFullTimeBonus = 10000;
     uint32_t lastBonusPayment = 0;
     // The share of timeBonus already added to score, and the parts paid.
     uint32_t bonusPaid = 0;
@@ -201,6 +202,10 @@ public:
     // Milliseconds; a level's limit and added time stop at kMaxTimeLimit (24 days).
     uint32_t timeLimit = 0;
     static constexpr uint32_t kMaxTimeLimit = 0x7FFFFFFF;
+    // The limit until a level sets its own.
+    static constexpr uint32_t kDefaultTimeLimit = 30000;
+    // What an added-time ball adds to the limit.
+    static constexpr uint32_t kAddedTime = 10000;
     uint32_t pauseStart = 0;
     uint32_t pausedTotal = 0;
     bool paused = false;
@@ -208,14 +213,15 @@ public:
     bool won = false;
     bool reshuffling = false;
     uint32_t reshuffleStart = 0;
-    uint32_t reshuffleDuration = 500;
+    static constexpr uint32_t kReshuffleDuration = 500;
+    uint32_t reshuffleDuration = kReshuffleDuration;
     std::vector<core::ptr<Ball>> reshuffleBalls;
-    // The power-up a click applies; 5 is no mode.
-    enum PowerupMode : int32_t {
-        kNoPowerup = 0, kRemoveRowPowerup = 1, kRemoveColPowerup = 2, kRemoveBlockPowerup = 3,
-        kRemoveColorPowerup = 4, kRecolorPowerup = 6, kReshufflePowerup = 7
+    // The power-up a click applies, named as the power-up it comes from;
+    // the number 5 is no mode.
+    enum class PowerupMode : int32_t {
+        kNone = 0, kRemoveRow = 1, kRemoveCol = 2, kRemoveBlock = 3, kRemoveColor = 4, kRecolor = 6, kReshuffle = 7
     };
-    int32_t powerupMode = kNoPowerup;
+    PowerupMode powerupMode = PowerupMode::kNone;
     // The size of one cell in screen units; the playing field sets it.
     float cellWidth = 0.0f;
     float cellHeight = 0.0f;
@@ -224,9 +230,13 @@ public:
     game::Board<BoardCell> cells;
     game::Board<bool> reserved;
     BallGenerator generator;
-    uint32_t fallStepPeriod = 50;
+    // Milliseconds between fall steps.
+    static constexpr uint32_t kFallStepPeriod = 50;
+    uint32_t fallStepPeriod = kFallStepPeriod;
     uint32_t lastFallStep = 0;
-    uint32_t spawnPeriod = 2;
+    // The emitters spawn at every this many fill steps.
+    static constexpr uint32_t kSpawnPeriod = 2;
+    uint32_t spawnPeriod = kSpawnPeriod;
     uint32_t spawnCounter = 0;
     // Lifetime of a ghost ("fall_delay").
     uint32_t fallDelay = 0;
@@ -236,6 +246,8 @@ public:
     uint32_t groupCount = 0;
     uint32_t groupLockedCount = 0;
     uint32_t minGroupSize = 0;
+    // The smallest group a click removes, set at every level start.
+    static constexpr uint32_t kMinGroupSize = 3;
     float fallProgress = 0.0f;
     bool previewMode = false;
     uint32_t platesTotal = 0;
@@ -289,8 +301,8 @@ private:
     void RegisterCommands();
     void UnregisterCommands();
 
-    core::ptr<core::Functor> removeRandomBlocksCommand;
-    core::ptr<core::Functor> insertRandomBombsCommand;
+    // "remove_random_blocks" and "insert_random_bombs".
+    std::array<core::ptr<core::Functor>, 2> commands;
 };
 
 // Fills every cell of the grid from the area, emitter and plate parts of a

@@ -189,7 +189,7 @@ void Board::AddPlate(int32_t x, int32_t y)
     if (!cells.Contains(x, y))
         return;
     BoardCell& cell = cells.columns[x][y];
-    if (cell.plate < 3) {
+    if (cell.plate < BoardCell::kMaxPlate) {
         ++cell.plate;
         // The plate counts like those the level started with.
         ++platesLeft;
@@ -224,7 +224,7 @@ void Board::AddTime(int32_t x, int32_t y)
         return;
     }
     actionDone = true;
-    timeLimit = uint32_t(std::min<uint64_t>(uint64_t(timeLimit) + 10000, kMaxTimeLimit));
+    timeLimit = uint32_t(std::min<uint64_t>(uint64_t(timeLimit) + kAddedTime, kMaxTimeLimit));
     RemoveBall(x, y, true);
     SpawnEffect(x, y, Board::Resources().addTimeEffect);
 }

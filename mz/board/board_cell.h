@@ -9,6 +9,9 @@ namespace mz {
 
 class BoardCell {
 public:
+    // The most plates one cell carries.
+    static constexpr int32_t kMaxPlate = 3;
+
     // Active, not an emitter, at (0, 0), without plate.
     BoardCell() = default;
     BoardCell(int32_t x, int32_t y, bool active, bool emitter);
@@ -25,7 +28,7 @@ public:
     bool active = true;
     // New balls enter the board here.
     bool emitter = false;
-    // Plates on the cell, 0 to 3; the level is won when no active cell has one.
+    // Plates on the cell, 0 to kMaxPlate; the level is won when no active cell has one.
     int32_t plate = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "mz/board/ball_kinds.h"
 #include "mz/board/board_rules.h"
@@ -19,6 +20,7 @@ namespace mz {
 namespace {
 
 using rules::Now;
+using Mode = Board::PowerupMode;
 
 // The prototype under the key of a keyed collection; empty when absent.
 template <class Map>
@@ -28,30 +30,31 @@ core::ptr<effects::Effect> EffectAt(const Map& map, int32_t key)
     return found != map.end() ? found->second : core::ptr<effects::Effect>();
 }
 
-// The power-up modes by the selected name; -1 leaves the mode as it was.
-int ModeOf(const std::string& name)
+// The power-up mode of the selected name; none for a name of no mode,
+// which leaves the mode as it was.
+std::optional<Mode> ModeOf(const std::string& name)
 {
     static const struct {
         const char* name;
-        Board::PowerupMode mode;
-    } kModes[] = {{"", Board::kNoPowerup},
-                  {"remove_row", Board::kRemoveRowPowerup},
-                  {"remove_col", Board::kRemoveColPowerup},
-                  {"remove_block", Board::kRemoveBlockPowerup},
-                  {"remove_color", Board::kRemoveColorPowerup},
-                  {"recolor", Board::kRecolorPowerup},
-                  {"reshuffle", Board::kReshufflePowerup}};
+        Mode mode;
+    } kModes[] = {{"", Mode::kNone},
+                  {"remove_row", Mode::kRemoveRow},
+                  {"remove_col", Mode::kRemoveCol},
+                  {"remove_block", Mode::kRemoveBlock},
+                  {"remove_color", Mode::kRemoveColor},
+                  {"recolor", Mode::kRecolor},
+                  {"reshuffle", Mode::kReshuffle}};
     for (const auto& entry : kModes)
         if (name == entry.name)
             return entry.mode;
-    return -1;
+    return std::nullopt;
 }
 
 // Recolour and reshuffle act on a square around the cell: they mark no
 // group and leave the pointer's highlight.
-bool ActsOnSquare(int mode)
+bool ActsOnSquare(Mode mode)
 {
-    return mode == Board::kRecolorPowerup || mode == Board::kReshufflePowerup;
+    return mode == Mode::kRecolor || mode == Mode::kReshuffle;
 }
 
 // The cell a coordinate falls in, the coordinate clamped first so that a far
@@ -88,7 +91,7 @@ uint32_t PowerupHalfWidth(const std::string& name)
 // The power-up is used up: it fills again and is no longer selected.
 void ConsumePowerup(Board& board, const std::string& name)
 {
-    board.powerupMode = Board::kNoPowerup;
+    board.powerupMode = Mode::kNone;
     PowerupSet* powerups = core::Singleton<PowerupSet>::Instance();
     powerups->Restart(name, Now());
     powerups->Select("");
@@ -97,24 +100,27 @@ void ConsumePowerup(Board& board, const std::string& name)
 
 // The power-up mode the pointer acts in. A power-up the player does not
 // own, or that is not charged, does nothing: the pointer acts as without one.
-int ActiveMode(Board& board, const std::string& selected)
+Mode ActiveMode(Board& board, const std::string& selected)
 {
-    if (const int mode = ModeOf(selected); mode >= 0)
-        board.powerupMode = mode;
-    return board.powerupMode == Board::kNoPowerup || Board::PowerupReady(selected) ? board.powerupMode
-                                                                                   : Board::kNoPowerup;
+    if (const std::optional<Mode> mode = ModeOf(selected))
+        board.powerupMode = *mode;
+    return board.powerupMode == Mode::kNone || Board::PowerupReady(selected) ? board.powerupMode : Mode::kNone;
 }
 
+// How far before and after the pointer's cell a ball is looked for: a
+// falling or sliding ball is drawn up to a cell away from its own.
+constexpr int kCellsBefore = 2;
+constexpr int kCellsAfter = 1;
+
 // The ball under the point, looked for in the cells around the pointer's
-// cell (a sliding ball is drawn away from its cell), with its cell; null
-// when none or while the cells have no size.
+// cell, with its cell; null when none or while the cells have no size.
 core::ptr<Ball> BallAt(const Board& board, const math::Vector2& point, int& x, int& y)
 {
     int cx = 0, cy = 0;
     if (!PointerCell(board, cx, cy))
         return core::ptr<Ball>();
-    const int x0 = std::max(cx - 2, 0), x1 = std::min(cx + 1, int(board.balls.width) - 1);
-    const int y0 = std::max(cy - 2, 0), y1 = std::min(cy + 1, int(board.balls.height) - 1);
+    const int x0 = std::max(cx - kCellsBefore, 0), x1 = std::min(cx + kCellsAfter, int(board.balls.width) - 1);
+    const int y0 = std::max(cy - kCellsBefore, 0), y1 = std::min(cy + kCellsAfter, int(board.balls.height) - 1);
     for (int i = x0; i <= x1; ++i)
         for (int j = y0; j <= y1; ++j) {
             const core::ptr<Ball>& ball = board.balls.columns[i][j];
@@ -153,16 +159,16 @@ bool MarkGroup(Board& board, const core::ptr<Ball>& hit, int x, int y, bool hove
 // The selected power-up (a mode of ModeOf other than none) at the hit
 // cell; a click uses it up once it did something, the line and block
 // removals always. True when there are marked balls to remove.
-bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int y, bool hover)
+bool UsePowerup(Board& board, Mode mode, const std::string& selected, int x, int y, bool hover)
 {
     switch (mode) {
-    case Board::kRemoveRowPowerup:
-    case Board::kRemoveColPowerup:
-    case Board::kRemoveBlockPowerup: {
+    case Mode::kRemoveRow:
+    case Mode::kRemoveCol:
+    case Mode::kRemoveBlock: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == Board::kRemoveRowPowerup)
+        if (mode == Mode::kRemoveRow)
             board.RemoveRow(x, y, hw);
-        else if (mode == Board::kRemoveColPowerup)
+        else if (mode == Mode::kRemoveCol)
             board.RemoveCol(x, y, hw);
         else
             board.RemoveBlock(x, y, int(hw), true);
@@ -170,15 +176,15 @@ bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int 
             ConsumePowerup(board, selected);
         return true;
     }
-    case Board::kRemoveColorPowerup:
+    case Mode::kRemoveColor:
         board.RemoveColor(x, y);
         if (!hover && board.actionDone)
             ConsumePowerup(board, selected);
         return true;
-    case Board::kRecolorPowerup:
-    case Board::kReshufflePowerup: {
+    case Mode::kRecolor:
+    case Mode::kReshuffle: {
         const unsigned hw = PowerupHalfWidth(selected);
-        if (mode == Board::kRecolorPowerup)
+        if (mode == Mode::kRecolor)
             board.Recolor(unsigned(x), unsigned(y), hw);
         else
             board.Reshuffle(x, y, int(hw));
@@ -190,9 +196,10 @@ bool UsePowerup(Board& board, int mode, const std::string& selected, int x, int 
             ConsumePowerup(board, selected);
         return false;
     }
-    default:
-        return false;
+    case Mode::kNone:
+        break;
     }
+    return false;
 }
 
 } // namespace
@@ -214,10 +221,10 @@ void ClearMarks(Board& board)
 void CollectToken(Board& board, int32_t x, int32_t y, const Token& token)
 {
     const BoardResources& res = Board::Resources();
-    const core::ptr<effects::Effect>& effect = token.value == 1    ? res.removeTokenEffect
-                                               : token.value == 5  ? res.removeToken5Effect
-                                               : token.value == 10 ? res.removeToken10Effect
-                                                                   : core::ptr<effects::Effect>();
+    const core::ptr<effects::Effect>& effect = token.value == Token::kSmallValue    ? res.removeTokenEffect
+                                               : token.value == Token::kMiddleValue ? res.removeToken5Effect
+                                               : token.value == Token::kLargeValue  ? res.removeToken10Effect
+                                                                                    : core::ptr<effects::Effect>();
     board.SpawnEffect(x, y, effect);
     board.collectedValue += uint32_t(token.value);
 }
@@ -275,7 +282,7 @@ void Board::UpdateHover()
 bool Board::ProcessPointer(const math::Vector2& point, bool hover)
 {
     const std::string selected = core::Singleton<PowerupSet>::Instance()->GetSelected();
-    const int mode = ActiveMode(*this, selected);
+    const Mode mode = ActiveMode(*this, selected);
     actionDone = false;
     int x = 0, y = 0;
     const core::ptr<Ball> hit = BallAt(*this, point, x, y);
@@ -294,7 +301,7 @@ bool Board::ProcessPointer(const math::Vector2& point, bool hover)
         return false;
     }
     const bool valid = !ActsOnSquare(mode) && MarkGroup(*this, hit, x, y, hover);
-    if (mode != kNoPowerup)
+    if (mode != Mode::kNone)
         return UsePowerup(*this, mode, selected, x, y, hover);
     if (hover || valid)
         return valid;
@@ -392,7 +399,7 @@ void Board::RemoveBall(int32_t x, int32_t y, bool silent)
         }
         BoardCell& cell = cells.columns[x][y];
         if (cell.plate > 0) {
-            SpawnEffect(x, y, Board::Resources().removePlateEffects[std::min(cell.plate, 3) - 1]);
+            SpawnEffect(x, y, Board::Resources().removePlateEffects[std::min(cell.plate, BoardCell::kMaxPlate) - 1]);
             --cell.plate;
             if (platesLeft > 0)
                 --platesLeft;

@@ -15,21 +15,26 @@ namespace {
 const char* TokenSpriteFile(uint32_t value)
 {
     switch (value) {
-    case 5: return "data/sprites/token5.xml";
-    case 10: return "data/sprites/token10.xml";
+    case Token::kMiddleValue: return "data/sprites/token5.xml";
+    case Token::kLargeValue: return "data/sprites/token10.xml";
     default: return "data/sprites/token.xml";
     }
 }
+
+// Tokens come out once the share of plates left is below the first share,
+// evenly, until all are out at the last.
+constexpr float kFirstTokenShare = 0.8f;
+constexpr float kLastTokenShare = 0.1f;
 
 // The plate share below which tokens come out; the board must have plates.
 float TokenShare(const Board& board)
 {
     const double r = double(board.platesLeft) / double(board.platesTotal);
-    if (r >= 0.8f)
+    if (r >= kFirstTokenShare)
         return 1.0f;
-    if (r <= 0.1f)
+    if (r <= kLastTokenShare)
         return 0.0f;
-    return float((r - 0.1f) / 0.7f);
+    return float((r - kLastTokenShare) / (kFirstTokenShare - kLastTokenShare));
 }
 
 // Tokens come out while the share still queued exceeds the plate share;

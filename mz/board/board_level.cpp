@@ -32,7 +32,9 @@ uint32_t ConfigValue(const char* key)
     return core::Singleton<Config>::Instance()->Get(key).AsUInt32();
 }
 
-constexpr unsigned kColourCount = kLastColourKind - kFirstColourKind + 1;
+// The generator's weight of each colour a level plays with: the colours
+// come out alike, beside the special kinds' weights from the level.
+constexpr uint32_t kColourWeight = 100;
 
 core::ptr<game::Sprite> NewSprite(const std::string& file)
 {
@@ -110,22 +112,22 @@ void SetUpFromLevel(Board& board, const Level& source)
     board.tokens5Count = TokenCount(source, "tokens5_count");
     board.tokens10Count = TokenCount(source, "tokens10_count");
     board.tokenQueue.clear();
-    board.tokenQueue.insert(board.tokenQueue.end(), ones, 1u);
-    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens5Count, 5u);
-    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens10Count, 10u);
+    board.tokenQueue.insert(board.tokenQueue.end(), ones, uint32_t(Token::kSmallValue));
+    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens5Count, uint32_t(Token::kMiddleValue));
+    board.tokenQueue.insert(board.tokenQueue.end(), board.tokens10Count, uint32_t(Token::kLargeValue));
     board.tokensTotal = ones + board.tokens5Count + board.tokens10Count;
     board.generator.Clear();
     bool anyColour = false;
     for (unsigned n = 0; n < kColourCount; ++n) {
         const bool enabled = source.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
         anyColour = anyColour || enabled;
-        board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), enabled ? 100 : 0, 0);
+        board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), enabled ? kColourWeight : 0, 0);
     }
     if (!anyColour) {
         Log()->Print("LOADING FROM COLORS COUNT");
         const uint32_t colors = source.Get("colors").AsUInt32();
         for (unsigned n = 0; n < kColourCount; ++n)
-            board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), colors > n ? 100 : 0, 0);
+            board.generator.AddKind(kFirstColourKind + n, NewSprite(ColorSpriteFile(n)), colors > n ? kColourWeight : 0, 0);
     }
     for (const SpecialKind& special : SpecialKinds()) {
         const LevelBonus bonus = source.GetBonus(special.bonus);
@@ -166,7 +168,7 @@ void ParseCellLayout(game::Board<BoardCell>& grid, const std::string& text)
             cell.active = MapChar(parts[0], i) != '0';
             cell.emitter = MapChar(parts[1], i) != '0';
             const char plate = MapChar(parts[2], i);
-            cell.plate = plate >= '1' && plate <= '3' ? plate - '0' : 0;
+            cell.plate = plate >= '1' && plate <= '0' + BoardCell::kMaxPlate ? plate - '0' : 0;
         }
 }
 
@@ -196,8 +198,8 @@ void Board::Reset()
     pauseStart = 0;
     pausedTotal = 0;
     paused = levelOver = won = previewMode = false;
-    timeLimit = 30000;
-    minGroupSize = 3;
+    timeLimit = kDefaultTimeLimit;
+    minGroupSize = kMinGroupSize;
     plateHintsShown = strongPlateHints = false;
     for (unsigned x = 0; x < balls.width; ++x)
         for (unsigned y = 0; y < balls.height; ++y)

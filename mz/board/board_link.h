@@ -3,12 +3,12 @@
 // instead of a freed one.
 #pragma once
 
+#include "oru/core/functor.h"
+
 namespace mz {
 
 class Board;
 
-struct BoardLink {
-    Board* board = nullptr;
-};
+using BoardLink = core::GuardedFunctor<Board>::Link;
 
 } // namespace mz

@@ -60,7 +60,7 @@ void LoadAll(BoardResources& r)
     r.highlight2Sprite = LoadSprite("data/sprites/highlight2.xml");
 
     const std::string folder = "data/effects/";
-    for (int32_t i = 0; i < 8; ++i) {
+    for (int32_t i = 0; i < int32_t(kColourCount); ++i) {
         r.removeBallEffects[i] = LoadEffect(folder + "remove_ball" + std::to_string(i) + ".xml");
         r.groupRemoveEffects[i] = LoadEffect(folder + "all_ball_remove" + std::to_string(i) + ".xml");
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 
+#include "mz/board/board_cell.h"
 #include "oru/core/ptr.h"
 #include "oru/render/tile.h"
 
@@ -63,7 +64,7 @@ struct BoardResources {
     EffectHandle unlockEffect;
     EffectHandle addTimeEffect;
     // Element (plate level before the removal - 1).
-    std::array<EffectHandle, 3> removePlateEffects;
+    std::array<EffectHandle, BoardCell::kMaxPlate> removePlateEffects;
     EffectHandle removeColorEffect;
     EffectHandle removePlatesEffect;
     EffectHandle recolorCellEffect;

@@ -1,4 +1,4 @@
-// One board frame: effects, power-up filling and the play clock; every 50 ms
+// One board frame: effects, power-up filling and the play clock; each fall step period
 // a fall step (planned moves, beams and waves, then the next plan), gliding
 // balls in between; idle animations; the time-out. The level check decides
 // the win and shows plate hints when few plates are left.
@@ -64,7 +64,7 @@ void PayBonus(Board& board, uint32_t part)
     ++board.bonusParts;
 }
 
-// Every 50 ms: the planned moves, beams and waves, then the next plan.
+// Each fall step period: the planned moves, beams and waves, then the next plan.
 void FallStep(Board& board, uint32_t now)
 {
     board.droppedCount = 0;
@@ -205,7 +205,7 @@ void Board::CheckLevelComplete()
         plateHintsShown = false;
         strongPlateHints = false;
         const uint32_t remaining = elapsed < timeLimit ? timeLimit - elapsed : 0;
-        timeBonus = timeLimit == 0 ? 0 : uint32_t(double(remaining) * 10000.0 / double(timeLimit));
+        timeBonus = timeLimit == 0 ? 0 : uint32_t(double(remaining) * kFullTimeBonus / double(timeLimit));
         lastBonusPayment = 0;
         bonusPaid = 0;
         bonusParts = 0;
@@ -277,7 +277,9 @@ void Board::LightwaveStep()
 void Board::PlayRandomAnimation()
 {
     core::Random* random = core::Singleton<core::Random>::Instance();
-    for (int attempt = 0; attempt < 11; ++attempt) {
+    // A few random cells are tried; on a sparse board the animation may skip a turn.
+    constexpr int kAttempts = 11;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int x = random->RangeInt(0, int(balls.width) - 1);
         const int y = random->RangeInt(0, int(balls.height) - 1);
         const core::ptr<Ball>& ball = balls.columns[x][y];

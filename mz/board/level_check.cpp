@@ -7,6 +7,7 @@
 
 #include "mz/board/ball_generator.h"
 #include "mz/board/ball_kinds.h"
+#include "mz/board/board_cell.h"
 #include "oru/core/text.h"
 #include "settings/level.h"
 
@@ -30,7 +31,7 @@ bool ReadsAsUnsigned(const std::string& text)
 bool MapCharReads(size_t part, char c)
 {
     switch (part) {
-    case 2: return c >= '0' && c <= '3';
+    case 2: return c >= '0' && c <= '0' + BoardCell::kMaxPlate;
     case 3: return c == '0' || BallGenerator::KindOfChar(c) != 0;
     default: return c == '0' || c == '1';
     }

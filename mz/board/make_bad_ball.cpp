@@ -1,5 +1,6 @@
 #include "mz/board/make_bad_ball.h"
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board.h"
 #include "oru/core/clock.h"
 #include "oru/core/random.h"
@@ -47,7 +48,7 @@ void MakeBadBall::SetBoard(Board& target)
 
 std::string MakeBadBall::GetName() const
 {
-    return "makebadballs";
+    return SpecialKindName(kMakeBadBallKind);
 }
 
 } // namespace mz

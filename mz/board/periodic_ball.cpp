@@ -12,7 +12,7 @@ PeriodicBall::PeriodicBall(const core::ptr<game::Sprite>& sprite, const math::Ve
 {
     period = core::Singleton<Config>::Instance()->Get(periodKey).AsUInt32();
     if (period == 0)
-        period = 5000;
+        period = kDefaultPeriod;
 }
 
 void PeriodicBall::Update(uint32_t now)

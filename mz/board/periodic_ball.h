@@ -1,6 +1,6 @@
 // A special ball that acts on its board every period while it stands there
 // (the replater and the bad-ball maker). The period comes from a
-// configuration key, 5000 ms when absent or 0; a paused or finished board
+// configuration key, kDefaultPeriod when absent or 0; a paused or finished board
 // lets the period pass without the action.
 #pragma once
 
@@ -14,6 +14,8 @@ public:
     PeriodicBall(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind,
                  const char* periodKey);
 
+    static constexpr uint32_t kDefaultPeriod = 5000;
+
     // Runs Action once a period has passed since the last one; the sprite is
     // not advanced.
     void Update(uint32_t now) override;
@@ -21,7 +23,7 @@ public:
     bool Matches(const core::ptr<Ball>& other) const override;
 
     // The board acted on; null before SetBoard and after the board died.
-    Board* GetBoard() const { return board ? board->board : nullptr; }
+    Board* GetBoard() const { return board ? board->object : nullptr; }
 
     core::ptr<BoardLink> board;
     uint32_t lastAction = 0;

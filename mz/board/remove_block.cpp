@@ -1,5 +1,6 @@
 #include "mz/board/remove_block.h"
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board.h"
 
 namespace mz {
@@ -11,17 +12,17 @@ RemoveBlock::RemoveBlock(const core::ptr<game::Sprite>& sprite, const math::Vect
 
 void RemoveBlock::Act(Board& board)
 {
-    board.RemoveBlock(x, y, 1, true);
+    board.RemoveBlock(x, y, kHalfWidth, true);
 }
 
 void RemoveBlock::OnRemove(Board& board)
 {
-    board.RemoveBlock(x, y, 1, false);
+    board.RemoveBlock(x, y, kHalfWidth, false);
 }
 
 std::string RemoveBlock::GetName() const
 {
-    return "remove_block";
+    return SpecialKindName(kRemoveBlockKind);
 }
 
 bool RemoveBlock::Matches(const core::ptr<Ball>&) const

@@ -9,6 +9,9 @@ namespace mz {
 
 class RemoveBlock : public Ball {
 public:
+    // The block reaches this many cells from the bomb each way.
+    static constexpr int32_t kHalfWidth = 1;
+
     RemoveBlock(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, uint32_t kind);
 
     void Act(Board& board) override;

@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveCol = OneCallBall<BoardCall::RemoveCol>;
+using RemoveCol = OneCallBall<kRemoveColKind>;
 
 } // namespace mz

@@ -1,5 +1,6 @@
 #include "mz/board/remove_color.h"
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board.h"
 #include "oru/core/text.h"
 
@@ -26,7 +27,7 @@ void RemoveColor::Act(Board& board)
 
 std::string RemoveColor::GetName() const
 {
-    return "remove_color";
+    return SpecialKindName(kRemoveRandomColorKind);
 }
 
 bool RemoveColor::Matches(const core::ptr<Ball>&) const

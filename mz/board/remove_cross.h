@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveCross = OneCallBall<BoardCall::RemoveCross>;
+using RemoveCross = OneCallBall<kRemoveCrossKind>;
 
 } // namespace mz

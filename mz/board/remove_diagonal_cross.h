@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveDiagonalCross = OneCallBall<BoardCall::RemoveDiagonalCross>;
+using RemoveDiagonalCross = OneCallBall<kRemoveDiagonalCrossKind>;
 
 } // namespace mz

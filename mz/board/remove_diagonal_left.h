@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveDiagonalLeft = OneCallBall<BoardCall::RemoveDiagonalLeft>;
+using RemoveDiagonalLeft = OneCallBall<kRemoveDiagonalLeftKind>;
 
 } // namespace mz

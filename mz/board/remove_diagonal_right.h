@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveDiagonalRight = OneCallBall<BoardCall::RemoveDiagonalRight>;
+using RemoveDiagonalRight = OneCallBall<kRemoveDiagonalRightKind>;
 
 } // namespace mz

@@ -5,6 +5,6 @@
 
 namespace mz {
 
-using RemoveRow = OneCallBall<BoardCall::RemoveRow>;
+using RemoveRow = OneCallBall<kRemoveRowKind>;
 
 } // namespace mz

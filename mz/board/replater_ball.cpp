@@ -1,5 +1,6 @@
 #include "mz/board/replater_ball.h"
 
+#include "mz/board/ball_kinds.h"
 #include "mz/board/board.h"
 
 namespace mz {
@@ -39,7 +40,7 @@ void ReplaterBall::SetBoard(Board& target)
 
 std::string ReplaterBall::GetName() const
 {
-    return "replater";
+    return SpecialKindName(kReplaterKind);
 }
 
 } // namespace mz

@@ -8,6 +8,11 @@ namespace mz {
 
 class Token : public Ball {
 public:
+    // What a token is worth: a level says how many of each it hands out.
+    static constexpr int32_t kSmallValue = 1;
+    static constexpr int32_t kMiddleValue = 5;
+    static constexpr int32_t kLargeValue = 10;
+
     Token(const core::ptr<game::Sprite>& sprite, const math::Vector2& cellSize, int32_t value);
 
     std::string GetName() const override;

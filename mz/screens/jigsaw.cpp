@@ -27,6 +27,8 @@ namespace {
 
 const char* const kJigsawCommands[4] = {"jigsaw_reset", "jigsaw_pause", "jigsaw_resume", "jigsaw_stop_effect"};
 const char* const kJigsawFallback = "data/gfx/backgrounds/walps/04_wp_x1280b.jpg";
+// Random swaps of one shuffle.
+constexpr int kShuffleSwaps = 100;
 
 // The templates and borders every jigsaw shares, loaded with the first one
 // and kept for the program; a service, so they go at exit in order with the
@@ -79,8 +81,8 @@ Jigsaw::Jigsaw(const TiXmlElement* element) : gui::ClickableWindow(element), lin
     if (!picture)
         picture = textures->Get(kJigsawFallback);
 
-    columns = 6;
-    rows = 5;
+    columns = kColumns;
+    rows = kRows;
     pieces = core::ptr<game::Board<Tile>>(new game::Board<Tile>(uint32_t(columns), uint32_t(rows)));
     for (int32_t i = 0; i < columns; ++i)
         for (int32_t j = 0; j < rows; ++j) {
@@ -137,7 +139,7 @@ void Jigsaw::Shuffle()
     // A picture left complete refuses every click and could never be won:
     // such a shuffle is drawn again until two pieces at least are away.
     for (;;) {
-        for (int n = 0; n < 100; ++n) {
+        for (int n = 0; n < kShuffleSwaps; ++n) {
             Cell a, b;
             a.row = random->RangeInt(0, rows - 1);
             a.column = random->RangeInt(0, columns - 1);

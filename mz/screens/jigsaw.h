@@ -51,6 +51,9 @@ public:
     };
     static constexpr int32_t kNone = 1000;
     static constexpr uint32_t kSwapDuration = 500;
+    // The picture is cut into this many columns and rows.
+    static constexpr int32_t kColumns = 6;
+    static constexpr int32_t kRows = 5;
 
     explicit Jigsaw(const TiXmlElement* element);
     // Stops the win effect; drops the commands this window still owns.
@@ -120,8 +123,8 @@ private:
     Cell swapTarget;
     Cell hover;
     core::ptr<render::ITexture> picture;
-    int32_t columns = 6;
-    int32_t rows = 5;
+    int32_t columns = kColumns;
+    int32_t rows = kRows;
     core::ptr<game::Board<Tile>> pieces;
     core::ptr<effects::Effect> winEffect;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mz/screens/game.h"
 #include "oru/core/property.h"
 #include "oru/core/singleton.h"
 #include "oru/gui/window_factory.h"
@@ -23,14 +24,14 @@ const char* const kDefaultMiniBackground = "data/gfx/backgrounds/minibacks/01_01
 } // namespace
 
 LevelPreview::LevelPreview(const TiXmlElement* element)
-    // A preview board never touches the player's power-ups, commands or
-    // the data context.
-    : gui::DrawableWindow(element), board(22, 16, true), view(rect, &board, true)
+    // The board of the playing field, as a preview: it never touches the
+    // player's power-ups, commands or the data context.
+    : gui::DrawableWindow(element), board(Game::kBoardWidth, Game::kBoardHeight, true), view(rect, &board, true)
 {
     // The board places its balls by the cell size, as the playing field's
     // does; left unset, its one step would put them at no sensible place.
-    board.cellWidth = (rect.right - rect.left) / 22.0f;
-    board.cellHeight = (rect.bottom - rect.top) / 16.0f;
+    board.cellWidth = (rect.right - rect.left) / float(Game::kBoardWidth);
+    board.cellHeight = (rect.bottom - rect.top) / float(Game::kBoardHeight);
     AddProperty("level_id", new core::Property<LevelPreview>(this, &LevelPreview::GetLevelId,
                                                               &LevelPreview::SetLevelId));
     board.effectsDisabled = true;

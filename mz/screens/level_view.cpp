@@ -144,7 +144,7 @@ void LevelView::Preload()
     }
     shared->highlightSprites[0] = core::ptr<game::Sprite>(new game::Sprite("data/sprites/highlight.xml"));
     shared->highlightSprites[1] = core::ptr<game::Sprite>(new game::Sprite("data/sprites/highlight2.xml"));
-    for (int32_t n = 0; n < 8; ++n)
+    for (int32_t n = 0; n < int32_t(mz::kColourCount); ++n)
         shared->removeEffects[n] = core::ptr<effects::Effect>(
             new effects::Effect("data/effects/remove_ball" + core::IntToString(n) + ".xml"));
     map.Clear();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mz/board/board_cell.h"
 #include "mz/screens/board_border_rules.h"
 #include "oru/core/ptr.h"
 #include "oru/core/singleton.h"
@@ -63,7 +64,7 @@ class LevelView {
 public:
     static constexpr int kTileLock = 2;
     static constexpr int kBackgroundTexture = 0;
-    static constexpr int kPlateLevels = 3;
+    static constexpr int kPlateLevels = mz::BoardCell::kMaxPlate;
 
     // Gives the board's ball generator the cell size for its balls and
     // their sprites, and the preview flag; loads the shared graphics.

@@ -248,7 +248,7 @@ TEST_F(BoardClick, ASelectedLineOrBlockPowerupRemovesEvenAPairAndIsUsedUp)
         board.Click(CellCentre(0, 0));
         EXPECT_EQ(Picture(board), (Rows{"GG."}));
         EXPECT_EQ(core::Singleton<PowerupSet>::Instance()->GetSelected(), "");
-        EXPECT_EQ(board.powerupMode, 0);
+        EXPECT_EQ(board.powerupMode, mz::Board::PowerupMode::kNone);
         EXPECT_EQ(CountStarted("noresult"), 0);
     }
 }
@@ -262,7 +262,7 @@ TEST_F(BoardClick, ARefusedRecolourKeepsThePowerupAndPlaysNoResult)
     actions_test::Own("recolor:0");
     core::Singleton<PowerupSet>::Instance()->Select("recolor");
     board.Click(CellCentre(1, 0));
-    EXPECT_EQ(board.powerupMode, 6);
+    EXPECT_EQ(board.powerupMode, mz::Board::PowerupMode::kRecolor);
     EXPECT_EQ(core::Singleton<PowerupSet>::Instance()->GetSelected(), "recolor");
     EXPECT_EQ(CountStarted("noresult"), 1);
     EXPECT_EQ(Picture(board), (Rows{"5?5"}));
