@@ -68,7 +68,7 @@ std::string MapProblem(const std::string& map, uint32_t width, uint32_t height)
 bool MakesABall(const Level& level, const std::string& map)
 {
     bool colours = level.Get("colors").AsUInt32() > 0;
-    for (uint32_t n = 0; n <= kLastColourKind - kFirstColourKind; ++n)
+    for (uint32_t n = 0; n < kColourCount; ++n)
         colours = colours || level.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
     if (colours)
         return true;
