@@ -35,18 +35,6 @@ std::string LockFolder()
     return platform::PlatformWin32::PerUserFolder("Brinemark", &problem);
 }
 
-// The running copy's window. A copy that holds the lock may still be
-// starting, before its window is made: it is given a moment.
-HWND RunningWindow(bool lockHeld)
-{
-    HWND running = FindWindowA("Saltglass", nullptr);
-    for (int k = 0; running == nullptr && lockHeld && k < 40; ++k) {
-        Sleep(50);
-        running = FindWindowA("Saltglass", nullptr);
-    }
-    return running;
-}
-
 // A lock held by a process without a window of the game (a copy that hangs,
 // another program on the file): said on standard error and added to the log
 // of the running copy, which is left whole otherwise.
@@ -63,6 +51,21 @@ void ReportHeldLock(const std::string& path, int holder)
 }
 
 } // namespace
+
+RunningCopy FindRunningCopy(InstanceLock& lock, const std::string& path)
+{
+    RunningCopy found;
+    found.lock = lock.Acquire(path);
+    found.window = FindWindowA("Saltglass", nullptr);
+    for (int k = 0; found.window == nullptr && found.lock == InstanceLock::kHeldByAnother && k < 40; ++k) {
+        Sleep(50);
+        // A holder that lets go meanwhile (a copy that is just ending) leaves
+        // the lock to this start.
+        found.lock = lock.Acquire(path);
+        found.window = FindWindowA("Saltglass", nullptr);
+    }
+    return found;
+}
 
 int RunProgram()
 {
@@ -84,14 +87,13 @@ int RunProgram()
     // two starts made at the same moment, before either has a window; the
     // window is looked for also when no lock can be had (a read-only home).
     const std::string lockPath = LockFolder() + "saltglass.lock";
-    const InstanceLock::Result lock = g_instanceLock.Acquire(lockPath);
-    HWND running = RunningWindow(lock == InstanceLock::kHeldByAnother);
-    if (running != nullptr) {
-        ShowWindowAsync(running, SW_SHOWMINIMIZED);
-        ShowWindowAsync(running, SW_RESTORE);
+    const RunningCopy running = FindRunningCopy(g_instanceLock, lockPath);
+    if (running.window != nullptr) {
+        ShowWindowAsync(running.window, SW_SHOWMINIMIZED);
+        ShowWindowAsync(running.window, SW_RESTORE);
         return 0;
     }
-    if (lock == InstanceLock::kHeldByAnother) {
+    if (running.lock == InstanceLock::kHeldByAnother) {
         ReportHeldLock(lockPath, g_instanceLock.GetHolder());
         return 0;
     }

@@ -16,6 +16,14 @@ int TreeDepth(const TiXmlNode* node)
     return deepest;
 }
 
+std::string Repeated(const std::string& part, int count)
+{
+    std::string text;
+    while (count-- > 0)
+        text += part;
+    return text;
+}
+
 std::string Printed(const TiXmlDocument& document)
 {
     TiXmlPrinter printer;
@@ -52,5 +60,10 @@ std::vector<std::string> FuzzSeeds()
         "<a><?xml version='>'?><!DOCTYPE <b>></a>",
         std::string(300, '<') + "a>",
         "<a>\r\n<b>t\r\n</b></a>",
+        // A wide reference whose mapping turns the markup before it into a
+        // reference the parser takes whole.
+        "<b>&#x&#652;x;<a",
+        "<b>&#x&#652;x;<a/></b>",
+        "<b>&#x&#652;x;" + Repeated("<a>", 200) + Repeated("</a>", 200) + "</b>",
     };
 }

@@ -231,7 +231,7 @@ HRESULT WINAPI SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path)
                 return E_FAIL;
             result = home + "/.local/share";
         }
-        if (!MakeFolders(result))
+        if ((folder & CSIDL_FLAG_DONT_VERIFY) == 0 && !MakeFolders(result))
             return E_FAIL;
         break;
     }

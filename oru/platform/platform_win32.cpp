@@ -315,8 +315,13 @@ std::string PlatformWin32::PerUserFolder(const std::string& name, std::string* p
     char path[MAX_PATH] = {};
     errno = 0;
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) {
-        *problem = "cannot make the per-user folder " + name + " (" +
-                   (errno != 0 ? std::strerror(errno) : "no home folder") + ")";
+        const std::string reason = errno != 0 ? std::strerror(errno) : "no home folder";
+        // The path that was tried, when the shell can name it unmade.
+        std::string tried = name;
+        if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                       SHGFP_TYPE_CURRENT, path)))
+            tried = std::string(path) + "/" + name;
+        *problem = "cannot make the per-user folder " + tried + " (" + reason + ")";
     } else {
         // Separators are the host's; callers append file names directly.
         const std::string folder = std::string(path) + "/" + name;

@@ -206,8 +206,8 @@ private:
     int deepest_ = 0;
 };
 
-// The text as the parser is given it, followed by spare zero bytes: the
-// parser may step a few bytes past the end of an unclosed comment or value.
+// The text up to its first zero byte, without a byte-order mark or
+// carriage returns.
 std::string Clean(const std::string& text)
 {
     std::string clean = text.substr(0, text.find('\0'));
@@ -288,11 +288,22 @@ int MapWideReferences(std::string& text)
     return unmapped;
 }
 
+// The text exactly as the parser is given it, bar the spare zero bytes: the
+// depth is counted on this, since mapping a reference can change how the
+// parser reads the markup after it. *unmapped counts the "?" made.
+std::string ParserText(const std::string& text, int* unmapped)
+{
+    std::string clean = Clean(text);
+    *unmapped = MapWideReferences(clean);
+    return clean;
+}
+
 } // namespace
 
 int XmlDepth(const std::string& text, int limit)
 {
-    const std::string clean = Clean(text);
+    int unmapped = 0;
+    const std::string clean = ParserText(text, &unmapped);
     return DepthScan(clean.c_str(), limit).Run();
 }
 
@@ -300,8 +311,9 @@ bool ParseXml(TiXmlDocument& document, const std::string& text)
 {
     document.Clear();
     document.ClearError();
-    std::string clean = Clean(text);
-    if (MapWideReferences(clean) != 0)
+    int unmapped = 0;
+    std::string clean = ParserText(text, &unmapped);
+    if (unmapped != 0)
         Singleton<Log>::Instance()->Printf("Error: %s has characters with no single-byte form, read as ?",
                                            document.Value());
     if (DepthScan(clean.c_str(), kMaxXmlDepth).Run() > kMaxXmlDepth) {
@@ -310,6 +322,8 @@ bool ParseXml(TiXmlDocument& document, const std::string& text)
         document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_LEGACY);
         return false;
     }
+    // The parser may step a few bytes past the end of an unclosed comment or
+    // value.
     clean.append(4, '\0');
     // Handler code in element text keeps its line breaks and indentation.
     TiXmlBase::SetCondenseWhiteSpace(false);

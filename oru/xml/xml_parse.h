@@ -24,8 +24,9 @@ constexpr int kMaxXmlDepth = 256;
 // holds no root element.
 bool ParseXml(TiXmlDocument& document, const std::string& text);
 
-// The deepest element nesting the parser reaches in the text (as cleaned by
-// ParseXml), stopping early once past the limit. For tests and fuzzing.
+// The deepest element nesting the parser reaches in the text as ParseXml
+// hands it over (cleaned, wide references mapped), stopping early once past
+// the limit. For tests and fuzzing.
 int XmlDepth(const std::string& text, int limit = kMaxXmlDepth);
 
 } // namespace core

@@ -27,3 +27,6 @@ if(TARGET saltglass)
       "LSAN_OPTIONS=suppressions=${supp}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=3")
   endif()
 endif()
+# The driver's own process handling, without X.
+add_test(NAME acceptance_drive_test COMMAND /usr/bin/python3 -B ${CMAKE_SOURCE_DIR}/tests/acceptance/drive_test.py)
+set_tests_properties(acceptance_drive_test PROPERTIES LABELS unit)

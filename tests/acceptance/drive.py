@@ -83,6 +83,30 @@ class Skipped(Exception):
 
 SKIP = 77
 
+# How long a helper process is given to end on its own once asked, and then
+# once killed; a helper slow to go under load is no fault of the game.
+END_GRACE = 5.0
+KILL_GRACE = 30.0
+
+
+def end_process(process, ask=True):
+    """Ends a helper process for sure: asked to end (SIGTERM) when ask is
+    true, then killed if it has not ended after END_GRACE. Never raises."""
+    if process.poll() is not None:
+        return
+    try:
+        if ask:
+            process.terminate()
+            try:
+                process.wait(timeout=END_GRACE)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        process.kill()
+        process.wait(timeout=KILL_GRACE)
+    except (OSError, subprocess.TimeoutExpired) as problem:
+        print(f"play-through: process {process.pid} ({process.args[0]}) did not end: {problem}")
+
 
 class Game:
     def __init__(self, binary, stage, home, shots, tag):
@@ -98,14 +122,21 @@ class Game:
         self.output = open(os.path.join(shots, f"{tag}_output.txt"), "w")
         self.process = subprocess.Popen([binary], cwd=stage, env=env, stdout=self.output, stderr=subprocess.STDOUT)
         self.window = None
-        self.wait_for(lambda: os.path.exists(log), "log.txt")
+        # A start that fails leaves no game behind: the caller holds no
+        # object to end it by.
+        try:
+            self.wait_for(lambda: os.path.exists(log), "log.txt")
 
-        def find():
-            found = subprocess.run(["xdotool", "search", "--name", "^Saltglass$"], capture_output=True, text=True)
-            return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
-        self.window = self.wait_for(find, "the game's window")
-        self.run(["xdotool", "windowfocus", "--sync", self.window])
-        self.run(["xdotool", "windowraise", self.window])
+            def find():
+                found = subprocess.run(["xdotool", "search", "--name", "^Saltglass$"], capture_output=True,
+                                       text=True, timeout=60)
+                return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+            self.window = self.wait_for(find, "the game's window")
+            self.run(["xdotool", "windowfocus", "--sync", self.window])
+            self.run(["xdotool", "windowraise", self.window])
+        except BaseException:
+            self.kill()
+            raise
 
     @staticmethod
     def run(args, timeout=60):
@@ -274,9 +305,7 @@ class Game:
         return self.process.returncode
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process, ask=False)
         self.output.close()
 
 
@@ -366,9 +395,7 @@ class WindowManager:
             time.sleep(0.01)  # polling interval
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=60)
+        end_process(self.process)
         self.output.close()
 
 
@@ -654,7 +681,7 @@ def win_session(binary, reader, repo, work, faults):
         faults.append(f"score {score} after the win")
     # The player files, read with the game's own readers.
     folder = os.path.join(home, "Brinemark")
-    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
     users = re.findall(r"^user (.*) selected=(\d)$", out, re.M)
     if users != [("Tess", "1")]:
         faults.append(f"profiles: {users}")
@@ -721,7 +748,7 @@ def menu_paths(game):
 def player_files(reader, folder, name):
     """The player's stored options and the configuration's volume, read
     with the game's own readers."""
-    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([reader, folder], check=True, capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
     options = dict(re.findall(rf"^option {re.escape(name)} (\w+)=(.*)$", out, re.M))
     options["config sfx_volume"] = re.search(r"^config sfx_volume=(.*)$", out, re.M).group(1)
     return options

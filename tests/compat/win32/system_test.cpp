@@ -64,9 +64,14 @@ TEST_F(SystemTest, AppDataIsTheXdgDataFolderCreatedWithItsParents)
     EXPECT_EQ(std::string(path), root + "/home/.local/share");
     EXPECT_TRUE(IsFolder(path));
 
-    // A folder that cannot be made is a failure.
+    // A folder that cannot be made is a failure; without the check its path
+    // is still named.
     setenv("XDG_DATA_HOME", "/proc/no/such", 1);
     EXPECT_TRUE(FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)));
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, path),
+              S_OK);
+    EXPECT_EQ(std::string(path), "/proc/no/such");
+    EXPECT_FALSE(IsFolder(path));
 
     EXPECT_TRUE(CreateDirectoryA((root + "\\made").c_str(), nullptr));
     EXPECT_TRUE(IsFolder(root + "/made"));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "oru/platform/instance_lock.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -17,36 +18,7 @@ namespace {
 
 using platform::InstanceLock;
 
-// Another process that takes the lock and waits to be killed; with a child
-// of its own (as the process that shows a message box) when asked. The
-// holder's number; *box is the child's, 0 when the lock was not taken.
-pid_t StartHolder(const std::string& path, bool withBox, pid_t* box)
-{
-    *box = 0;
-    int ready[2];
-    if (pipe(ready) != 0)
-        return -1;
-    const pid_t holder = fork();
-    if (holder == 0) {
-        InstanceLock held;
-        pid_t child = -1;
-        if (held.Acquire(path) == InstanceLock::kTaken)
-            child = withBox ? fork() : getpid();
-        if (child == 0) {
-            pause();
-            _exit(0);
-        }
-        if (write(ready[1], &child, sizeof child) != sizeof child)
-            _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    if (holder > 0 && read(ready[0], box, sizeof *box) != sizeof *box)
-        *box = 0;
-    close(ready[0]);
-    return holder;
-}
+using test_support::StartLockHolder;
 
 TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
 {
@@ -62,7 +34,7 @@ TEST(InstanceLock, OneHolderAtATimeAndTheLockGoesWithItsHolder)
     }
     // Another process holds it until it is killed; then it is free again.
     pid_t taken = 0;
-    const pid_t holder = StartHolder(path, false, &taken);
+    const pid_t holder = StartLockHolder(path, false, &taken);
     ASSERT_GT(holder, 0);
     EXPECT_EQ(taken, holder);
     InstanceLock mine;
@@ -81,7 +53,7 @@ TEST(InstanceLock, TheHoldersChildrenDoNotKeepTheLock)
     test_support::ScratchFolder folder;
     const std::string path = (folder.Path() / "saltglass.lock").string();
     pid_t box = 0;
-    const pid_t holder = StartHolder(path, true, &box);
+    const pid_t holder = StartLockHolder(path, true, &box);
     ASSERT_GT(holder, 0);
     ASSERT_GT(box, 0);
     InstanceLock mine;

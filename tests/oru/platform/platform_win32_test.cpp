@@ -362,7 +362,8 @@ TEST_F(Win32PlatformTest, WithoutAPerUserFolderTheFilesGoToTheWorkingFolderAndTh
     } cases[] = {
         // A file where a folder on the way should be, as a read-only home
         // refuses the folder: the reason is the system's own.
-        {root + "/file/share", "Error: cannot make the per-user folder Brinemark (Not a directory)"},
+        {root + "/file/share",
+         "Error: cannot make the per-user folder " + root + "/file/share/Brinemark (Not a directory)"},
         {root, "Error: cannot make the per-user folder " + root + "/Brinemark (File exists)"},
     };
     const std::string fallback = working + "/Brinemark/";

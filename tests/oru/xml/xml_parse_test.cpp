@@ -175,4 +175,24 @@ TEST(ParseXml, TheDepthScanNeverCountsLessThanTheParserBuilds)
     }
 }
 
+// A wide reference the helper maps before parsing changes how the parser
+// reads the markup after it (here "&#x?x;", a reference it takes whole):
+// the scan counts on the mapped text.
+TEST(ParseXml, TheDepthScanCountsTheTextTheParserIsGiven)
+{
+    const std::string opening = "<b>&#x&#652;x;";
+    const std::string texts[] = {
+        opening + "<a",
+        opening + "<a/></b>",
+        opening + Nested(200, "<a>", "</a>") + "</b>",
+    };
+    for (const std::string& text : texts) {
+        test_support::LogCapture log;
+        TiXmlDocument document;
+        core::ParseXml(document, text);
+        EXPECT_GE(core::XmlDepth(text), TreeDepth(&document)) << text.substr(0, 40);
+        EXPECT_GE(TreeDepth(&document), 2) << text.substr(0, 40);
+    }
+}
+
 } // namespace
