@@ -85,13 +85,19 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& path)
         return kUnavailable;
     }
     struct flock range = WholeFile(F_WRLCK);
+    int freedMeanwhile = 0;
     while (::fcntl(fd, F_SETLK, &range) != 0) {
         if (errno == EINTR)
             continue;
         const int error = errno;
         if (error == EACCES || error == EAGAIN) {
             struct flock holder = WholeFile(F_WRLCK);
-            if (::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK)
+            const bool asked = ::fcntl(fd, F_GETLK, &holder) == 0;
+            // The holder let go between the two calls: the lock is free, and
+            // nobody is left to name.
+            if (asked && holder.l_type == F_UNLCK && ++freedMeanwhile < 3)
+                continue;
+            if (asked && holder.l_type != F_UNLCK)
                 holder_ = int(holder.l_pid);
             ::close(fd);
             return kHeldByAnother;
