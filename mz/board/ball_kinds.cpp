@@ -15,7 +15,7 @@ core::ptr<Ball> MakeKind(const core::ptr<game::Sprite>& sprite, const math::Vect
 
 constexpr uint32_t kOwn = SpecialKind::kOwnKind;
 constexpr uint32_t kDrawn = SpecialKind::kDrawnColour;
-const char* const kRemoveColorSprite = "data/sprites/remove_color.xml";
+constexpr const char* kRemoveColorSprite = "data/sprites/remove_color.xml";
 
 constexpr SpecialKind kSpecialKinds[] = {
     {kBadBallKind, 'a', "badball", "data/sprites/badball.xml", "badball", MakeKind<BadBall>},
