@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compat/win32/windows.h"
 #include "mz/board/ball.h"
 #include "mz/board/level_check.h"
 #include "oru/core/context.h"
@@ -265,12 +266,12 @@ void Game::CheatKey(int32_t code)
         return;
     }
     switch (code) {
-    case 119: // F8
-    case 121: // F10
+    case VK_F8:
+    case VK_F10:
         board.ClearAllPlates();
         core::GetLog().Print("cleaning level");
         break;
-    case 122: // F11
+    case VK_F11:
         core::GetLog().Print("get all powerups");
         if (const core::ptr<User> player = Player()) {
             player->Set("powerups", Value(std::string(kAllPowerups)));

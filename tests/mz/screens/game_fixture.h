@@ -39,8 +39,8 @@ inline const Strings& AllEvents()
     return events;
 }
 
-struct LevelSpec {
-    LevelSpec(int id_ = 0, std::string background_ = std::string(), char area_ = '1', char plates_ = '1',
+struct LevelOptionsAndMap {
+    LevelOptionsAndMap(int id_ = 0, std::string background_ = std::string(), char area_ = '1', char plates_ = '1',
               std::string colors_ = "5")
         : id(id_), background(std::move(background_)), area(area_), plates(plates_), colors(std::move(colors_))
     {
@@ -57,7 +57,7 @@ struct LevelSpec {
     std::string colors = "5";
 };
 
-inline std::string LevelXml(const LevelSpec& level)
+inline std::string LevelXml(const LevelOptionsAndMap& level)
 {
     const std::string all(352, '0');
     const std::string map = std::string(352, level.area) + ";" + all + ";" + std::string(352, level.plates) + ";" +
@@ -71,10 +71,10 @@ inline std::string LevelXml(const LevelSpec& level)
     return xml + "</options></level>";
 }
 
-inline void SetLevels(const std::vector<LevelSpec>& levels)
+inline void SetLevels(const std::vector<LevelOptionsAndMap>& levels)
 {
     std::string xml = "<levelset>";
-    for (const LevelSpec& level : levels)
+    for (const LevelOptionsAndMap& level : levels)
         xml += LevelXml(level);
     xml += "</levelset>";
     LevelSet* set = core::Singleton<LevelSet>::Instance();
@@ -88,9 +88,9 @@ inline void SetLevels(const std::vector<LevelSpec>& levels)
 // Levels whose ids are their positions.
 inline void SetLevels(int count)
 {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelOptionsAndMap> levels;
     for (int i = 0; i < count; ++i)
-        levels.push_back(LevelSpec{i});
+        levels.push_back(LevelOptionsAndMap{i});
     SetLevels(levels);
 }
 

@@ -40,18 +40,18 @@ TEST_F(GameTest, OnlyALevelThatReadsIsPlayableAndARefusalNamesTheLevelAndTheFiel
 {
     const struct {
         const char* what;
-        std::vector<LevelSpec> levels;
+        std::vector<LevelOptionsAndMap> levels;
         bool custom;
         std::string line;
     } cases[] = {
-        {"reads", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2}}, false, ""},
-        {"letters in the map", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", 'x'}}, false,
+        {"reads", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2}}, false, ""},
+        {"letters in the map", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", 'x'}}, false,
          "Error: level 3 cannot be played: map part 0 (area) has 'x' at 0"},
-        {"nothing to clear", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", '1', '0'}}, false,
+        {"nothing to clear", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", '1', '0'}}, false,
          "Error: level 3 cannot be played: map has no plate in the playing area"},
-        {"the custom game's level", {LevelSpec{0, "", '9'}, LevelSpec{1}, LevelSpec{2}}, true,
+        {"the custom game's level", {LevelOptionsAndMap{0, "", '9'}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2}}, true,
          "Error: level 1 cannot be played: map part 0 (area) has '9' at 0"},
-        {"no ball ever falls", {LevelSpec{0}, LevelSpec{1}, LevelSpec{2, "", '1', '1', "0"}}, false,
+        {"no ball ever falls", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", '1', '1', "0"}}, false,
          "Error: level 3 cannot be played: colors \"0\" gives no colour, no c_0 to c_7 bonus is enabled and nothing "
          "else makes a ball"},
         // An unreadable level set: the line names the level the map offered.
@@ -89,7 +89,7 @@ TEST_F(GameTest, TheLevelsBackgroundIsLoadedIntoTheBackWindow)
         {"", "Replacing BG with data/gui/backgrounds/.xml", false},
     };
     for (const auto& c : cases) {
-        SetLevels({LevelSpec{0, c.background}});
+        SetLevels({LevelOptionsAndMap{0, c.background}});
         test_support::LogCapture log;
         LoadGame();
         EXPECT_TRUE(log.Contains(c.line)) << c.background;
@@ -219,7 +219,7 @@ TEST_F(GameTest, CommandsFollowTheNewestFieldAndNeverReachADestroyedOne)
 
 TEST_F(GameTest, TheBoardIsDrawnAtTheWindowsPlace)
 {
-    SetLevels({LevelSpec{0, "", '1', '0'}});
+    SetLevels({LevelOptionsAndMap{0, "", '1', '0'}});
     LoadGame();
     Frame();
     render::RenderD3D8* renderer = screens_test::Renderer();

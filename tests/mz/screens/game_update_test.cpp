@@ -47,7 +47,7 @@ TEST_F(GameTest, TheFirstFrameRaisesItsEventsOncePerReset)
         {1, {"on_first_frame"}},
     };
     for (const auto& c : cases) {
-        SetLevels({LevelSpec{c.level}});
+        SetLevels({LevelOptionsAndMap{c.level}});
         LoadGame();
         Events();
         Frame();
@@ -119,7 +119,7 @@ TEST_F(GameTest, WithoutPowerupsAnnouncementsStartAtOnce)
 TEST_F(GameTest, TheFifthScoreChangeOnTheFirstLevelRaisesAfterFirstRemove)
 {
     for (int level : {0, 1}) {
-        SetLevels({LevelSpec{level}});
+        SetLevels({LevelOptionsAndMap{level}});
         mz::Game* game = LoadGame();
         Frame();
         Events();
@@ -158,7 +158,7 @@ TEST_F(GameTest, AWinEndsWithAfterWinUpToId202AndAfterLastLevelFrom203)
         const char* end;
     } cases[] = {{202, "after_win"}, {203, "after_last_level"}, {-1, "after_last_level"}};
     for (const auto& c : cases) {
-        SetLevels({LevelSpec{c.id}});
+        SetLevels({LevelOptionsAndMap{c.id}});
         mz::Game* game = LoadGame();
         Frame();
         Events();
@@ -394,7 +394,7 @@ TEST_F(GameTest, FillRateAndProgressArePublishedEveryFrame)
         {'0', 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        SetLevels({LevelSpec{0, "", c.area, '1'}});
+        SetLevels({LevelOptionsAndMap{0, "", c.area, '1'}});
         mz::Game* game = LoadGame();
         game->GetBoard().score = 352;
         Frame();
@@ -445,9 +445,9 @@ TEST_F(GameTest, AHandlerMayReplaceTheScreenFromEveryEventOfTheStep)
         if (c.event == "powerups_tutorial")
             AddPlayer({})->Set("powerups", Value(std::string("remove_row:1")));
         if (c.event == "after_last_level")
-            SetLevels({LevelSpec{203}});
+            SetLevels({LevelOptionsAndMap{203}});
         else
-            SetLevels({LevelSpec{c.level}});
+            SetLevels({LevelOptionsAndMap{c.level}});
         std::string xml = "<gui><sg_board id=\"board\" x=\"70\" y=\"60\" w=\"660\" h=\"480\"><handlers>"
                           "<handler name=\"" + c.event + "\" code=\"leave\"/></handlers></sg_board></gui>";
         const std::string name = "leave_" + c.event + ".xml";

@@ -18,7 +18,7 @@
 namespace screens_test {
 namespace {
 
-using game_test::LevelSpec;
+using game_test::LevelOptionsAndMap;
 using game_test::SetLevels;
 
 constexpr uint32_t kMini = 0xc08040, kDefaultMini = 0x40c080;
@@ -30,7 +30,7 @@ protected:
         mz::LevelPreview::RegisterType();
         ScreensData::Put("data/gfx/backgrounds/minibacks/deep.png", SolidPng(44, 32, kMini));
         ScreensData::Put("data/gfx/backgrounds/minibacks/01_01.png", SolidPng(44, 32, kDefaultMini));
-        SetLevels({LevelSpec{0, "deep", '0', '0'}, LevelSpec{1, "", '1', '1'}, LevelSpec{2, "gone", '1', '1'}});
+        SetLevels({LevelOptionsAndMap{0, "deep", '0', '0'}, LevelOptionsAndMap{1, "", '1', '1'}, LevelOptionsAndMap{2, "gone", '1', '1'}});
     }
 
     void TearDown() override { core::Singleton<render::TextureManager>::Destroy(); }
