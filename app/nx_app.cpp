@@ -1,6 +1,7 @@
 #include "app/nx_app.h"
 
 #include <cctype>
+#include <cstring>
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "oru/audio/sample_manager.h"
 #include "oru/core/clock.h"
 #include "oru/core/context.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/functor.h"
 #include "oru/core/functor_registry.h"
 #include "oru/core/log.h"
@@ -79,6 +81,29 @@ void ReadConfiguration(const std::string& userFolder)
     GetConfig()->LoadUserFile();
 }
 
+// A line of a list of file names that cannot be one: a zero byte or another
+// control byte (a trailing carriage return belongs to the line end), as
+// garbage in a damaged list holds.
+bool IsDamagedNameLine(std::string line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+// The first damaged line of the list, counted from 1; 0 when none.
+size_t FirstDamagedLine(const std::vector<std::string>& lines)
+{
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (IsDamagedNameLine(lines[k]))
+            return k + 1;
+    }
+    return 0;
+}
+
 void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 {
     core::Singleton<core::FunctorRegistry>::Instance()->Register(
@@ -95,6 +120,8 @@ NxApp::~NxApp()
 {
     if (core::Singleton<gui::RootWindow>::Exists())
         Root()->SetLoadFailureHandler(nullptr);
+    if (core::Singleton<core::DamagedFiles>::Exists())
+        core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
 }
 
 uint32_t NxApp::FramePeriod(uint32_t limit)
@@ -108,8 +135,26 @@ void NxApp::InstallScriptEngine() { script::EngineRuby::Install(); }
 
 void NxApp::Init()
 {
+    // Before the first file is read: the defaults come before the window.
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
+        [this](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
+            // The loader logged the file; without a sound the game plays on.
+            if (need == core::DamagedFiles::kNeeded)
+                EndForFile(file, problem);
+        });
+    starting_ = true;
+    InitSteps();
+    starting_ = false;
+}
+
+void NxApp::InitSteps()
+{
+    // A file that does not read ends the start at the step that read it:
+    // the run loop then runs no frame.
     const std::string userFolder = UserFolder();
     OpenDataSources(userFolder);
+    if (HasEnded())
+        return;
     const bool fullscreen = GetConfig()->Get("fullscreen").AsBool();
     PublishSettings(fullscreen);
     StartDevices(fullscreen);
@@ -117,11 +162,17 @@ void NxApp::Init()
     core::Singleton<LevelSet>::Instance()->Load("data/levels.xml");
     SetFrameLimits();
     DressWindow();
+    if (HasEnded())
+        return;
     ApplyLookSettings();
+    if (HasEnded())
+        return;
     core::Singleton<core::Context>::Instance()->Set("version", Value(std::string("v ") + kVersion));
     RegisterCommands();
     Users::SetFileName(userFolder + "/users.dat");
     core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");
+    if (HasEnded())
+        return;
     gui::Window::InitRuby();
     PowerupSet::InitRuby();
     Start();
@@ -132,6 +183,8 @@ void NxApp::OpenDataSources(const std::string& userFolder)
     // The configuration from the working directory alone first: it may name
     // a folder of localised data, which goes before the working directory.
     ReadConfiguration(userFolder);
+    if (HasEnded())
+        return;
     io::Loader* loader = core::Singleton<io::Loader>::Instance();
     const std::string localized = GetConfig()->Get("localized_data").ToString();
     if (!localized.empty()) {
@@ -221,11 +274,19 @@ void NxApp::LoadTextureExceptions()
     std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
     if (!bytes) {
         Log().Print("Error: data/txexceptions cannot be read");
+        core::ReportDamagedFile("data/txexceptions", "it cannot be read");
+        return;
+    }
+    const std::vector<std::string> lines = core::Split(*bytes, "\n");
+    if (const size_t line = FirstDamagedLine(lines)) {
+        const std::string problem = "line " + std::to_string(line) + " is no file name";
+        Log().Printf("Error: data/txexceptions is damaged: %s", problem.c_str());
+        core::ReportDamagedFile("data/txexceptions", problem);
         return;
     }
     // Either line end: a trailing carriage return belongs to the line end.
     render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
-    for (std::string name : core::Split(*bytes, "\n")) {
+    for (std::string name : lines) {
         if (!name.empty() && name.back() == '\r')
             name.pop_back();
         textures->AddNeverKeep(name);
@@ -262,7 +323,7 @@ void NxApp::Start()
     Root()->SetLoadFailureHandler([this](const std::string& file, const std::string& problem) {
         // For a file not found, the archive's damage is the likelier cause.
         const std::string document = ScreenProblem(file);
-        EndForScreen(file, document.empty() ? problem : document);
+        EndForFile(file, document.empty() ? problem : document);
     });
     LoadScreen(kFirstScreen, true, true);
 }
@@ -275,26 +336,44 @@ bool NxApp::LoadScreen(const std::string& file, bool replace, bool first)
     const std::string problem = ScreenProblem(file);
     bool loaded = false;
     if (!problem.empty())
-        EndForScreen(file, problem);
+        EndForFile(file, problem);
     else
         loaded = Root()->LoadGui(file, replace);
     starting_ = outer;
     return loaded;
 }
 
-void NxApp::EndForScreen(const std::string& file, const std::string& problem)
+std::string NxApp::FailureText(bool starting, const std::string& file, const std::string& problem)
 {
-    const std::string text = std::string(starting_ ? "The game cannot start: " : "The game cannot go on: ") + file +
-                             " cannot be loaded (" + problem + "). Please reinstall the game";
+    // The reason sits inside the sentence: its own full stop goes.
+    std::string reason = problem;
+    while (!reason.empty() && std::strchr(". \t\r\n", reason.back()) != nullptr)
+        reason.pop_back();
+    std::string text = std::string(starting ? "The game cannot start: " : "The game cannot go on: ") + file +
+                       " cannot be loaded (" + reason + "). Please reinstall the game.";
+    // The box and the log show no raw bytes (a script error quotes the
+    // garbage it met).
+    for (char& c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E)
+            c = '?';
+    }
+    return text;
+}
+
+void NxApp::EndForFile(const std::string& file, const std::string& problem)
+{
+    const std::string text = FailureText(starting_, file, problem);
     Log().Print(text);
     // The game already ends: the player was told once.
     if (exitStatus_ != 0)
         return;
+    // Before the box: a report made while it is up finds the game ending.
+    exitStatus_ = 1;
+    StopRunning();
     // A full-screen window would hide the box.
     PlatformFacade()->Minimize();
     MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
-    exitStatus_ = 1;
-    StopRunning();
 }
 
 std::string NxApp::ScreenProblem(const std::string& file) const
@@ -463,18 +542,33 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
     if (stream->Size() > kMaxPreloadBytes) {
         Log().Printf("Error: preload list %s is larger than %u bytes, not used", name.c_str(),
                      unsigned(kMaxPreloadBytes));
+        core::ReportDamagedFile(name, "it is larger than " + std::to_string(kMaxPreloadBytes) + " bytes");
         return;
     }
     std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
     if (!bytes) {
         Log().Printf("Error: preload list %s cannot be read", name.c_str());
+        core::ReportDamagedFile(name, "it cannot be read");
         return;
     }
-    const std::string text = bytes->substr(0, bytes->find('\0'));
+    // The text ends at a zero byte; more text after it is damage, as is a
+    // control byte in an entry.
+    const size_t zero = bytes->find('\0');
+    const std::string text = bytes->substr(0, zero);
     const std::vector<std::string> entries = core::Split(text, "\n");
+    const bool textAfterZero =
+        zero != std::string::npos && bytes->find_first_not_of('\0', zero) != std::string::npos;
+    const size_t line = textAfterZero ? entries.size() : FirstDamagedLine(entries);
+    if (line != 0) {
+        const std::string problem = "line " + std::to_string(line) + " is no file name";
+        Log().Printf("Error: preload list %s is damaged: %s", name.c_str(), problem.c_str());
+        core::ReportDamagedFile(name, problem);
+        return;
+    }
     if (entries.size() > kMaxPreloadEntries) {
         Log().Printf("Error: preload list %s has more than %u entries, not used", name.c_str(),
                      unsigned(kMaxPreloadEntries));
+        core::ReportDamagedFile(name, "it has more than " + std::to_string(kMaxPreloadEntries) + " entries");
         return;
     }
     const size_t n = entries.size();

@@ -86,8 +86,13 @@ public:
     uint32_t GetActiveLimit() const { return activeLimit_; }
     uint32_t GetInactiveLimit() const { return inactiveLimit_; }
     bool IsPreloading() const { return preloading_; }
-    // What the program ends with: 0, or 1 when a screen could not be shown.
+    // What the program ends with: 0, or 1 when a file the game needs could
+    // not be read.
     int GetExitStatus() const { return exitStatus_; }
+
+    // What the player is told when a file the game needs cannot be read:
+    // one sentence, printable ASCII only.
+    static std::string FailureText(bool starting, const std::string& file, const std::string& problem);
 
 protected:
     // Starts the script interpreter and installs it in the script facade.
@@ -96,6 +101,10 @@ protected:
     void Start();
 
 private:
+    // Init with the failure channel in place, stopping at a file that ends
+    // the game.
+    void InitSteps();
+    bool HasEnded() const { return exitStatus_ != 0; }
     // The steps of Init, in their order: the configuration and the data
     // sources it names; the settings the screens read; the window, sound,
     // input and renderer; the widget, effect and window kinds with the
@@ -120,10 +129,11 @@ private:
     // Loads the screen a switch (or start-up, when first) leads to. False,
     // and the game ends, when the screen or a script it runs cannot be read.
     bool LoadScreen(const std::string& file, bool replace, bool first);
-    // A screen or a script it runs cannot be read: nothing would ever answer
-    // the player. The player is told which file failed and why (once, when
-    // several fail), and the game ends with a failure.
-    void EndForScreen(const std::string& file, const std::string& problem);
+    // A screen, a script it runs or another file the game needs cannot be
+    // read: nothing would ever answer the player. The player is told which
+    // file failed and why (once, when several fail), and the game ends with
+    // a failure.
+    void EndForFile(const std::string& file, const std::string& problem);
     void RegisterCommands();
 
     render::Render::Implementation* renderer_ = nullptr;
@@ -133,7 +143,7 @@ private:
     std::unique_ptr<render::Cursor> cursor_;
     bool preloading_ = false;
     int exitStatus_ = 0;
-    // While the first screen loads: the game cannot start, rather than go on.
+    // While Init runs: the game cannot start, rather than go on.
     bool starting_ = false;
     core::ptr<io::PakFileSource> archive_;
     // The textures that the last preload's loading screen and overlay

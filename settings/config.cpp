@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -64,6 +65,30 @@ std::string Printable(const std::string& text)
     return out;
 }
 
+bool HasControlByte(std::string_view text)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// Whether a line of the file is one the format allows: blank, a comment, or
+// a key and a value without control bytes. Anything else is damage (a cut
+// file ended in garbage), though the reader keeps what it can.
+bool IsWellFormedLine(std::string_view raw)
+{
+    const std::string_view line = TrimRight(TrimLeft(raw, " \t"), " \t\r");
+    if (line.empty() || line[0] == '#')
+        return true;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    return !TrimRight(line.substr(0, equals), " \t").empty() && !HasControlByte(line);
+}
+
 } // namespace
 
 Config::Config()
@@ -107,7 +132,9 @@ void Config::Set(const std::string& key, const Value& value)
 
 void Config::LoadDefaults(const std::string& name)
 {
-    Parse(core::Singleton<io::Loader>::Instance()->Open(name), true);
+    const std::string problem = Parse(core::Singleton<io::Loader>::Instance()->Open(name), true);
+    if (!problem.empty())
+        core::ReportDamagedFile(name, problem);
 }
 
 void Config::LoadUserFile()
@@ -127,28 +154,44 @@ const std::string& Config::GetFileName()
     return g_fileName;
 }
 
-void Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
+std::string Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
 {
     if (!stream || !stream->IsOpen())
-        return;
+        return std::string();
+    core::Log* log = core::Singleton<core::Log>::Instance();
     if (stream->Size() > kMaxFileBytes) {
-        core::Singleton<core::Log>::Instance()->Printf(
-            "Config: %s is larger than %u bytes and is not read", stream->GetName().c_str(), kMaxFileBytes);
-        return;
+        log->Printf("Config: %s is larger than %u bytes and is not read", stream->GetName().c_str(), kMaxFileBytes);
+        return "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
     }
     const std::optional<std::string> bytes = io::ReadAll(stream, kMaxFileBytes);
-    if (!bytes)
-        return;
-    // The text ends at the first zero byte.
+    if (!bytes) {
+        log->Printf("Config: %s cannot be read", stream->GetName().c_str());
+        return "it cannot be read";
+    }
+    // The text ends at the first zero byte; more text after it is damage.
     std::string_view text(*bytes);
-    text = text.substr(0, text.find('\0'));
+    const std::size_t zero = text.find('\0');
+    text = text.substr(0, zero);
+    std::size_t damaged = 0;
+    std::size_t lines = 0;
     for (;;) {
         const std::size_t end = text.find('\n');
-        ParseLine(text.substr(0, end), toDefaults);
+        const std::string_view line = text.substr(0, end);
+        ++lines;
+        if (damaged == 0 && !IsWellFormedLine(line))
+            damaged = lines;
+        ParseLine(line, toDefaults);
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
     }
+    if (damaged == 0 && zero != std::string::npos && bytes->find_first_not_of('\0', zero) != std::string::npos)
+        damaged = lines;
+    if (damaged == 0)
+        return std::string();
+    const std::string problem = "line " + std::to_string(damaged) + " does not read";
+    log->Printf("Config: %s is damaged: %s", stream->GetName().c_str(), problem.c_str());
+    return problem;
 }
 
 void Config::ParseLine(std::string_view raw, bool toDefaults)

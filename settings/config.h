@@ -44,7 +44,8 @@ public:
     void Set(const std::string& key, const Value& value);
 
     // Reads a file opened through the resource loader into the defaults and
-    // the current values.
+    // the current values. A file that is there but does not read whole is
+    // told to the failure channel (the values it does hold are kept).
     void LoadDefaults(const std::string& name);
     // Reads the user file from disk into the current values only.
     void LoadUserFile();
@@ -54,8 +55,11 @@ public:
     static const std::string& GetFileName();
 
     // The reader and the writer of the file format. A file larger than 4 MB
-    // is refused with a log line and changes nothing.
-    void Parse(const core::ptr<io::IStream>& stream, bool toDefaults);
+    // is refused with a log line and changes nothing. Parse answers what is
+    // wrong with the file, logged naming it, or the empty text: a line that
+    // is not blank, a comment nor "key = value" without control bytes, or
+    // text after a zero byte. The lines that read are kept all the same.
+    std::string Parse(const core::ptr<io::IStream>& stream, bool toDefaults);
     // Every current value in key order whose text differs from its default
     // (or that has none), one "key = value\r\n" line each. A value beginning
     // with a double quote, or beginning or ending with a blank, is written

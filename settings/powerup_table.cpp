@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/xml/xml_cache.h"
@@ -33,6 +34,7 @@ void PowerupTable::LoadTable(const std::string& fileName)
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Printf("Error loading powerup table: %s : %s",
                                                        document->Value(), document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("powerups");

@@ -25,6 +25,7 @@ public:
 
     // Adds the file's kinds through the XML document cache; a later kind of
     // the same name replaces an earlier one. Kinds of an earlier load stay.
+    // A file that is there but does not parse is told to the failure channel.
     void LoadTable(const std::string& fileName);
     // The kind of exactly that name, or an empty handle.
     core::ptr<PowerupDefinition> Get(const std::string& name) const;

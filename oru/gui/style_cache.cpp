@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/xml/xml_cache.h"
 
@@ -16,6 +17,7 @@ core::ptr<ButtonStyle> StyleCache::Load(const std::string& name)
         return core::ptr<ButtonStyle>();
     if (document->Error()) {
         log->Print("Error loading style: " + std::string(document->Value()) + " : " + document->ErrorDesc());
+        core::ReportDamagedFile(name, document->ErrorDesc());
         return core::ptr<ButtonStyle>();
     }
     const TiXmlNode* root = document->FirstChild("style");

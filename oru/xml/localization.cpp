@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -45,6 +46,8 @@ void Localization::Load(const std::string& file_name)
     if (document->Error()) {
         log->Print(std::string("Error loading localization: ") + document->Value() + " : "
                    + document->ErrorDesc());
+        // It names the fonts: without it no button has one.
+        core::ReportDamagedFile(file_name, document->ErrorDesc());
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("localization");

@@ -11,7 +11,8 @@ namespace gui {
 class Localization {
 public:
     // Reads a translation file through the document cache. Empties the
-    // message table first; fonts and textures are added to.
+    // message table first; fonts and textures are added to. A file that is
+    // there but does not parse is told to the failure channel.
     void Load(const std::string& file_name);
     // Loads "data/i18n/" + language + ".xml" when the language name is 1 to
     // 16 letters, digits, '_' or '-'; otherwise logs one line and loads

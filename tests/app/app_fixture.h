@@ -21,6 +21,7 @@
 #include "oru/audio/sample_manager.h"
 #include "oru/core/clock.h"
 #include "oru/core/context.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/functor_registry.h"
 #include "oru/effects/effect_layer.h"
 #include "oru/gui/root_window.h"
@@ -156,6 +157,7 @@ protected:
         core::Singleton<input::Keyboard>::Destroy();
         core::Singleton<core::FunctorRegistry>::Destroy();
         core::Singleton<core::Clock>::Destroy();
+        core::Singleton<core::DamagedFiles>::Destroy();
         // The facade alone (its level of detail, say): the renderer behind it
         // is the test's and was taken out at the last test's end.
         core::Singleton<render::Render>::Destroy();

@@ -304,16 +304,16 @@ TEST_P(BrokenSwitchTest, TheScreenThatCannotBeReadIsToldAndEndsTheProgram)
     ASSERT_TRUE(app.IsRunning());
     RunCommand(c.command);
     ExpectToldAndEnded(log, "The game cannot go on: " + std::string(c.screen) + " cannot be loaded (" + c.reason +
-                                "). Please reinstall the game");
+                                "). Please reinstall the game.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, BrokenSwitchTest,
-    ::testing::Values(BrokenSwitch{"preload_main", "data/gui/main.xml", "<gui><image></gui>", "Error reading end tag."},
+    ::testing::Values(BrokenSwitch{"preload_main", "data/gui/main.xml", "<gui><image></gui>", "Error reading end tag"},
                       // Here the archive is missing, the likeliest cause.
                       BrokenSwitch{"preload_game", "data/gui/game.xml", nullptr, "data.pak is missing"},
                       BrokenSwitch{"preload_map", "data/gui/map2.xml", "<map/>", "it holds no gui element"},
-                      BrokenSwitch{"preload", "data/gui/logo_loaded.xml", "<gui>", "Error reading Element value."}),
+                      BrokenSwitch{"preload", "data/gui/logo_loaded.xml", "<gui>", "Error reading Element value"}),
     [](const ::testing::TestParamInfo<BrokenSwitch>& info) { return std::string(info.param.command); });
 
 // A switch's loading screen is a screen like any other; it is read again
@@ -326,8 +326,8 @@ TEST_F(CommandsTest, ALoadingScreenThatCannotBeReadIsToldOnce)
     RecordBoxes();
     test_support::LogCapture log;
     RunCommand("preload_shop");
-    ExpectToldAndEnded(log, "The game cannot go on: data/gui/load.xml cannot be loaded (Error reading end tag.). "
-                            "Please reinstall the game");
+    ExpectToldAndEnded(log, "The game cannot go on: data/gui/load.xml cannot be loaded (Error reading end tag). "
+                            "Please reinstall the game.");
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
         return;
     }
     ExpectToldAndEnded(log, "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (" +
-                                std::string(c.reason) + "). Please reinstall the game");
+                                std::string(c.reason) + "). Please reinstall the game.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenStart{"DamagedArchive", "ab", nullptr,
                     "damaged pak table in data.pak: the file is too short for a table"},
         BrokenStart{"ScreenMissingFromTheArchive", nullptr, "", "not found in data.pak"},
-        BrokenStart{"ScreenThatDoesNotParse", nullptr, "<gui><image></gui>", "Error reading end tag."},
+        BrokenStart{"ScreenThatDoesNotParse", nullptr, "<gui><image></gui>", "Error reading end tag"},
         BrokenStart{"ScreenWithoutItsGuiElement", nullptr, "<screen/>", "it holds no gui element"},
         BrokenStart{"WholeArchive", nullptr, kSplash, nullptr}),
     [](const ::testing::TestParamInfo<BrokenStart>& info) { return std::string(info.param.name); });

@@ -34,33 +34,44 @@ protected:
     FreshUsers users_;
 };
 
+// A line that is neither blank, a comment nor a setting is damage, told
+// with the line; the reader keeps what the line gives all the same.
 TEST_F(ConfigTest, ParsesLinesByTheFormatRules)
 {
     const struct {
         const char* line;
         const char* key;
         const char* value;  // nullptr: the line stores nothing
+        bool damaged = false;
     } cases[] = {
         {" \t key \t = \t value \t\r", "key", "value"},
         {"a=b", "a", "b"},
         {"# comment = x", "# comment", nullptr},
         {"  #also = x", "#also", nullptr},
+        {"# no equals sign \x01", "", nullptr},
         {"k = v # not a comment", "k", "v # not a comment"},
         {"eq = a=b=c", "eq", "a=b=c"},
-        {"= orphan", "", nullptr},
-        {"no equals sign", "no equals sign", nullptr},
+        {"= orphan", "", nullptr, true},
+        {"no equals sign", "no equals sign", nullptr, true},
+        {" \t \r", "", nullptr},
         {"empty =   ", "empty", ""},
         {"both = \"quoted\"", "both", "quoted"},
         {"open = \"open", "open", "open"},
         {"close = close\"", "close", "close\""},
         {"two = \"\"", "two", ""},
         {"inner = \"a \"b\" c\"", "inner", "a \"b\" c"},
+        {"high = caf\xc3\xa9", "high", "caf\xc3\xa9"},
+        {"fps_limit_ac\x9c\x03tive = 1", "fps_limit_ac\x9c\x03tive", "1", true},
+        {"lod = 1\x1b\x8f", "lod", "1\x1b\x8f", true},
     };
     Config::SetFileName(std::string());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Config config;
-        config.Parse(Text(c.line), false);
+        test_support::LogCapture log;
+        const std::string problem = config.Parse(Text(c.line), false);
+        EXPECT_EQ(problem, c.damaged ? "line 1 does not read" : "");
+        EXPECT_EQ(log.ContainsText("is damaged: line 1 does not read"), c.damaged);
         const Value value = config.Get(c.key);
         if (c.value == nullptr) {
             EXPECT_EQ(value.GetType(), Value::UNSET);
@@ -75,7 +86,10 @@ TEST_F(ConfigTest, ParsesLinesByTheFormatRules)
 TEST_F(ConfigTest, ALaterLineWinsAndAZeroByteEndsTheText)
 {
     Config config;
-    config.Parse(Text(std::string("a = 1\r\nb = 2\r\n\r\na = 3\nc = 4\0d = 5\n", 34)), false);
+    // Text after the zero byte is damage; zero bytes alone at the end are not.
+    EXPECT_EQ(config.Parse(Text(std::string("a = 1\r\nb = 2\r\n\r\na = 3\nc = 4\0d = 5\n", 34)), false),
+              "line 5 does not read");
+    EXPECT_EQ(config.Parse(Text(std::string("e = 6\n\0\0", 8)), false), "");
     EXPECT_EQ(config.Get("a").ToString(), "3");
     EXPECT_EQ(config.Get("b").ToString(), "2");
     EXPECT_EQ(config.Get("c").ToString(), "4");
@@ -83,7 +97,7 @@ TEST_F(ConfigTest, ALaterLineWinsAndAZeroByteEndsTheText)
 
     config.Parse(Text(""), false);
     config.Parse(core::ptr<io::IStream>(), false);
-    EXPECT_EQ(config.GetValues().size(), 3u);
+    EXPECT_EQ(config.GetValues().size(), 4u);
 }
 
 TEST_F(ConfigTest, TheUserFileListsOnlyWhatDiffersFromTheDefaults)

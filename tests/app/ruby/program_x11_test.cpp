@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/damaged_copy.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
 
@@ -425,6 +426,67 @@ TEST_F(ProgramTest, WithADamagedArchiveItSaysWhyAndFails)
               std::string::npos)
         << errors;
     EXPECT_NE(ReadFile(stage / "log.txt").find("Damaged pak table in data.pak"), std::string::npos);
+}
+
+// Whether a box titled "Some files are corrupt" is on the display.
+bool ErrorBoxShows(Display* display)
+{
+    Window top = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) == 0)
+        return false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        // The box's title is UTF-8 text, which XFetchName does not read.
+        XTextProperty name = {};
+        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+            found = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Some files are corrupt";
+            XFree(name.value);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// Damaged defaults in the localised folder are met before the window
+// exists: the player is told all the same, and the game ends with a failure
+// without going on to its first screen.
+TEST_F(ProgramTest, WithDamagedDefaultsItSaysWhyBeforeItHasAWindowAndFails)
+{
+    StageData();
+    fs::create_directories(stage / "loc/data");
+    std::ofstream(stage / "loc/data/defaults.cfg", std::ios::binary)
+        << test_support::DamagedCopy(ReadFile(fs::path(SOURCE_DATA) / "defaults.cfg"));
+    fs::create_directories(root / "xdg/Brinemark");
+    std::ofstream(root / "xdg/Brinemark/config.cfg") << "localized_data = loc/\n";
+
+    // Without a display for the box its text goes to standard error.
+    auto environment = Environment("");
+    environment["SDL_VIDEODRIVER"] = "offscreen";
+    first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
+    ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
+    EXPECT_EQ(first.ExitCode(), 1);
+    EXPECT_NE(ReadFile(first.errors).find("Some files are corrupt: The game cannot start: data/defaults.cfg cannot "
+                                          "be loaded (line "),
+              std::string::npos)
+        << ReadFile(first.errors);
+    const std::string log = ReadFile(stage / "log.txt");
+    EXPECT_NE(log.find("data/defaults.cfg is damaged: line "), std::string::npos) << log;
+    EXPECT_EQ(log.find("LOAD: data/gui/splash/splash1.xml"), std::string::npos) << log;
+
+    // On a display: the box, and no window of the game behind it.
+    OwnServer server;
+    ASSERT_FALSE(server.Display().empty());
+    Display* display = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+    second = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "second.err");
+    EXPECT_TRUE(WaitFor([&] { return second.Poll() || ErrorBoxShows(display); })) << ReadFile(second.errors);
+    EXPECT_FALSE(second.Poll()) << ReadFile(second.errors);
+    EXPECT_TRUE(WindowsOfClass(display, "Saltglass").empty());
+    second.Stop();
+    XCloseDisplay(display);
 }
 
 // Our windows on the display, also inside a window manager's frames.

@@ -10,6 +10,7 @@
 #include "oru/script/ruby/engine_ruby.h"
 #include "settings/user.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
 
 namespace app_test {
@@ -45,7 +46,7 @@ struct DamagedScreen
 
 void PrintTo(const DamagedScreen& c, std::ostream* out) { *out << c.name; }
 
-class ScreenFailureRubyTest : public AppTest, public ::testing::WithParamInterface<DamagedScreen>
+class GameRunTest : public AppTest
 {
 protected:
     // The shipped data: the screens and scripts copied, so that one can be
@@ -73,6 +74,10 @@ protected:
         Pointer(SDL_MOUSEBUTTONDOWN, x, y);
         Pointer(SDL_MOUSEBUTTONUP, x, y);
     }
+};
+
+class ScreenFailureRubyTest : public GameRunTest, public ::testing::WithParamInterface<DamagedScreen>
+{
 };
 
 TEST_P(ScreenFailureRubyTest, IsToldAndEndsTheGame)
@@ -130,20 +135,89 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A new player's first start: the menu opens the players' screen.
         DamagedScreen{"Profiles", "data/gui/profiles.xml", "<gui><image></gui>", false, nullptr,
-                      "The game cannot go on: data/gui/profiles.xml cannot be loaded (Error reading end tag.). "
-                      "Please reinstall the game"},
+                      "The game cannot go on: data/gui/profiles.xml cannot be loaded (Error reading end tag). "
+                      "Please reinstall the game."},
         DamagedScreen{"OptionsScript", "data/scripts/options.rb", "def options_load\n  x = [1, 2\nend\n", true,
                       "options",
                       "The game cannot go on: data/gui/options.xml cannot be loaded (data/scripts/options.rb: "},
         // Loaded over the menu.
         DamagedScreen{"Help", "data/gui/help.xml", "<gui>", true, "help",
-                      "The game cannot go on: data/gui/help.xml cannot be loaded (Error reading Element value.). "
-                      "Please reinstall the game"},
+                      "The game cannot go on: data/gui/help.xml cannot be loaded (Error reading Element value). "
+                      "Please reinstall the game."},
         // No archive here: its absence is the likeliest cause.
         DamagedScreen{"Credits", "data/gui/credits.xml", nullptr, true, "credits",
                       "The game cannot go on: data/gui/credits.xml cannot be loaded (data.pak is missing). "
-                      "Please reinstall the game"}),
+                      "Please reinstall the game."}),
     [](const ::testing::TestParamInfo<DamagedScreen>& info) { return std::string(info.param.name); });
+
+// A file the screens need, damaged in the localised folder, played the same
+// way: the buttons of a style, the texts that name the fonts and the
+// power-up table would leave controls that answer nothing.
+struct DamagedFile
+{
+    const char* name;
+    const char* file;
+    const char* told;  // what the player is told, from its start
+    bool started;      // the game ran frames before the file was met
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* out) { *out << c.name; }
+
+class DamagedFileRubyTest : public GameRunTest, public ::testing::WithParamInterface<DamagedFile>
+{
+};
+
+TEST_P(DamagedFileRubyTest, IsToldAndEndsTheGame)
+{
+    const DamagedFile& c = GetParam();
+    StageGameData();
+    folder.Put("xdg/Brinemark/config.cfg", "localized_data = loc/\n");
+    folder.Put(std::string("loc/") + c.file,
+               test_support::DamagedCopy(test_support::ReadWholeFile(SOURCE_DATA + std::string(c.file).substr(4))));
+    script::EngineRuby::Install();
+    RecordBoxes();
+    test_support::LogCapture log;
+
+    // A click every few frames on what leads on, as a new player goes.
+    constexpr int kMaxFrames = 600;
+    auto* game = new DrivenApp;  // as in the game, never deleted
+    game->afterFrame = [&](int frame) {
+        if (frame >= kMaxFrames)
+            game->Exit();
+        if (frame % 5 != 0)
+            return;
+        gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+        for (const char* target : {"continue", "anywhere"}) {
+            if (const core::ptr<gui::Window> window = root->FindChild(target)) {
+                ClickAt(window);
+                return;
+            }
+        }
+    };
+    core::Singleton<platform::Platform>::Instance()->Run(game);
+
+    EXPECT_LT(game->frames, kMaxFrames) << "the game went on";
+    // Met at start-up, the file ends the start before any frame.
+    EXPECT_EQ(game->frames > 0, c.started) << game->frames;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find(std::string("Some files are corrupt: ") + c.told), 0u) << boxes[0];
+    const std::string end = "). Please reinstall the game.";
+    EXPECT_EQ(boxes[0].substr(boxes[0].size() - end.size()), end) << boxes[0];
+    EXPECT_TRUE(log.ContainsText(c.told));
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_EQ(game->GetExitStatus(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, DamagedFileRubyTest,
+    ::testing::Values(
+        // Under the logo: its Continue.
+        DamagedFile{"ButtonStyle", "data/gui/styles/btn_big.xml",
+                    "The game cannot go on: data/gui/styles/btn_big.xml cannot be loaded (", true},
+        DamagedFile{"Texts", "data/i18n/en.xml", "The game cannot start: data/i18n/en.xml cannot be loaded (", false},
+        DamagedFile{"PowerupTable", "data/powerups.xml",
+                    "The game cannot start: data/powerups.xml cannot be loaded (", false}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace app_test

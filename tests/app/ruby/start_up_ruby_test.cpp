@@ -62,7 +62,7 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
          "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (data/scripts/main.rb: "},
         {"$main = 1\ncall_functor('preload_shop')\n",
          "The game cannot go on: data/gui/shop.xml cannot be loaded (data/scripts/shop.rb: cannot be opened). "
-         "Please reinstall the game"},
+         "Please reinstall the game."},
     };
     script::EngineRuby::Install();
     bool first = true;

@@ -1,0 +1,132 @@
+// The files the game needs besides its screens (button styles, the texts,
+// the defaults, the power-up table, the preload lists and the texture
+// exceptions): one that is there but does not read, from the archive or the
+// localised folder, ends the game with the box that names it; one that is
+// missing where the game allows it is no failure.
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "oru/io/file.h"
+#include "oru/io/pak_file.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/damaged_copy.h"
+#include "tests/support/log_capture.h"
+
+namespace app_test {
+namespace {
+
+const char* kPlainSplash = R"(<gui><handlers><handler name="on_load" code="splash loaded"/></handlers>
+    <image x="0" y="0" w="800" h="600" color="204080"/></gui>)";
+const char* kStyledSplash = R"(<gui>
+    <button id="continue" x="280" y="400" style="data/gui/styles/btn_big.xml" text="logo.continue"/></gui>)";
+
+struct DamagedKind
+{
+    const char* name;
+    const char* file;     // as the game names it; the shipped one is damaged
+    const char* command;  // run after start-up to reach the file; null: start-up does
+};
+
+void PrintTo(const DamagedKind& c, std::ostream* out) { *out << c.name; }
+
+enum Place { kArchive, kLocalized, kMissing };
+
+class DamagedFileTest : public AppTest, public ::testing::WithParamInterface<std::tuple<DamagedKind, Place>>
+{
+};
+
+TEST_P(DamagedFileTest, EndsTheGameNamingTheFileUnlessItIsMissing)
+{
+    const auto& [kind, place] = GetParam();
+    const std::string file = kind.file;
+    folder.Put("xdg/Brinemark/config.cfg", "language = en\nlocalized_data = loc/\n");
+    folder.Put("data/gui/splash/splash1.xml", file == "data/gui/styles/btn_big.xml" ? kStyledSplash : kPlainSplash);
+    for (const char* screen : {"data/gui/main.xml", "data/gui/load.xml", "data/gui/load_nl.xml"})
+        folder.Put(screen, "<gui/>");
+    // The archive holds the damaged file, or only another one.
+    const std::string damaged = test_support::DamagedCopy(test_support::ReadWholeFile(SOURCE_DATA + file.substr(4)));
+    const std::string packed = place == kArchive ? file : std::string("data/other.txt");
+    folder.Put(packed, damaged);
+    {
+        io::PakFile pak;
+        pak.AddItem(packed, core::ptr<io::IStream>());
+        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
+    }
+    std::filesystem::remove(packed);
+    if (place == kLocalized)
+        folder.Put("loc/" + file, damaged);
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+    if (kind.command != nullptr && app.IsRunning())
+        RunCommand(kind.command);
+
+    if (place == kMissing) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_TRUE(app.IsRunning());
+        EXPECT_EQ(app.GetExitStatus(), 0);
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string told = std::string(kind.command == nullptr ? "The game cannot start: " : "The game cannot go on: ") +
+                             file + " cannot be loaded (";
+    EXPECT_EQ(boxes[0].find("Some files are corrupt: " + told), 0u) << boxes[0];
+    const std::string end = "). Please reinstall the game.";
+    EXPECT_EQ(boxes[0].substr(boxes[0].size() - end.size()), end) << boxes[0];
+    EXPECT_TRUE(log.Contains(boxes[0].substr(boxes[0].find(':') + 2)));
+    // The loader's own line names the file too.
+    bool named = false;
+    for (const std::string& line : log.Lines())
+        named = named || (line.rfind("The game cannot", 0) != 0 && line.find(file) != std::string::npos &&
+                          line.rfind("LOAD: ", 0) != 0 && line.rfind("Loading style ", 0) != 0);
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 1);
+    // The start ends at the step that read the file: no first screen.
+    if (kind.command == nullptr && file != "data/gui/styles/btn_big.xml") {
+        EXPECT_TRUE(Only("eval:").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    ::testing::Combine(::testing::Values(DamagedKind{"Style", "data/gui/styles/btn_big.xml", nullptr},
+                                         DamagedKind{"Texts", "data/i18n/en.xml", nullptr},
+                                         DamagedKind{"Defaults", "data/defaults.cfg", nullptr},
+                                         DamagedKind{"Powerups", "data/powerups.xml", nullptr},
+                                         DamagedKind{"PreloadList", "data/preload_main", "preload_main"},
+                                         DamagedKind{"TextureExceptions", "data/txexceptions", nullptr}),
+                       ::testing::Values(kArchive, kLocalized, kMissing)),
+    [](const ::testing::TestParamInfo<std::tuple<DamagedKind, Place>>& info) {
+        const Place place = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               (place == kArchive ? "InTheArchive" : place == kLocalized ? "InTheLocalisedFolder" : "Missing");
+    });
+
+// The box is one sentence of printable bytes: the reason's own full stop
+// goes, the sentence gets one, and a raw byte (a garbage token a script
+// error quotes) shows as "?".
+TEST(FailureTextTest, IsOneTidySentence)
+{
+    const struct {
+        bool starting;
+        const char* problem;
+        const char* text;
+    } cases[] = {
+        {false, "Error reading Attributes.",
+         "The game cannot go on: data/powerups.xml cannot be loaded (Error reading Attributes). "
+         "Please reinstall the game."},
+        {true, "data/scripts/main.rb: syntax error, unexpected '\xe9\x01', expecting end\n",
+         "The game cannot start: data/powerups.xml cannot be loaded (data/scripts/main.rb: syntax error, "
+         "unexpected '?" "?', expecting end). Please reinstall the game."},
+        {false, "it holds no gui element",
+         "The game cannot go on: data/powerups.xml cannot be loaded (it holds no gui element). "
+         "Please reinstall the game."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NxApp::FailureText(c.starting, "data/powerups.xml", c.problem), c.text);
+}
+
+} // namespace
+} // namespace app_test
