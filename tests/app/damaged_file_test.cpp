@@ -104,6 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
                (place == kArchive ? "InTheArchive" : place == kLocalized ? "InTheLocalisedFolder" : "Missing");
     });
 
+// The channel as the application answers it while the game runs: a file the
+// game can play on without (a sound) leaves it running; the first needed
+// one ends it, and the player is told once.
+TEST_F(AppTest, OnlyAFileTheGameNeedsEndsIt)
+{
+    folder.Put("data/gui/splash/splash1.xml", kPlainSplash);
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+    ASSERT_TRUE(app.IsRunning());
+    core::ReportDamagedFile("data/sfx/click.ogg", "not an Ogg file", core::DamagedFiles::kMayPlayOn);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(app.IsRunning());
+    core::ReportDamagedFile("data/gui/styles/btn_small.xml", "Error reading end tag.");
+    core::ReportDamagedFile("data/powerups.xml", "Error reading Attributes.");
+    ExpectToldAndEnded(log, "The game cannot go on: data/gui/styles/btn_small.xml cannot be loaded (Error reading "
+                            "end tag). Please reinstall the game.");
+    EXPECT_TRUE(log.Contains("The game cannot go on: data/powerups.xml cannot be loaded (Error reading "
+                             "Attributes). Please reinstall the game."));
+}
+
 // The box is one sentence of printable bytes: the reason's own full stop
 // goes, the sentence gets one, and a raw byte (a garbage token a script
 // error quotes) shows as "?".
