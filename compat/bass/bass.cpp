@@ -231,6 +231,40 @@ const uint8_t* Bytes(BOOL mem, const void* file, QWORD offset, QWORD length)
     return static_cast<const uint8_t*>(file) + offset;
 }
 
+// An Ogg file whose pages do not run to the one that ends its stream: the
+// decoder would give the part before the cut, or take the garbage after it
+// for no stream at all. Other formats are left to the mixer.
+bool OggStopsShort(const uint8_t* bytes, QWORD length)
+{
+    const auto capture = [&](QWORD at) {
+        return at + 4 <= length && bytes[at] == 'O' && bytes[at + 1] == 'g' && bytes[at + 2] == 'g' &&
+               bytes[at + 3] == 'S';
+    };
+    if (!capture(0))
+        return false;
+    // Page header: capture pattern, version, flags, granule, serial, sequence,
+    // checksum, segment count (27 bytes), then the segment table.
+    constexpr uint8_t kEndOfStream = 0x04;
+    QWORD at = 0;
+    bool ended = false;
+    while (capture(at)) {
+        if (at + 27 > length)
+            return true;
+        const unsigned segments = bytes[at + 26];
+        if (at + 27 + segments > length)
+            return true;
+        QWORD body = 0;
+        for (unsigned i = 0; i < segments; ++i)
+            body += bytes[at + 27 + i];
+        const QWORD end = at + 27 + segments + body;
+        if (end > length)
+            return true;
+        ended = (bytes[at + 5] & kEndOfStream) != 0;
+        at = end;
+    }
+    return !ended;
+}
+
 }  // namespace
 
 BOOL BASS_Init(int device, DWORD freq, DWORD, void*, const void*)
@@ -386,7 +420,7 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
     State& s = S();
     std::lock_guard lock(s.mutex);
     const uint8_t* bytes = Bytes(mem, file, offset, length);
-    if (s.output == Output::None || !bytes || max == 0)
+    if (s.output == Output::None || !bytes || OggStopsShort(bytes, length) || max == 0)
         return 0;
     Sample sample;
     sample.max = max;
@@ -451,7 +485,7 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     State& s = S();
     std::lock_guard lock(s.mutex);
     const uint8_t* bytes = Bytes(mem, file, offset, length);
-    if (s.output == Output::None || !bytes)
+    if (s.output == Output::None || !bytes || OggStopsShort(bytes, length))
         return 0;
     Music m;
     m.flags = flags;
@@ -471,7 +505,7 @@ HMUSIC BASS_MusicLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DW
     State& s = S();
     std::lock_guard lock(s.mutex);
     const uint8_t* bytes = Bytes(mem, file, offset, length);
-    if (s.output == Output::None || !bytes)
+    if (s.output == Output::None || !bytes || OggStopsShort(bytes, length))
         return 0;
     Music m;
     m.tracker = true;

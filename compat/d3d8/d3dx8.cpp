@@ -94,9 +94,12 @@ bool Plausible(const ImageHeader& header)
            && header.height <= compat_d3d8::Device8::kMaxTextureSize;
 }
 
-// Decodes at the file's own size, in whatever format the decoder gives.
+// Decodes at the file's own size, in whatever format the decoder gives; a
+// file that stops before its end is bad data, as a damaged picture is.
 SDL_Surface* Decode(const ImageHeader& header, const void* data, UINT size)
 {
+    if (!compat_d3d8::ReachesItsEnd(static_cast<const uint8_t*>(data), size, header))
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (rw == nullptr)
         return nullptr;

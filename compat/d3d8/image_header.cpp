@@ -73,7 +73,76 @@ bool ReadJpeg(const uint8_t* data, size_t size, ImageHeader* header)
     return false;
 }
 
+// Chunk by chunk from the signature: length, type, data, checksum.
+bool PngReachesIend(const uint8_t* data, size_t size)
+{
+    size_t p = 8;
+    while (p + 12 <= size) {
+        const size_t length = Big32(data + p);
+        const uint8_t* type = data + p + 4;
+        if (length > size - p - 12)
+            return false;
+        if (type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D')
+            return true;
+        p += 12 + length;
+    }
+    return false;
+}
+
+// Marker by marker; a scan's entropy-coded data runs to the next marker that
+// is neither a stuffed zero nor a restart.
+bool JpegReachesEoi(const uint8_t* data, size_t size)
+{
+    size_t p = 2;
+    while (p + 2 <= size) {
+        if (data[p] != 0xFF) {   // stray bytes between segments, which decoders skip
+            ++p;
+            continue;
+        }
+        const uint8_t marker = data[p + 1];
+        if (marker == 0xFF) {
+            ++p;
+            continue;
+        }
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            p += 2;
+            continue;
+        }
+        if (p + 4 > size)
+            return false;
+        const size_t length = Big16(data + p + 2);
+        if (length < 2 || length > size - p - 2)
+            return false;
+        p += 2 + length;
+        if (marker != 0xDA)
+            continue;
+        while (p + 1 < size) {
+            const uint8_t next = data[p + 1];
+            if (data[p] == 0xFF && next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+                break;
+            p += data[p] == 0xFF && next != 0xFF ? 2 : 1;
+        }
+        if (p + 1 >= size)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
+
+bool ReachesItsEnd(const uint8_t* data, size_t size, const ImageHeader& header)
+{
+    if (data == nullptr)
+        return false;
+    switch (header.kind) {
+    case ImageHeader::Png: return PngReachesIend(data, size);
+    case ImageHeader::Jpeg: return JpegReachesEoi(data, size);
+    case ImageHeader::None: break;
+    }
+    return false;
+}
 
 bool ReadImageHeader(const uint8_t* data, size_t size, ImageHeader* header)
 {

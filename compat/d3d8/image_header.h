@@ -19,4 +19,10 @@ struct ImageHeader
 // whose header is cut short.
 bool ReadImageHeader(const uint8_t* data, size_t size, ImageHeader* header);
 
+// Whether the file of that kind goes on to its end: a PNG to its IEND chunk,
+// a JPEG through its scans to the end-of-image marker. The decoder draws a
+// cut JPEG's missing rows grey with no more than a warning, so a file that
+// stops early is told apart here. Bytes after the end are allowed.
+bool ReachesItsEnd(const uint8_t* data, size_t size, const ImageHeader& header);
+
 } // namespace compat_d3d8

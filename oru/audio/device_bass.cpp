@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/io/stream_io.h"
 
@@ -72,8 +73,9 @@ DWORD HandleOf(const core::ptr<U>& object)
 
 DeviceBASS::DeviceBASS()
 {
-    if (!BASS_Init(1, kFrequency, 0, nullptr, nullptr)) {
-        BASS_Init(0, kFrequency, 0, nullptr, nullptr);
+    open_ = BASS_Init(1, kFrequency, 0, nullptr, nullptr) != 0;
+    if (!open_) {
+        open_ = BASS_Init(0, kFrequency, 0, nullptr, nullptr) != 0;
         core::Singleton<core::Log>::Instance()->Printf("Error: Can't initialize BASS device. Using no-sound");
     }
 }
@@ -136,24 +138,44 @@ void DeviceBASS::Update()
 core::ptr<ISample> DeviceBASS::CreateSample(const core::ptr<io::IStream>& stream)
 {
     HSAMPLE handle = 0;
-    if (std::optional<std::string> bytes = ReadWhole(stream))
+    if (std::optional<std::string> bytes = ReadWhole(stream)) {
         handle = BASS_SampleLoad(true, bytes->data(), 0, DWORD(bytes->size()), kSamplePlaybacks, 0);
+        if (handle == 0)
+            ReportUnplayable(*stream);
+    }
     return core::ptr<ISample>(new SampleBASS(handle));
 }
 
 core::ptr<IStream> DeviceBASS::CreateStream(const core::ptr<io::IStream>& stream)
 {
-    if (std::optional<std::string> bytes = ReadWhole(stream))
-        return core::ptr<IStream>(new StreamBASS(std::move(*bytes), streams_));
+    if (std::optional<std::string> bytes = ReadWhole(stream)) {
+        core::ptr<IStream> made(new StreamBASS(std::move(*bytes), streams_));
+        if (HandleOf<StreamBASS>(made) == 0)
+            ReportUnplayable(*stream);
+        return made;
+    }
     return core::ptr<IStream>(new StreamBASS());
 }
 
 core::ptr<IMusic> DeviceBASS::CreateMusic(const core::ptr<io::IStream>& stream)
 {
     HMUSIC handle = 0;
-    if (std::optional<std::string> bytes = ReadWhole(stream))
+    if (std::optional<std::string> bytes = ReadWhole(stream)) {
         handle = BASS_MusicLoad(true, bytes->data(), 0, DWORD(bytes->size()), BASS_MUSIC_LOOP, 0);
+        if (handle == 0)
+            ReportUnplayable(*stream);
+    }
     return core::ptr<IMusic>(new MusicBASS(handle));
+}
+
+void DeviceBASS::ReportUnplayable(const io::IStream& stream) const
+{
+    if (!open_)
+        return;
+    const std::string name = stream.GetName();
+    core::Singleton<core::Log>::Instance()->Printf("Error loading sound: %s : not a whole sound file, played silent",
+                                                   name.c_str());
+    core::ReportDamagedFile(name, "not a whole sound file", core::DamagedFiles::kMayPlayOn);
 }
 
 int DeviceBASS::PlaySample(const core::ptr<ISample>& sample, float volume, bool loop)

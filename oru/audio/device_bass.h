@@ -58,7 +58,13 @@ public:
 
 private:
     void ForgetEnded();
+    // A sound file that is there but does not load: one log line naming it,
+    // and the game plays on without it.
+    void ReportUnplayable(const io::IStream& stream) const;
 
+    // Whether BASS opened an output, the silent one included; without one
+    // nothing loads, however whole the file.
+    bool open_ = false;
     int32_t nextId_ = 0;
     std::map<int32_t, DWORD> channels_;
     std::shared_ptr<StreamSet> streams_ = std::make_shared<StreamSet>();

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "oru/core/clock.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/effects/factory.h"
@@ -50,6 +51,7 @@ Effect::Effect(const std::string& fileName)
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading effect: ") + document->Value() +
                                                       " : " + document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     LoadChildren(document->FirstChildElement("effect"));

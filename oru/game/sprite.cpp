@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "oru/core/clock.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/random.h"
 #include "oru/core/singleton.h"
@@ -167,6 +168,7 @@ Sprite::Sprite(const std::string& fileName)
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading sprite: ") + document->Value() +
                                                       " : " + document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("sprite");

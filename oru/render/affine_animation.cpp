@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/text.h"
 #include "oru/core/value.h"
@@ -56,11 +57,14 @@ AffineAnimation::AffineAnimation(const core::ptr<io::IStream>& stream)
     const std::optional<std::string> text = io::ReadAll(stream);
     if (!text)
         return;
-    TiXmlDocument document("animation");
+    // Named for its file, so the error line says which one.
+    const std::string name = stream->GetName();
+    TiXmlDocument document(name.empty() ? "animation" : name);
     if (!core::ParseXml(document, *text)) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading animation: ") +
                                                       document.Value() + " : " +
                                                       document.ErrorDesc());
+        core::ReportDamagedFile(document.Value(), document.ErrorDesc());
         return;
     }
     if (const TiXmlNode* root = document.FirstChild("animation"))

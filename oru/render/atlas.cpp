@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -45,6 +46,7 @@ void Atlas::Load(const std::string& fileName)
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading atlas: ") +
                                                       document->Value() + " : " +
                                                       document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     const TiXmlElement* root = document->FirstChildElement("atlas");

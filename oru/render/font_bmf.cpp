@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include "oru/core/clock.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -80,9 +81,12 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
 
     // Parsed from a terminated copy: the text ends where the data ends.
     const std::string text = io::ReadAll(stream).value_or(std::string());
-    TiXmlDocument document("font");
+    // Named for its file, so the error line says which one.
+    const std::string name = stream->GetName();
+    TiXmlDocument document(name.empty() ? "font" : name);
     if (!core::ParseXml(document, text)) {
         core::GetLog().Print(std::string("Error loading font: ") + document.Value() + " : " + document.ErrorDesc());
+        core::ReportDamagedFile(document.Value(), document.ErrorDesc());
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("font");

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -35,6 +36,7 @@ FrameAnimation::FrameAnimation(const std::string& fileName)
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading animation: ") +
                                                       document->Value() + " : " +
                                                       document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     if (const TiXmlNode* root = document->FirstChild("animation"))

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "compat/d3d8/d3dx8.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/io/stream_io.h"
@@ -432,6 +433,7 @@ ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
         }
         std::cerr << "Error: D3DXCreateTextureFromFileInMemoryEx" << std::endl;
         core::GetLog().Printf("not texture file");
+        ReportUndecodable(*stream);
         return nullptr;
     }
     Image picture;
@@ -439,10 +441,21 @@ ITexture* RenderD3D8::LoadTexture(const core::ptr<io::IStream>& stream)
         picture.Load(file, stream->GetName());
     if (!picture.valid) {
         core::GetLog().Printf("not texture file");
+        ReportUndecodable(*stream);
         return nullptr;
     }
     core::GetLog().Printf("seems like texture file");
     return CreateTexture(picture);
+}
+
+void RenderD3D8::ReportUndecodable(const io::IStream& stream) const
+{
+    // Without a device nothing decodes, whatever the file holds.
+    if (device_ == nullptr)
+        return;
+    const std::string name = stream.GetName();
+    core::GetLog().Printf("Error loading picture: %s : the picture does not decode", name.c_str());
+    core::ReportDamagedFile(name, "the picture does not decode");
 }
 
 ITexture* RenderD3D8::DecodeIntoPage(const std::string& file, unsigned width, unsigned height)

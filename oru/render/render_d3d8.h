@@ -148,6 +148,9 @@ private:
     // Places a picture file of this size (its border included) in a page
     // and decodes it there; null when it cannot be decoded.
     ITexture* DecodeIntoPage(const std::string& file, unsigned width, unsigned height);
+    // A picture file that is there but does not decode, into the log by its
+    // name and to the application as a damaged file.
+    void ReportUndecodable(const io::IStream& stream) const;
     bool CreateRectBuffer();
     void ReleaseRectBuffer();
     // The four clip planes around the clip rectangle, switched on.

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/xml/xml_cache.h"
@@ -28,6 +29,7 @@ void TileMap::LoadFromFile(const std::string& fileName)
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading tilemap: ") +
                                                       document->Value() + " : " +
                                                       document->ErrorDesc());
+        core::ReportDamagedFile(fileName, document->ErrorDesc());
         return;
     }
     if (const TiXmlElement* root = document->FirstChildElement("tilemap"))

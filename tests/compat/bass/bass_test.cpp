@@ -297,6 +297,50 @@ TEST(BassDevice, RefusedDeviceLeavesTheSilentDeviceThatAcceptsEverything)
     EXPECT_FALSE(BASS_Free());
 }
 
+// Three Ogg pages of ten bytes each, the last one ending the stream: only
+// their framing, which is all the check reads.
+std::vector<uint8_t> OggPages()
+{
+    std::vector<uint8_t> file;
+    for (int page = 0; page < 3; ++page) {
+        const uint8_t flags = page == 0 ? 0x02 : page == 2 ? 0x04 : 0x00;
+        const uint8_t header[27] = {'O', 'g', 'g', 'S', 0, flags, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                    uint8_t(page), 0, 0, 0, 0, 0, 0, 0, 1};
+        file.insert(file.end(), header, header + 27);
+        file.push_back(10);   // one segment of ten bytes
+        file.insert(file.end(), 10, uint8_t(0x30 + page));
+    }
+    return file;
+}
+
+// The silent device decodes nothing, so what it refuses is the framing: an
+// Ogg file that stops before the page that ends its stream.
+TEST(BassDevice, AnOggFileThatStopsBeforeItsLastPageIsRefused)
+{
+    ScopedEnv refuse("ORU_BASS_NO_DEVICE", "1");
+    ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr, nullptr));
+    const std::vector<uint8_t> whole = OggPages();
+    std::vector<uint8_t> trailing = whole;
+    trailing.insert(trailing.end(), 40, uint8_t(0x5A));
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() * 4 / 10));
+    cut.insert(cut.end(), 40, uint8_t(0x5A));
+    const std::vector<uint8_t> twoPages(whole.begin(), whole.begin() + 2 * 38);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        bool loads;
+    } cases[] = {{"whole", &whole, true}, {"bytes after the end", &trailing, true},
+                 {"cut, then garbage", &cut, false}, {"cut at a page end", &twoPages, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t>& b = *c.bytes;
+        EXPECT_EQ(BASS_SampleLoad(true, b.data(), 0, DWORD(b.size()), 10, 0) != 0, c.loads);
+        EXPECT_EQ(BASS_StreamCreateFile(true, b.data(), 0, b.size(), 0) != 0, c.loads);
+        EXPECT_EQ(BASS_MusicLoad(true, b.data(), 0, DWORD(b.size()), 0, 0) != 0, c.loads);
+    }
+    EXPECT_TRUE(BASS_Free());
+}
+
 TEST(BassDevice, AMissingAudioDriverFailsTheDefaultDevice)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");

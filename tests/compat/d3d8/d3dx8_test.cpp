@@ -169,5 +169,45 @@ TEST_F(D3dxTest, DamagedFilesAreRefused)
     }
 }
 
+// The decoder would draw a JPEG cut in its scans with grey rows where the
+// data stops; the file is refused instead, in both entry points. Bytes after
+// a picture's end are no damage.
+TEST_F(D3dxTest, APictureThatStopsBeforeItsEndIsRefusedAndBytesAfterItAreNot)
+{
+    const auto ends = [](std::vector<uint8_t> file, bool cut) {
+        if (cut)
+            file.resize(file.size() * 4 / 10);
+        for (int i = 0; i < 40; ++i)
+            file.push_back(uint8_t(0x21 + i * 3));
+        return file;
+    };
+    const auto noisy = [](int x, int y) { return 0xFF000000u | uint32_t((x * 37 + y * 11) % 251) << 16 | 0x4080; };
+    const std::vector<uint8_t> files[] = {test_support::WriteJpeg(64, 64, false, noisy, 90),
+                                          test_support::WriteJpeg(64, 64, true, noisy, 90),
+                                          test_support::WritePng(PngKind::Rgb, 64, 64, noisy)};
+    for (const std::vector<uint8_t>& file : files) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(cut ? "cut" : "whole");
+            const std::vector<uint8_t> data = ends(file, cut);
+            HRESULT hr = D3D_OK;
+            IDirect3DTexture8* texture = Decode(data, nullptr, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, &hr);
+            EXPECT_EQ(texture != nullptr, !cut);
+            EXPECT_EQ(hr, cut ? D3DXERR_INVALIDDATA : D3D_OK);
+            if (texture != nullptr)
+                texture->Release();
+
+            IDirect3DTexture8* target = nullptr;
+            ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &target), D3D_OK);
+            IDirect3DSurface8* surface = nullptr;
+            target->GetSurfaceLevel(0, &surface);
+            EXPECT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, data.data(), UINT(data.size()),
+                                                      nullptr, D3DX_FILTER_NONE, 0, nullptr),
+                      cut ? D3DXERR_INVALIDDATA : D3D_OK);
+            surface->Release();
+            target->Release();
+        }
+    }
+}
+
 } // namespace
 } // namespace d3d8_test

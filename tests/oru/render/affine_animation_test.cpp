@@ -188,6 +188,14 @@ TEST(AffineAnimation, ReadsAStreamAndReportsParseErrors)
     EXPECT_TRUE(nothing.GetKeys().empty());
     EXPECT_TRUE(other.GetKeys().empty());
     EXPECT_EQ(log.Lines().size(), 1u);
+
+    // A stream from a file names it.
+    log.Clear();
+    auto* named = new io::MemoryStream(std::string("<animation><key></animation>"));
+    named->SetName("data/anim/pop.xml");
+    const render::AffineAnimation fromFile{core::ptr<io::IStream>(named)};
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("Error loading animation: data/anim/pop.xml : ", 0), 0u) << log.Lines()[0];
 }
 
 }  // namespace

@@ -158,12 +158,12 @@ TEST_F(FontBMFTest, UnusableDescriptionsGiveAFontWithoutGlyphs)
         const char* xml;
         const char* line;  // expected log text, or empty
     } cases[] = {
-        {"<font filename=\"a.png\"><char id=\"65\" width=\"4\"></font>", "Error loading font: font : "},
-        {"", "Error loading font: font : "},
+        {"<font filename=\"a.png\"><char id=\"65\" width=\"4\"></font>", "Error loading font: data/fonts/f.xml : "},
+        {"", "Error loading font: data/fonts/f.xml : "},
         {"<glyphs filename=\"a.png\"><char id=\"65\" width=\"4\" height=\"4\"/></glyphs>",
          "Error: font data/fonts/f.xml names no picture"},
         {"<font><char id=\"65\" width=\"4\" height=\"4\"/></font>", "Error: font data/fonts/f.xml names no picture"},
-        {"<!DOCTYPE font [ <!ELEMENT font ANY> ]><font filename=\"a.png\"/>", "Error loading font: font : "},
+        {"<!DOCTYPE font [ <!ELEMENT font ANY> ]><font filename=\"a.png\"/>", "Error loading font: data/fonts/f.xml : "},
         {"<font filename=\"a.png\"><char width=\"4\" height=\"4\"/><symbol x=\"1\"/></font>", ""},
     };
     for (const auto& c : cases) {

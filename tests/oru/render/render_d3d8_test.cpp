@@ -424,7 +424,8 @@ TEST_F(RenderTest, LoadTextureLogsWhatItMadeOfTheStream)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{
                                "Picture data/gfx/wide.png of 5000 by 3 refused: larger than 4096 by 4096",
-                               "not texture file"}));
+                               "not texture file",
+                               "Error loading picture: data/gfx/wide.png : the picture does not decode"}));
 }
 
 // ---- Stand-alone textures
