@@ -5,8 +5,8 @@
 // special ball's counting what it would clear), groups over plates first;
 // the stronger one what clears the most plates. The measured curve must
 // hold: the first episode is won nearly always by both, and from its second
-// level to its last the share of the clock a win uses climbs, from about a
-// third to over half, never won in a few sweeps; the later episodes, by the
+// level to its last the share of the clock a win uses climbs, from about
+// 30 % to over half, never won in a few sweeps; the later episodes, by the
 // casual player, each won between its floor and its ceiling, still more
 // often than not but not always, with less time left from one episode to
 // the next; no level is much harder than the one after next, and a player
@@ -89,9 +89,9 @@ constexpr Band kBands[] = {
 // From the second level of the first episode to its last, the share of the
 // clock a win uses (the won games' median) climbs: from about 30 % at the
 // first of them (a fifth to two fifths) to at least half at the last, no
-// level more than ten points below the highest before it. No lucky board plays a level: the fastest quarter of
-// the wins still uses a sixth of the clock, and a median win takes fifteen
-// clicks.
+// level more than ten points below the highest before it. No lucky board
+// plays a level: the fastest quarter of the wins still uses a sixth of the
+// clock, and a median win takes fifteen clicks.
 constexpr uint32_t kFirstPacedLevel = 1;
 constexpr uint32_t kLastPacedLevel = 9;
 constexpr double kFirstShareLeast = 0.20;
@@ -551,7 +551,8 @@ void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* playe
     double highest = 0.0;
     for (uint32_t id = kFirstPacedLevel; id <= kLastPacedLevel; ++id) {
         const LevelOutcome& o = outcomes[id];
-        const std::string what = std::string(player) + " player, level " + std::to_string(id + 1) + " \"" + o.name + "\"";
+        const std::string what =
+            std::string(player) + " player, level " + std::to_string(id + 1) + " \"" + o.name + "\"";
         const double share = o.ShareMedian();
         if (id == kFirstPacedLevel) {
             EXPECT_GE(share, kFirstShareLeast) << what << " is won in a few sweeps";
