@@ -1,13 +1,15 @@
-// The shipped level set, played on the real board by a player at a person's
-// pace: one click every 1.5 s of game time once nothing falls, on the largest
-// group of three or more (a special ball's counting what it would clear),
-// groups over plates first, no power-ups and no clicks on tokens (they fall
-// out of the board), several seeds a level. The measured curve must hold:
-// each episode of ten levels is won between its floor and its ceiling, the
-// early ones nearly always but, after the first, not in a few sweeps (a
-// quarter of the clock and fifteen clicks at the least), the late ones still
-// more often than not but not always, with less time left from one episode
-// to the next; no level is much harder than the one after next, and a player
+// The shipped level set, played on the real board by two players at a
+// person's pace: one click every 1.5 s of game time once nothing falls, no
+// power-ups and no clicks on tokens (they fall out of the board), many seeds
+// a level. The casual player clicks the largest group of three or more (a
+// special ball's counting what it would clear), groups over plates first;
+// the stronger one what clears the most plates. The measured curve must
+// hold: the first episode is won nearly always by both, and from its second
+// level to its last the share of the clock a win uses climbs, from about
+// 30 % to over half, never won in a few sweeps; the later episodes, by the
+// casual player, each won between its floor and its ceiling, still more
+// often than not but not always, with less time left from one episode to
+// the next; no level is much harder than the one after next, and a player
 // who wins every level earns a first power-up level every two or three
 // levels. The tutorial falls to its three known clicks whatever the random
 // fill. PacedGame time is driven by the test.
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -52,7 +55,11 @@ std::string ReadSourceFile(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// One game of the model player.
+// The model players: the casual one clicks the largest group over plates,
+// the stronger one what clears the most plates.
+enum class Player { kCasual, kStrong };
+
+// One game of a model player.
 struct PacedGame {
     bool won = false;
     uint32_t timeLeft = 0;    // ms, 0 for a loss
@@ -79,12 +86,19 @@ constexpr Band kBands[] = {
     {20, 29, 0.60, 0.80},
 };
 
-// From the second level of the first episode to its last, a win takes a
-// player at least this share of the level's clock and this many clicks
-// (medians of the won games): the sweeping balls do not play the level.
+// From the second level of the first episode to its last, the share of the
+// clock a win uses (the won games' median) climbs: from about 30 % at the
+// first of them (a fifth to two fifths) to at least half at the last, no
+// level more than ten points below the highest before it. No lucky board
+// plays a level: the fastest quarter of the wins still uses a sixth of the
+// clock, and a median win takes fifteen clicks.
 constexpr uint32_t kFirstPacedLevel = 1;
 constexpr uint32_t kLastPacedLevel = 9;
-constexpr double kLeastShareOfClockUsed = 0.25;
+constexpr double kFirstShareLeast = 0.20;
+constexpr double kFirstShareMost = 0.40;
+constexpr double kLastShareLeast = 0.50;
+constexpr double kShareDropMost = 0.10;
+constexpr double kFastestQuarterShareLeast = 1.0 / 6.0;
 constexpr uint32_t kLeastClicks = 15;
 
 // The median of values, the upper one of an even count; 0 for none.
@@ -109,6 +123,28 @@ struct LevelOutcome {
         return uint32_t(std::count_if(games.begin(), games.end(), [](const PacedGame& g) { return g.won; }));
     }
     double WinRate() const { return double(Wins()) / double(games.size()); }
+    // The won games' shares of the clock, fastest first.
+    std::vector<double> Shares() const
+    {
+        std::vector<double> shares;
+        for (const PacedGame& g : games)
+            if (g.won)
+                shares.push_back(double(g.timeUsed) / double(timeLimit));
+        std::sort(shares.begin(), shares.end());
+        return shares;
+    }
+    // The median share, the upper one of an even count; 0 for no win.
+    double ShareMedian() const
+    {
+        const std::vector<double> shares = Shares();
+        return shares.empty() ? 0.0 : shares[shares.size() / 2];
+    }
+    // The share a quarter of the wins at most come in under.
+    double FastestQuarterShare() const
+    {
+        const std::vector<double> shares = Shares();
+        return shares.empty() ? 0.0 : shares[shares.size() / 4];
+    }
     // The median of the games' values.
     template <typename F>
     uint32_t Median(F value, bool winsOnly) const
@@ -120,6 +156,37 @@ struct LevelOutcome {
         return ::Median(std::move(values));
     }
 };
+
+// The seeds and levels a run plays. LEVELS_PLAYABLE_SEED sets another first
+// seed, to see that the curve is no accident of one seed set;
+// LEVELS_PLAYABLE_LEVELS=first-last (from 1) plays only those levels,
+// LEVELS_PLAYABLE_SEEDS times each when set, prints the time of every game
+// and checks nothing, for tuning the level table.
+struct RunOptions {
+    uint32_t seedBase = 1234;
+    uint32_t seeds = 0;   // games a level, 0 for the usual
+    uint32_t first = 0;
+    uint32_t last = 29;
+    bool whole = true;
+};
+
+RunOptions ReadRunOptions()
+{
+    RunOptions run;
+    if (const char* seed = std::getenv("LEVELS_PLAYABLE_SEED"))
+        run.seedBase = uint32_t(std::strtoul(seed, nullptr, 10));
+    if (const char* levels = std::getenv("LEVELS_PLAYABLE_LEVELS")) {
+        unsigned first = 0, last = 0;
+        if (std::sscanf(levels, "%u-%u", &first, &last) == 2 && first >= 1 && first <= last && last <= 30) {
+            run.first = first - 1;
+            run.last = last - 1;
+            run.whole = false;
+            if (const char* seeds = std::getenv("LEVELS_PLAYABLE_SEEDS"))
+                run.seeds = uint32_t(std::strtoul(seeds, nullptr, 10));
+        }
+    }
+    return run;
+}
 
 class ShippedLevels : public ::testing::Test {
 protected:
@@ -166,13 +233,15 @@ protected:
             Frame(board);
     }
 
-    // How much a casual player wants the click at the cell: nothing when it
-    // clears no group; a group over plates before any other, then the
-    // larger, its plated balls counted twice. Read through the board's own
-    // hover marking, which acts for nothing. A plain ball's group is walked
-    // from the ball, and its cells are noted in seen: any of them would mark
-    // the same group; a special ball's mark may lie anywhere.
-    static int ClickValue(mz::Board& board, int x, int y, std::vector<bool>& seen)
+    // How much a player wants the click at the cell: nothing when it clears
+    // no group. The casual player takes a group over plates before any
+    // other, then the larger, its plated balls counted twice; the stronger
+    // one the click that clears the most plates, then the larger. Read
+    // through the board's own hover marking, which acts for nothing. A
+    // plain ball's group is walked from the ball, and its cells are noted in
+    // seen: any of them would mark the same group; a special ball's mark may
+    // lie anywhere.
+    static int ClickValue(mz::Board& board, Player player, int x, int y, std::vector<bool>& seen)
     {
         const int height = int(board.balls.height);
         const bool plain = board.balls.columns[x][y]->kind >= 1 && board.balls.columns[x][y]->kind <= 8;
@@ -216,6 +285,8 @@ protected:
         board.previewMode = false;
         if (!valid)
             return 0;
+        if (player == Player::kStrong)
+            return 1000 * plated + size;
         return size + 2 * plated + (plated > 0 ? 1000 : 0);
     }
 
@@ -237,7 +308,7 @@ protected:
     }
 
     // Clicks the cell the player likes best; false when nothing clears.
-    static bool PersonClick(mz::Board& board)
+    static bool PersonClick(mz::Board& board, Player player)
     {
         int best = 0, bx = -1, by = -1;
         std::vector<bool> seen(size_t(board.balls.width) * board.balls.height, false);
@@ -249,7 +320,7 @@ protected:
                     continue;
                 if (ball->kind >= 1 && ball->kind <= 8 && Alone(board, x, y))
                     continue;
-                const int value = ClickValue(board, x, y, seen);
+                const int value = ClickValue(board, player, x, y, seen);
                 if (value > best) {
                     best = value;
                     bx = x;
@@ -290,7 +361,7 @@ protected:
         return false;
     }
 
-    PacedGame PlayLevel(uint32_t id, uint32_t seed)
+    PacedGame PlayLevel(uint32_t id, uint32_t seed, Player player)
     {
         mz::Board& board = StartLevel(id, seed);
         uint32_t lastClick = now_;
@@ -307,7 +378,7 @@ protected:
                 continue;
             if (board.platesLeft <= kLastPlates)
                 plated = PlatedCells(board);
-            if (PersonClick(board)) {
+            if (PersonClick(board, player)) {
                 lastClick = now_;
                 ++clicks;
             }
@@ -349,6 +420,27 @@ protected:
         return true;
     }
 
+public:
+    // The games a level is played: the first episode's climb is measured in
+    // shares of the clock, whose medians want more games to hold from one
+    // seed set to the next than the later episodes' win rates. The sanitizer
+    // build plays every level once for its checks of memory; the curve is
+    // the ordinary build's to measure, at full speed.
+    static uint32_t Seeds(uint32_t id)
+    {
+#if defined(LEVELS_UNDER_SANITIZER)
+        (void)id;
+        return 1;
+#else
+        return id <= kLastPacedLevel ? 40 : 10;
+#endif
+    }
+
+    // Plays the levels of the run by the player and prints what they came
+    // to; levels outside the run have no games.
+    std::vector<LevelOutcome> PlayAll(Player player, const RunOptions& run);
+
+protected:
     // A frame of a little over 30 fps: with the board's 50 ms fall step a
     // ball falls a cell every 68 ms, as at 60 fps, with a glide frame between.
     static constexpr uint32_t kFrame = 34;
@@ -356,13 +448,6 @@ protected:
     // The plates a player's last click of a won game may have cleared are
     // among those left before it, when that many or fewer were left.
     static constexpr uint32_t kLastPlates = 3;
-#if defined(LEVELS_UNDER_SANITIZER)
-    // The sanitizer build plays every level once for its checks of memory;
-    // the curve is the ordinary build's to measure, at full speed.
-    static constexpr uint32_t kSeeds = 1;
-#else
-    static constexpr uint32_t kSeeds = 10;
-#endif
 
     LevelSet set;
     level_test::Rules rules;
@@ -403,32 +488,96 @@ double AverageFirstLevelPrice()
     return kinds == 0 ? 0.0 : sum / double(kinds);
 }
 
-TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
+std::vector<LevelOutcome> ShippedLevels::PlayAll(Player player, const RunOptions& run)
 {
+    const char* const name = player == Player::kCasual ? "casual" : "stronger";
     std::vector<LevelOutcome> outcomes;
     for (uint32_t id = 0; id < set.GetCount(); ++id) {
         LevelOutcome outcome;
         outcome.id = id;
         outcome.name = set.GetLevel(id)->GetName();
-        outcome.allOnRim = AllPlatesOnRim(id);
-        outcome.timeLimit = StartLevel(id, 1).timeLimit;
-        for (uint32_t seed = 0; seed < kSeeds; ++seed)
-            outcome.games.push_back(PlayLevel(id, 1234 + 97 * seed + id));
+        if (id >= run.first && id <= run.last) {
+            outcome.allOnRim = AllPlatesOnRim(id);
+            outcome.timeLimit = StartLevel(id, 1).timeLimit;
+            const uint32_t seeds = run.seeds != 0 ? run.seeds : Seeds(id);
+            for (uint32_t seed = 0; seed < seeds; ++seed)
+                outcome.games.push_back(PlayLevel(id, run.seedBase + 97 * seed + id, player));
+        }
         outcomes.push_back(outcome);
     }
-    // Time used and clicks are the won games' medians.
-    std::printf("level name                 wins  time left  time used of  clicks  tokens  plates left (on the rim)\n");
-    uint32_t earned = 0;
+    // Time left is the median of all games, a loss leaving none; time used,
+    // its share of the clock and clicks are the won games' medians; the
+    // fastest quarter's share is what a quarter of the wins at most come in
+    // under.
+    std::printf("%s player, seeds from %u\n", name, run.seedBase);
+    std::printf("level name                 wins  time left  time used of  share  fastest 1/4  clicks  tokens  "
+                "plates left (on the rim)\n");
     for (const LevelOutcome& o : outcomes) {
-        const uint32_t tokens = o.Median([](const PacedGame& g) { return g.tokens; }, true);
-        earned += tokens;
-        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6.1f s %4.0f s %6u %7u  %5u (%u)\n", o.id + 1, o.name.c_str(), o.Wins(),
-                    o.games.size(), double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0,
+        if (o.games.empty())
+            continue;
+        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6.1f s %4.0f s %4.0f %% %8.0f %%  %6u %7u  %5u (%u)\n", o.id + 1,
+                    o.name.c_str(), o.Wins(), o.games.size(),
+                    double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0,
                     double(o.Median([](const PacedGame& g) { return g.timeUsed; }, true)) / 1000.0,
-                    double(o.timeLimit) / 1000.0, o.Median([](const PacedGame& g) { return g.clicks; }, true), tokens,
+                    double(o.timeLimit) / 1000.0, 100.0 * o.ShareMedian(), 100.0 * o.FastestQuarterShare(),
+                    o.Median([](const PacedGame& g) { return g.clicks; }, true),
+                    o.Median([](const PacedGame& g) { return g.tokens; }, true),
                     o.Median([](const PacedGame& g) { return g.platesLeft; }, false),
                     o.Median([](const PacedGame& g) { return g.rimPlatesLeft; }, false));
+        if (!run.whole) {
+            std::vector<uint32_t> used;
+            for (const PacedGame& g : o.games)
+                used.push_back(g.won ? g.timeUsed : 0);
+            std::sort(used.begin(), used.end());
+            std::printf("      wins' times:");
+            for (uint32_t t : used)
+                std::printf(" %.0f", double(t) / 1000.0);
+            std::printf("\n");
+        }
     }
+    return outcomes;
+}
+
+// Checks the first episode for one player: every level won nearly always,
+// the share of the clock a win uses climbing from the second level to the
+// last, and none of them won in a few sweeps.
+void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* player)
+{
+    const Band& first = kBands[0];
+    for (uint32_t id = first.first; id <= first.last; ++id) {
+        EXPECT_GE(outcomes[id].WinRate(), first.floor)
+            << player << " player, level " << id + 1 << " \"" << outcomes[id].name << "\"";
+    }
+    double highest = 0.0;
+    for (uint32_t id = kFirstPacedLevel; id <= kLastPacedLevel; ++id) {
+        const LevelOutcome& o = outcomes[id];
+        const std::string what =
+            std::string(player) + " player, level " + std::to_string(id + 1) + " \"" + o.name + "\"";
+        const double share = o.ShareMedian();
+        if (id == kFirstPacedLevel) {
+            EXPECT_GE(share, kFirstShareLeast) << what << " is won in a few sweeps";
+            EXPECT_LE(share, kFirstShareMost) << what << " starts the climb too high";
+        }
+        if (id == kLastPacedLevel) {
+            EXPECT_GE(share, kLastShareLeast) << what << " ends the climb too low";
+        }
+        EXPECT_GE(share, highest - kShareDropMost) << what << " falls back from the climb";
+        highest = std::max(highest, share);
+        EXPECT_GE(o.FastestQuarterShare(), kFastestQuarterShareLeast) << what << " plays itself on a lucky board";
+        EXPECT_GE(o.Median([](const PacedGame& g) { return g.clicks; }, true), kLeastClicks)
+            << what << " is won in a few clicks";
+    }
+}
+
+TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
+{
+    const RunOptions run = ReadRunOptions();
+    const std::vector<LevelOutcome> outcomes = PlayAll(Player::kCasual, run);
+    if (!run.whole)
+        GTEST_SKIP() << "levels " << run.first + 1 << " to " << run.last + 1 << " only: the curve is not checked";
+    uint32_t earned = 0;
+    for (const LevelOutcome& o : outcomes)
+        earned += o.Median([](const PacedGame& g) { return g.tokens; }, true);
     // Each episode's games together: how many were won and the median time
     // left, a lost game's being none.
     struct BandOutcome {
@@ -461,14 +610,7 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
 
-    for (uint32_t id = kFirstPacedLevel; id <= kLastPacedLevel; ++id) {
-        const LevelOutcome& o = outcomes[id];
-        EXPECT_GE(double(o.Median([](const PacedGame& g) { return g.timeUsed; }, true)),
-                  kLeastShareOfClockUsed * double(o.timeLimit))
-            << "level " << id + 1 << " \"" << o.name << "\" is won in a few sweeps";
-        EXPECT_GE(o.Median([](const PacedGame& g) { return g.clicks; }, true), kLeastClicks)
-            << "level " << id + 1 << " \"" << o.name << "\" is won in a few clicks";
-    }
+    ExpectTheClimb(outcomes, "casual");
     for (const Band& band : kBands) {
         for (uint32_t id = band.first; id <= band.last; ++id)
             EXPECT_GE(outcomes[id].WinRate(), band.floor) << "level " << id + 1 << " \"" << outcomes[id].name << "\"";
@@ -486,7 +628,7 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     for (const LevelOutcome& o : outcomes) {
         // One game in ten either way is chance, not the curve.
         if (o.id + 2 < outcomes.size()) {
-            EXPECT_GE(o.Wins() + kSeeds / 10, outcomes[o.id + 2].Wins())
+            EXPECT_GE(o.WinRate() + 0.1 + 1e-9, outcomes[o.id + 2].WinRate())
                 << "level " << o.id + 1 << " is won less often than level " << o.id + 3;
         }
         // The last plate is not, in most seeds, one that groups seldom reach,
@@ -500,6 +642,21 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     ASSERT_GT(price, 0.0);
     EXPECT_GE(double(earned), price * double(outcomes.size()) / 3.0);
     EXPECT_LE(double(earned), price * double(outcomes.size()) / 2.0);
+}
+
+// A player who clicks what clears the most plates wins the first episode as
+// surely and climbs it as the casual one: the clocks are not set against
+// one way of playing. The later episodes' bounds are the casual player's.
+TEST_F(ShippedLevels, AStrongerPlayerClimbsTheFirstEpisodeToo)
+{
+    const RunOptions run = ReadRunOptions();
+    const std::vector<LevelOutcome> outcomes = PlayAll(Player::kStrong, run);
+    if (!run.whole)
+        GTEST_SKIP() << "levels " << run.first + 1 << " to " << run.last + 1 << " only: the curve is not checked";
+#if defined(LEVELS_UNDER_SANITIZER)
+    GTEST_SKIP() << "the curve is measured in the ordinary build";
+#endif
+    ExpectTheClimb(outcomes, "stronger");
 }
 
 } // namespace
