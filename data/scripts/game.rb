@@ -138,7 +138,7 @@ def game_win_panel
   last = game_last_win?
   game_panel_text("win/title", localize(last ? "game.win.last.title" : "game.win.title"))
   game_panel_text("win/body", localize(last ? "game.win.last.text" : "game.win.text"))
-  game_panel_text("win/body2", last ? localize("game.win.last.text2") : "")
+  game_panel_text("win/body2", localize(last ? "game.win.last.text2" : "game.win.text2"))
   game_panel_text("win/score", context_get("game_score"))
   game_panel_text("win/time", game_clock_text(game_play_seconds))
   tokens = context_get("collected_tokens_count").to_i

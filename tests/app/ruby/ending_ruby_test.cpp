@@ -443,8 +443,8 @@ TEST_P(PanelRubyTest, ShowsTheFiguresOfTheLevel)
     EXPECT_GT(elapsed, 60000u);
     if (c.win) {
         EXPECT_EQ(panel["title"], "Level cleared!");
-        EXPECT_EQ(panel["body"], "Every plate is gone. A picture waits for you next.");
-        EXPECT_EQ(panel["body2"], "");
+        EXPECT_EQ(panel["body"], "Every plate is gone.");
+        EXPECT_EQ(panel["body2"], "A picture waits for you next.");
         EXPECT_EQ(panel["tokens"], (c.replay ? "" : "+") + std::to_string(collected));
         EXPECT_EQ(panel["note"], c.replay && collected > 0 ? "A replay keeps your tokens as they were." : "");
     } else {
