@@ -286,13 +286,29 @@ protected:
     }
 };
 
+// The ways on from the credits after the last level.
+struct WayOn
+{
+    const char* name;
+    const char* button;
+    const char* screen;
+};
+
+void PrintTo(const WayOn& c, std::ostream* out) { *out << c.name; }
+
+class FinaleRubyTest : public EndingRubyTest, public ::testing::WithParamInterface<WayOn>
+{
+};
+
 // An old profile (no "finished") at the last level: the map shows it open.
 // Won, it says what comes next, then the whole reef's picture, then the
-// credits as the last page, on to the map with every level won. The profile
-// keeps "max_level" and "last_level" as the end of a level writes them and
-// stores the finish, which the map and the credits show after a restart.
-TEST_F(EndingRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
+// credits as the last page, on to the map (every level won) or the menu.
+// The profile keeps "max_level" and "last_level" as the end of a level
+// writes them and stores the finish, which the map, the replay screen and
+// the credits show after a restart.
+TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
 {
+    const WayOn& way = GetParam();
     StorePlayer({{"max_level", "29"}, {"last_level", "28"}, {"tokens", "40"}, {"hints", "0"}});
     test_support::LogCapture log;
     Marks mapBefore, mapAfter;
@@ -323,9 +339,9 @@ TEST_F(EndingRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     steps.push_back({"credits", nullptr, [&] {
                          credits["title"] = TextOf("title");
                          credits["finale"] = IsShown("finale") ? TextOf("finale") : "";
-                         Click("map");
+                         Click(way.button);
                      }});
-    steps.push_back({"map2", nullptr, [&] { mapAfter = MapMarks(); }});
+    steps.push_back({way.screen, nullptr, [&] { mapAfter = MapMarks(); }});
     ASSERT_TRUE(Play(steps));
 
     EXPECT_EQ(mapBefore, StoryMarks(29, "open"));
@@ -341,7 +357,11 @@ TEST_F(EndingRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     EXPECT_EQ(jigsaw["title"], "The last picture");
     EXPECT_EQ(credits["title"], "The End");
     EXPECT_EQ(credits["finale"], "Every plate of the sea is gone: you have won the game!");
-    EXPECT_EQ(mapAfter, StoryMarks(30, ""));
+    // The credits' way on: the second visit of the map or the menu.
+    EXPECT_EQ(Times(log, std::string("screen ") + way.screen), 2);
+    if (way.screen == std::string("map2")) {
+        EXPECT_EQ(mapAfter, StoryMarks(30, ""));
+    }
     EXPECT_EQ(Times(log, "screen splash1"), 1);
 
     Restart();
@@ -462,6 +482,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, PanelRubyTest,
                                            EndOfLevel{"ReplayWin", "4", true, true},
                                            EndOfLevel{"Lost", "1", false, false}),
                          [](const ::testing::TestParamInfo<EndOfLevel>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Credits, FinaleRubyTest,
+                         ::testing::Values(WayOn{"ToTheMap", "map", "map2"}, WayOn{"ToTheMenu", "menu", "main"}),
+                         [](const ::testing::TestParamInfo<WayOn>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace app_test
