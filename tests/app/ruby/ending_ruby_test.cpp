@@ -368,12 +368,13 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     const std::map<std::string, std::string> stored = StoredOptions();
     EXPECT_EQ(stored, (std::map<std::string, std::string>{{"finished", "1"}, {"max_level", "29"}, {"last_level", "0"}}));
 
-    // After a restart: the map, then the credits from the menu, which are
-    // the credits again and lead on to the map, not to the splash screen.
+    // After a restart: the map, the replay screen, then the credits from the
+    // menu, which are the credits again and lead on to the map, not to the
+    // splash screen; the last level played from the map is a replay now.
     test_support::LogCapture again;
     Marks mapRestarted;
     std::map<std::string, std::string> menuCredits;
-    std::string replayLast;
+    std::string replayLast, played;
     steps = ToTheMenu();
     steps.push_back({"main", nullptr, [this] { Click("play"); }});
     steps.push_back({"map2", nullptr, [&] {
@@ -391,10 +392,15 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
                          menuCredits["finale"] = IsShown("finale") ? "shown" : "";
                          Click("map");
                      }});
-    steps.push_back({"map2", nullptr, [] {}});
+    steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+    steps.push_back({"game", nullptr, [&] {
+                         core::Context* data = core::Singleton<core::Context>::Instance();
+                         played = data->Get("level_id").ToString() + " custom " + data->Get("custom_play").ToString();
+                     }});
     ASSERT_TRUE(Play(steps));
     EXPECT_EQ(mapRestarted, StoryMarks(30, ""));
     EXPECT_EQ(replayLast, "30");
+    EXPECT_EQ(played, "30 custom 1");
     EXPECT_EQ(menuCredits["title"], "Credits");
     EXPECT_EQ(menuCredits["finale"], "");
     EXPECT_EQ(Times(again, "screen splash1"), 1);
