@@ -128,7 +128,40 @@ def game_win
   game_resume_click
   log("on_win #{context_get('game_score')} #{context_get('total_tokens_count')}")
   sound_play("win.ogg")
+  game_win_panel
   game_panel_show("win")
+end
+
+# What the win earned, from the values the end of the level published, and
+# what comes next.
+def game_win_panel
+  last = game_last_win?
+  game_panel_text("win/title", localize(last ? "game.win.last.title" : "game.win.title"))
+  game_panel_text("win/body", localize(last ? "game.win.last.text" : "game.win.text"))
+  game_panel_text("win/body2", localize(last ? "game.win.last.text2" : "game.win.text2"))
+  game_panel_text("win/score", context_get("game_score"))
+  game_panel_text("win/time", game_clock_text(game_play_seconds))
+  tokens = context_get("collected_tokens_count").to_i
+  replay = context_get("custom_play") == "1"
+  game_panel_text("win/tokens", replay ? tokens.to_s : "+#{tokens}")
+  game_panel_text("win/note", replay && tokens > 0 ? localize("game.win.replay_tokens") : "")
+end
+
+def game_panel_text(path, text)
+  line = RootWindow.get_child(path)
+  line.set("text", text) unless line.nil?
+end
+
+# "play_time" comes as hours, minutes and seconds ("00:01:05").
+def game_play_seconds
+  context_get("play_time").split(":").inject(0) { |total, part| total * 60 + part.to_i }
+end
+
+# A clock as the panels show it: "1:05", or "1:02:07" past an hour.
+def game_clock_text(seconds)
+  hours, rest = seconds.divmod(3600)
+  minutes, seconds = rest.divmod(60)
+  hours > 0 ? format("%d:%02d:%02d", hours, minutes, seconds) : format("%d:%02d", minutes, seconds)
 end
 
 def game_win_continue
@@ -143,16 +176,25 @@ def game_picture(level)
   "data/gfx/backgrounds/walps/e#{episode}_#{part}.jpg"
 end
 
+# The story's last level won (a replay of it is a level like the others).
+def game_last_win?
+  game_level >= 30 && context_get("custom_play") != "1"
+end
+
 def game_after_win
   level = game_level
-  return game_after_last_level if level >= 30
+  return game_after_last_level if game_last_win?
   context_set("jigsaw_image", game_picture(level))
+  context_set("jigsaw_finale", "0")
   call_functor("preload_jigsaw")
 end
 
+# The end of the story: the jigsaw's own picture (no name), the whole reef,
+# which no other level shows, then the credits as the game's last page.
 def game_after_last_level
-  $credits_pushed = false
-  gui_load("data/gui/credits.xml")
+  context_set("jigsaw_image", "")
+  context_set("jigsaw_finale", "1")
+  call_functor("preload_jigsaw")
 end
 
 def game_lose
@@ -160,6 +202,8 @@ def game_lose
   $game_over = true
   log("on_lose #{context_get('game_score')}")
   sound_play("lose.ogg")
+  game_panel_text("lose/score", context_get("game_score"))
+  game_panel_text("lose/time", game_clock_text(context_get("game_time").to_i / 1000))
   game_lose_tokens
   game_panel_show("lose")
 end

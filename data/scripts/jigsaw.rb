@@ -8,6 +8,25 @@ def jigsaw_load
   picture = "data/gfx/backgrounds/walps/04_wp_x1280b.jpg" if picture.empty?
   log("jigsaw #{picture} 6 5")
   music_play_nl("data/music/jigsaw.ogg")
+  jigsaw_finale_look if jigsaw_finale?
+end
+
+# The picture after the story's last level leads to the end of the game.
+def jigsaw_finale?
+  context_get("jigsaw_finale") == "1"
+end
+
+def jigsaw_finale_look
+  title = RootWindow.get_child("title")
+  title.set("text", localize("jigsaw.last.title")) unless title.nil?
+end
+
+def jigsaw_to_finale
+  call_functor("jigsaw_stop_effect") if $jigsaw_done
+  context_set("jigsaw_finale", "0")
+  $credits_pushed = false
+  $credits_finale = true
+  gui_load("data/gui/credits.xml")
 end
 
 def jigsaw_after_win
@@ -27,6 +46,7 @@ end
 
 # The picture's win effect only runs once it is solved.
 def jigsaw_leave
+  return jigsaw_to_finale if jigsaw_finale?
   call_functor("jigsaw_stop_effect") if $jigsaw_done
   call_functor("preload_map")
 end

@@ -106,6 +106,15 @@ end
 def credits_load
   screen_loaded("credits")
   music_play("data/music/menu.ogg")
+  credits_finale_look if $credits_finale
+  $credits_finale = false
+end
+
+# After the story's last level the credits are the game's last page.
+def credits_finale_look
+  title = RootWindow.get_child("title")
+  title.set("text", localize("credits.end.title")) unless title.nil?
+  window_show("finale")
 end
 
 # Credits come from the menu (pushed) or after the last level (alone).
@@ -118,12 +127,11 @@ def credits_back
   end
 end
 
-def credits_again
-  if $credits_pushed
-    $credits_pushed = false
-    gui_pop2
-  end
-  call_functor("play")
+# On to the story path from either way in; the switch lets go of the
+# menu saved under pushed credits.
+def credits_to_map
+  $credits_pushed = false
+  call_functor("preload_map")
 end
 
 def credits_exit

@@ -10,12 +10,24 @@ def map_max_level
   [seluser_get_option("max_level").to_i, map_level_count - 1].min
 end
 
+# "max_level" stays on the last level once it is won: the player's
+# "finished" says the story is won (a profile from before it reads as not).
+def map_finished?
+  seluser_get_option("finished").to_i > 0
+end
+
+# Won levels, counted from 1.
+def map_won_count
+  map_finished? ? map_level_count : seluser_get_option("max_level").to_i
+end
+
 def map_story_load
   screen_loaded("map2")
   music_play("data/music/menu.ogg")
   max = map_max_level
+  won = map_finished? ? map_level_count : max
   map_level_count.times do |i|
-    context_set("lvl_#{i}", i < max ? "done" : (i == max ? "open" : "locked"))
+    context_set("lvl_#{i}", i < won ? "done" : (i == max ? "open" : "locked"))
   end
   map_select(max)
 end
@@ -45,7 +57,7 @@ end
 def map_play
   max = map_max_level
   index = $map_level.nil? ? max : $map_level
-  if index >= max
+  if index >= max && !map_finished?
     context_set("custom_play", "0")
   else
     context_set("custom_play", "1")
@@ -67,7 +79,7 @@ def map_replay_load
   screen_loaded("map")
   %w[spin_field spin_down spin_up spin_value].each { |name| window_disable(name) }
   music_play("data/music/menu.ogg")
-  won = seluser_get_option("max_level").to_i
+  won = map_won_count
   if won < 1
     context_set("replay_level", "0")
     context_set("sel_level_name", localize("replay.none"))
@@ -80,7 +92,7 @@ def map_replay_load
 end
 
 def map_replay_change(value)
-  won = seluser_get_option("max_level").to_i
+  won = map_won_count
   return if won < 1
   map_replay_show(value.to_i.clamp(1, [won, map_level_count].min))
 end

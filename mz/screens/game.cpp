@@ -451,6 +451,11 @@ void Game::Step::End()
         const uint32_t reached = PlayerValue(player, "max_level");
         core::ptr<Level> next = levels->GetNextLevel(reached);
         player->Set("tokens", Value(PlayerValue(player, "tokens") + board.collectedValue));
+        // The level played is the one at "max_level" when the set has it; won
+        // with none after it, the game is finished. "max_level" cannot tell,
+        // it stays on the last level, so the finish is a value of its own.
+        if (!next && levels->GetLevel(reached))
+            player->Set("finished", Value(1u));
         if (!next)
             next = levels->GetNextLevel(0);
         if (next) {

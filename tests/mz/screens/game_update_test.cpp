@@ -270,10 +270,16 @@ TEST_F(GameTest, AWonLevelAwardsTokensAndAdvancesTheProgressOnce)
         uint32_t maxLevel;
         bool custom;
         uint32_t tokens, newMax, newLast, published;
+        // The player's "finished" afterwards: only the set's last level won
+        // in a story game finishes it.
+        uint32_t finished;
     } cases[] = {
-        {"normal", 4, false, 125, 5, 4, 125},
-        {"custom", 4, true, 100, 4, 2, 100},
-        {"last level of the set", 9, false, 125, 9, 0, 125},
+        {"normal", 4, false, 125, 5, 4, 125, 0},
+        {"custom", 4, true, 100, 4, 2, 100, 0},
+        {"last level of the set", 9, false, 125, 9, 0, 125, 1},
+        {"custom, progress at the last level", 9, true, 100, 9, 2, 100, 0},
+        // Progress past the set plays the first level, which finishes nothing.
+        {"progress past the set", 12, false, 125, 12, 0, 125, 0},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -292,6 +298,7 @@ TEST_F(GameTest, AWonLevelAwardsTokensAndAdvancesTheProgressOnce)
         EXPECT_EQ(player->Get("tokens").AsUInt32(), c.tokens) << c.name;
         EXPECT_EQ(player->Get("max_level").AsUInt32(), c.newMax) << c.name;
         EXPECT_EQ(player->Get("last_level").AsUInt32(), c.newLast) << c.name;
+        EXPECT_EQ(player->Get("finished").AsUInt32(), c.finished) << c.name;
         EXPECT_EQ(core::Singleton<Users>::Instance()->GetGeneration() > generation, !c.custom) << c.name;
         EXPECT_EQ(Data()->Get("total_tokens_count").AsUInt32(), c.published) << c.name;
         EXPECT_EQ(Data()->Get("collected_tokens_count").AsUInt32(), 25u) << c.name;

@@ -1,0 +1,497 @@
+// The end of a level and of the story on the game's own screens, scripts
+// and data, in the real frame loop with the interpreter, played as a player
+// plays: clicks, the cheat key that clears the plates, the clock running
+// out. A profile that has opened the last level wins it: the panel, the last
+// picture, the credits as the game's last page, the map, the stored profile
+// and, after a restart, the map and the credits again. The win and lose
+// panels show the figures of the level that ended.
+#include <algorithm>
+#include <memory>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mz/screens/game.h"
+#include "oru/gui/root_window.h"
+#include "oru/script/ruby/engine_ruby.h"
+#include "settings/user.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace app_test {
+namespace {
+
+// The application as the game runs it; the test acts after each frame.
+class EndingApp : public NxApp
+{
+public:
+    void Frame() override
+    {
+        NxApp::Frame();
+        ++frames;
+        if (afterFrame)
+            afterFrame(frames);
+    }
+
+    std::function<void(int)> afterFrame;
+    int frames = 0;
+};
+
+// One step of a play: once the named screen stands (and the condition
+// holds, when there is one), the action runs once; or, with an end, again at
+// each turn until the end holds.
+struct PlayStep
+{
+    PlayStep(std::string screen_, std::function<bool()> ready_, std::function<void()> action_,
+             std::function<bool()> until_ = nullptr)
+        : screen(std::move(screen_)), ready(std::move(ready_)), action(std::move(action_)), until(std::move(until_))
+    {
+    }
+
+    std::string screen;
+    std::function<bool()> ready;
+    std::function<void()> action;
+    std::function<bool()> until;
+};
+
+using Marks = std::vector<std::string>;
+
+gui::RootWindow* Root()
+{
+    return core::Singleton<gui::RootWindow>::Instance();
+}
+
+std::string ShownScreen()
+{
+    const std::vector<std::string>& files = Root()->GetLoadedFiles();
+    return files.empty() ? std::string() : files.back();
+}
+
+std::string TextOf(const char* path)
+{
+    const core::ptr<gui::Window> window = Root()->FindChild(path);
+    return window ? window->GetProperty("text").ToString() : "(no " + std::string(path) + ")";
+}
+
+bool IsShown(const char* path)
+{
+    const core::ptr<gui::Window> window = Root()->FindChild(path);
+    return window && window->visible;
+}
+
+mz::Game* PlayingField()
+{
+    return dynamic_cast<mz::Game*>(Root()->FindChild("board").get());
+}
+
+// The story path's marks, first level first.
+Marks MapMarks()
+{
+    Marks marks;
+    for (int i = 0; i < 30; ++i)
+        marks.push_back(core::Singleton<core::Context>::Instance()->Get("lvl_" + std::to_string(i)).ToString());
+    return marks;
+}
+
+Marks StoryMarks(int done, const char* last)
+{
+    Marks marks(30, "locked");
+    for (int i = 0; i < done; ++i)
+        marks[size_t(i)] = "done";
+    if (done < 30)
+        marks[size_t(done)] = last;
+    return marks;
+}
+
+// A clock as the panels show it: "1:05", or "1:02:07" past an hour.
+std::string ClockText(uint32_t ms)
+{
+    const auto twoDigits = [](uint32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    const uint32_t seconds = ms / 1000;
+    const std::string minutes = std::to_string(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
+    return seconds < 3600 ? minutes : std::to_string(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" +
+                                          twoDigits(seconds % 60);
+}
+
+class EndingRubyTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // The shipped data, as it is.
+        std::filesystem::create_directory("data");
+        for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DATA))
+            std::filesystem::create_symlink(entry.path(), "data" / entry.path().filename());
+        // The interpreter measures its stack from where it starts: here,
+        // not deeper inside the loop.
+        script::EngineRuby::Install();
+    }
+
+    std::string PlayerFolder() const { return platform->GetDataFolder(0, "Brinemark"); }
+
+    // The player Tess with these options, stored, and the cheat keys on.
+    void StorePlayer(const std::map<std::string, std::string>& options)
+    {
+        Users::SetFileName(PlayerFolder() + "/users.dat");
+        core::ptr<User> player(new User("Tess"));
+        for (const auto& [name, value] : options)
+            player->Set(name, Value(value));
+        core::Singleton<Users>::Instance()->Add(player);
+        core::Singleton<Users>::Instance()->Save();
+        folder.Put(PlayerFolder() + "/config.cfg", "cheats_enabled = 1\n");
+    }
+
+    // The stored profile, read afresh from its file.
+    std::map<std::string, std::string> StoredOptions()
+    {
+        core::Singleton<Users>::Destroy();
+        Users::SetFileName(PlayerFolder() + "/users.dat");
+        std::map<std::string, std::string> options;
+        if (const core::ptr<User> player = core::Singleton<Users>::Instance()->Find("Tess"))
+            for (const char* name : {"finished", "max_level", "last_level"})
+                options[name] = player->Get(name).ToString();
+        return options;
+    }
+
+    // A new start of the program in the same folders.
+    void Restart()
+    {
+        UninstallPlatform();
+        ForgetServices();
+        InstallPlatform(&renderer);
+    }
+
+    // Plays the steps from the start of the program, a step every few
+    // frames (a click's three messages are taken one a frame); false when
+    // they did not all run.
+    bool Play(std::vector<PlayStep> steps)
+    {
+        constexpr int kMaxFrames = 20000;
+        size_t next = 0;
+        auto* game = new EndingApp;  // as in the game, never deleted
+        game->afterFrame = [&](int frame) {
+            // The recording renderer's lines are of no use here.
+            journal.clear();
+            if (next == steps.size() || frame >= kMaxFrames) {
+                game->Exit();
+                return;
+            }
+            if (frame % 4 != 0)
+                return;
+            const PlayStep& step = steps[next];
+            if (ShownScreen() != "data/gui/" + step.screen + ".xml" || (step.ready && !step.ready()))
+                return;
+            if (step.until && step.until()) {
+                ++next;
+                return;
+            }
+            if (!step.until)
+                ++next;
+            step.action();
+        };
+        core::Singleton<platform::Platform>::Instance()->Run(game);
+        EXPECT_EQ(next, steps.size()) << "stopped before the step on " << steps[std::min(next, steps.size() - 1)].screen;
+        return next == steps.size();
+    }
+
+    void Click(const char* path)
+    {
+        const core::ptr<gui::Window> window = Root()->FindChild(path);
+        ASSERT_TRUE(window) << path;
+        const math::Rect r = window->GetScreenRect();
+        ClickAtPoint(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    }
+
+    void ClickAtPoint(int x, int y)
+    {
+        Pointer(SDL_MOUSEMOTION, x, y);
+        Pointer(SDL_MOUSEBUTTONDOWN, x, y);
+        Pointer(SDL_MOUSEBUTTONUP, x, y);
+    }
+
+    void Key(SDL_Keycode key)
+    {
+        for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e = {};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(compat_win32_SDLWindow(platform->GetWindowHandle()));
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = key;
+            SDL_PushEvent(&e);
+        }
+    }
+
+    // The steps to the main menu from the splash screen.
+    std::vector<PlayStep> ToTheMenu()
+    {
+        return {{"splash/splash1", nullptr, [this] { Click("anywhere"); }},
+                {"logo_loaded", nullptr, [this] { Click("continue"); }}};
+    }
+
+    // One ball clicked after another, from the bottom row up, until the
+    // condition holds.
+    PlayStep ClickBallsUntil(std::function<bool()> until)
+    {
+        auto cell = std::make_shared<int>(0);
+        return {"game", nullptr,
+                [this, cell] {
+                    const int x = *cell % 22, y = 15 - *cell / 22 % 16;
+                    ++*cell;
+                    ClickAtPoint(70 + 30 * x + 15, 60 + 30 * y + 15);
+                },
+                std::move(until)};
+    }
+
+    // The clock moves on in steps of 10 s until the condition holds, each
+    // with a click beside the board (50 s without a click would put the game
+    // to sleep).
+    PlayStep PlayOnUntil(std::function<bool()> until)
+    {
+        return {"game", nullptr,
+                [this] {
+                    now += 10000;
+                    ClickAtPoint(770, 300);
+                },
+                std::move(until)};
+    }
+
+    // A group popped, a minute and a bit of play, the level's plates cleared
+    // by the cheat key, then balls clicked until a group pops and the level
+    // is won.
+    std::vector<PlayStep> WinTheLevel(const test_support::LogCapture& log)
+    {
+        return {ClickBallsUntil([] { return PlayingField()->GetBoard().score > 0; }),
+                PlayOnUntil([] { return PlayingField()->GetBoard().elapsed > 65000; }),
+                // The keys go to the window clicked last.
+                {"game", nullptr, [this] { ClickAtPoint(400, 300); }},
+                {"game", nullptr, [this] { Key(SDLK_F8); }},
+                ClickBallsUntil([&log] { return Logged(log, "on_win "); })};
+    }
+
+    static bool Logged(const test_support::LogCapture& log, const std::string& start)
+    {
+        for (const std::string& line : log.Lines())
+            if (line.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
+    static int Times(const test_support::LogCapture& log, const std::string& line)
+    {
+        return int(std::count(log.Lines().begin(), log.Lines().end(), line));
+    }
+};
+
+// The ways on from the credits after the last level.
+struct WayOn
+{
+    const char* name;
+    const char* button;
+    const char* screen;
+};
+
+void PrintTo(const WayOn& c, std::ostream* out) { *out << c.name; }
+
+class FinaleRubyTest : public EndingRubyTest, public ::testing::WithParamInterface<WayOn>
+{
+};
+
+// An old profile (no "finished") at the last level: the map shows it open.
+// Won, it says what comes next, then the whole reef's picture, then the
+// credits as the last page, on to the map (every level won) or the menu.
+// The profile keeps "max_level" and "last_level" as the end of a level
+// writes them and stores the finish, which the map, the replay screen and
+// the credits show after a restart.
+TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
+{
+    const WayOn& way = GetParam();
+    StorePlayer({{"max_level", "29"}, {"last_level", "28"}, {"tokens", "40"}, {"hints", "0"}});
+    test_support::LogCapture log;
+    Marks mapBefore, mapAfter;
+    std::map<std::string, std::string> panel, jigsaw, credits;
+    uint32_t score = 0, elapsed = 0, collected = 0;
+
+    std::vector<PlayStep> steps = ToTheMenu();
+    steps.push_back({"main", nullptr, [this] { Click("play"); }});
+    steps.push_back({"map2", nullptr, [&] {
+                         mapBefore = MapMarks();
+                         Click("play");
+                     }});
+    for (PlayStep& step : WinTheLevel(log))
+        steps.push_back(step);
+    steps.push_back({"game", [&] { return Logged(log, "on_win "); }, [&] {
+                         for (const char* line : {"win/title", "win/body", "win/body2", "win/score", "win/time",
+                                                  "win/tokens", "win/note"})
+                             panel[line] = TextOf(line);
+                         const mz::Board& board = PlayingField()->GetBoard();
+                         score = board.FinalScore();
+                         elapsed = board.elapsed;
+                         collected = board.collectedValue;
+                     }});
+    steps.push_back({"jigsaw", nullptr, [&] {
+                         jigsaw["title"] = TextOf("title");
+                         Click("skip");
+                     }});
+    steps.push_back({"credits", nullptr, [&] {
+                         credits["title"] = TextOf("title");
+                         credits["finale"] = IsShown("finale") ? TextOf("finale") : "";
+                         Click(way.button);
+                     }});
+    steps.push_back({way.screen, nullptr, [&] { mapAfter = MapMarks(); }});
+    ASSERT_TRUE(Play(steps));
+
+    EXPECT_EQ(mapBefore, StoryMarks(29, "open"));
+    EXPECT_EQ(panel["win/title"], "The sea is clear!");
+    EXPECT_EQ(panel["win/body"], "You have cleared the last and deepest level.");
+    EXPECT_EQ(panel["win/body2"], "One last picture waits for you, then the end.");
+    EXPECT_EQ(panel["win/score"], std::to_string(score));
+    EXPECT_GT(score, 0u);
+    EXPECT_EQ(panel["win/time"], ClockText(elapsed));
+    EXPECT_EQ(panel["win/tokens"], "+" + std::to_string(collected));
+    EXPECT_EQ(panel["win/note"], "");
+    EXPECT_TRUE(log.Contains("jigsaw data/gfx/backgrounds/walps/04_wp_x1280b.jpg 6 5"));
+    EXPECT_EQ(jigsaw["title"], "The last picture");
+    EXPECT_EQ(credits["title"], "The End");
+    EXPECT_EQ(credits["finale"], "Every plate of the sea is gone: you have won the game!");
+    // The credits' way on: the second visit of the map or the menu.
+    EXPECT_EQ(Times(log, std::string("screen ") + way.screen), 2);
+    if (way.screen == std::string("map2")) {
+        EXPECT_EQ(mapAfter, StoryMarks(30, ""));
+    }
+    EXPECT_EQ(Times(log, "screen splash1"), 1);
+
+    Restart();
+    const std::map<std::string, std::string> stored = StoredOptions();
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"finished", "1"}, {"max_level", "29"}, {"last_level", "0"}}));
+
+    // After a restart: the map, the replay screen, then the credits from the
+    // menu, which are the credits again and lead on to the map, not to the
+    // splash screen; the last level played from the map is a replay now.
+    test_support::LogCapture again;
+    Marks mapRestarted;
+    std::map<std::string, std::string> menuCredits;
+    std::string replayLast, played;
+    steps = ToTheMenu();
+    steps.push_back({"main", nullptr, [this] { Click("play"); }});
+    steps.push_back({"map2", nullptr, [&] {
+                         mapRestarted = MapMarks();
+                         Click("back");
+                     }});
+    steps.push_back({"main", nullptr, [this] { Click("replay"); }});
+    steps.push_back({"map", nullptr, [&] {
+                         replayLast = core::Singleton<core::Context>::Instance()->Get("replay_level").ToString();
+                         Click("back");
+                     }});
+    steps.push_back({"main", nullptr, [this] { Click("credits"); }});
+    steps.push_back({"credits", nullptr, [&] {
+                         menuCredits["title"] = TextOf("title");
+                         menuCredits["finale"] = IsShown("finale") ? "shown" : "";
+                         Click("map");
+                     }});
+    steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+    steps.push_back({"game", nullptr, [&] {
+                         core::Context* data = core::Singleton<core::Context>::Instance();
+                         played = data->Get("level_id").ToString() + " custom " + data->Get("custom_play").ToString();
+                     }});
+    ASSERT_TRUE(Play(steps));
+    EXPECT_EQ(mapRestarted, StoryMarks(30, ""));
+    EXPECT_EQ(replayLast, "30");
+    EXPECT_EQ(played, "30 custom 1");
+    EXPECT_EQ(menuCredits["title"], "Credits");
+    EXPECT_EQ(menuCredits["finale"], "");
+    EXPECT_EQ(Times(again, "screen splash1"), 1);
+    for (const std::string& line : again.Lines())
+        EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+struct EndOfLevel
+{
+    const char* name;
+    const char* maxLevel;  // the player's progress
+    bool replay;           // played from the replay screen, else the story path
+    bool win;              // else the clock runs out
+};
+
+void PrintTo(const EndOfLevel& c, std::ostream* out) { *out << c.name; }
+
+class PanelRubyTest : public EndingRubyTest, public ::testing::WithParamInterface<EndOfLevel>
+{
+};
+
+// The panel at the end of a level shows the level's own figures: the score
+// (with the time bonus, once won), the time played, and on a win the tokens
+// collected, which a replay does not keep; a lost try keeps none, as the
+// panel says when it picked some up.
+TEST_P(PanelRubyTest, ShowsTheFiguresOfTheLevel)
+{
+    const EndOfLevel& c = GetParam();
+    StorePlayer({{"max_level", c.maxLevel}, {"last_level", "0"}, {"tokens", "40"}, {"hints", "0"}});
+    test_support::LogCapture log;
+    std::map<std::string, std::string> panel;
+    uint32_t score = 0, elapsed = 0, collected = 0;
+    const char* const name = c.win ? "win" : "lose";
+
+    std::vector<PlayStep> steps = ToTheMenu();
+    if (c.replay) {
+        steps.push_back({"main", nullptr, [this] { Click("replay"); }});
+        steps.push_back({"map", nullptr, [this] { Click("replay"); }});
+    } else {
+        steps.push_back({"main", nullptr, [this] { Click("play"); }});
+        steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+    }
+    if (c.win) {
+        for (PlayStep& step : WinTheLevel(log))
+            steps.push_back(step);
+    } else {
+        // A group popped, then the tide comes in.
+        steps.push_back(ClickBallsUntil([] { return PlayingField()->GetBoard().score > 0; }));
+        steps.push_back(PlayOnUntil([&log] { return Logged(log, "on_lose "); }));
+    }
+    steps.push_back({"game", [&] { return Logged(log, c.win ? "on_win " : "on_lose "); }, [&] {
+                         for (const char* line : {"title", "body", "body2", "score", "time", "tokens", "note"})
+                             panel[line] = TextOf((std::string(name) + "/" + line).c_str());
+                         const mz::Board& board = PlayingField()->GetBoard();
+                         score = c.win ? board.FinalScore() : board.score;
+                         elapsed = board.elapsed;
+                         collected = board.collectedValue;
+                     }});
+    ASSERT_TRUE(Play(steps));
+
+    EXPECT_EQ(panel["score"], std::to_string(score));
+    EXPECT_EQ(panel["time"], ClockText(elapsed));
+    EXPECT_GT(score, 0u);
+    EXPECT_GT(elapsed, 60000u);
+    if (c.win) {
+        EXPECT_EQ(panel["title"], "Level cleared!");
+        EXPECT_EQ(panel["body"], "Every plate is gone.");
+        EXPECT_EQ(panel["body2"], "A picture waits for you next.");
+        EXPECT_EQ(panel["tokens"], (c.replay ? "" : "+") + std::to_string(collected));
+        EXPECT_EQ(panel["note"], c.replay && collected > 0 ? "A replay keeps your tokens as they were." : "");
+    } else {
+        EXPECT_EQ(panel["title"], "Out of time");
+        EXPECT_EQ(panel["body"], "The tide came in before the plates were cleared.");
+        EXPECT_EQ(panel["body2"], "Try once more?");
+        EXPECT_EQ(panel["tokens"], collected > 0 ? "The tokens picked up in this try are not kept." : "");
+    }
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PanelRubyTest,
+                         ::testing::Values(EndOfLevel{"StoryWin", "1", false, true},
+                                           EndOfLevel{"ReplayWin", "4", true, true},
+                                           EndOfLevel{"Lost", "1", false, false}),
+                         [](const ::testing::TestParamInfo<EndOfLevel>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Credits, FinaleRubyTest,
+                         ::testing::Values(WayOn{"ToTheMap", "map", "map2"}, WayOn{"ToTheMenu", "menu", "main"}),
+                         [](const ::testing::TestParamInfo<WayOn>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace app_test
