@@ -250,6 +250,51 @@ TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
     root->Clear();
 }
 
+// A Buy that cannot be bought says which reason holds, and wherever the
+// pointer stands on it, its hint is drawn left of the row's level and price,
+// the figures the player came to read.
+TEST_F(Screens, TheShopsDisabledBuySaysWhyClearOfItsRowsLevelAndPrice)
+{
+    core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Pia'); seluser_set_option('tokens', '5');"
+                              "seluser_set_option('powerups', 'remove_row:2')");
+    root->LoadGui("data/gui/shop.xml", true);
+    const auto why = [](const std::string& kind) {
+        return ruby_test::EvalText("RootWindow.get_child('row_" + kind + "/buy/disabled_tooltip/why').get('text')");
+    };
+    EXPECT_EQ(why("remove_row"), "At the top level");
+    EXPECT_EQ(why("remove_col"), "Not enough tokens");
+    EXPECT_EQ(why("reshuffle"), "Not enough tokens");
+
+    int rows = 0;
+    for (const core::ptr<gui::Window>& row : root->children.GetWindows()) {
+        if (row->id.rfind("row_", 0) != 0)
+            continue;
+        ++rows;
+        const math::Rect level = row->FindChild("lvl")->GetRect();
+        ASSERT_LT(level.left, row->FindChild("price")->GetRect().left) << row->id;
+        const float figures = row->GetRect().left + level.left;
+        const core::ptr<gui::Window> tip = row->FindChild("buy/disabled_tooltip");
+        ASSERT_TRUE(tip) << row->id;
+        const math::Rect area = ShopButton(row->id + "/buy");
+        for (float x = area.left; x <= area.right; x += 4)
+            for (float y = area.top; y <= area.bottom; y += 2) {
+                root->SetOverlay(tip, math::Vector2(x, y));
+                for (const core::ptr<gui::Window>& part : tip->children.GetWindows())
+                    ASSERT_LE(tip->GetRect().left + part->GetRect().right, figures)
+                        << row->id << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->ClearOverlay();
+    ruby_test::Engine()->Eval("user_delete('Pia')");
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
+}
+
 // Once the level is won the game screen has no pause: a pause that was open
 // closes and gives the board back, and Escape, the pause button or a lost
 // focus do not hold the board again.
