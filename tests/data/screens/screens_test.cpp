@@ -349,6 +349,29 @@ TEST_F(Screens, TheLosePanelSaysTheTokensOfALostTryAreNotKept)
     core::Singleton<gui::Localization>::Destroy();
 }
 
+// A new name that differs from a player's only in letter case is refused as
+// taken, and the player of that name is left as it was.
+TEST_F(Screens, APlayersNameInOtherLettersIsTaken)
+{
+    core::Singleton<gui::Localization>::Instance()->LoadLanguage("en");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    root->LoadGui("data/gui/profiles.xml", true);
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("context_set('$', 'Coral'); profiles_add; seluser_set_option('tokens', '33')");
+    for (const char* name : {"coral", "CORAL", "Coral"}) {
+        SCOPED_TRACE(name);
+        ruby_test::Engine()->Eval(std::string("context_set('$', '") + name + "'); profiles_add");
+        EXPECT_EQ(ruby_test::EvalText("context_get('profile_msg')"), "That name is already taken");
+        EXPECT_EQ(ruby_test::EvalText("userlist_size.to_s + ' ' + userlist_selected"), "1 Coral");
+        EXPECT_EQ(ruby_test::EvalText("seluser_get_option('tokens')"), "33");
+    }
+    EXPECT_FALSE(log.ContainsText("profile added coral"));
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Coral')");
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
+}
+
 // Delete asks first, naming the player; No keeps everyone, Escape is No,
 // and Yes deletes the player it named, once.
 TEST_F(Screens, DeletingAPlayerAsksFirstAndNoKeepsThePlayer)
