@@ -250,6 +250,63 @@ TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
     root->Clear();
 }
 
+// The picture after a won level leads back to the screen the level was
+// started from, by Escape, Skip or a click on the solved picture: the
+// replay of won levels, or the story path (also for an earlier level
+// played again from it).
+TEST_F(Screens, TheJigsawGoesBackWhereTheLevelWasStarted)
+{
+    struct Count : core::Functor {
+        Count(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+        void operator()() override { calls_.push_back(name_); }
+        std::vector<std::string>& calls_;
+        std::string name_;
+    };
+    std::vector<std::string> calls;
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    std::vector<std::pair<std::string, core::ptr<core::Functor>>> counted;
+    for (const char* name : {"preload_map", "preload_custom", "preload_game", "jigsaw_stop_effect"}) {
+        counted.emplace_back(name, core::ptr<core::Functor>(new Count(calls, name)));
+        registry->Register(name, counted.back().second);
+    }
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Ria'); seluser_set_option('max_level', '3')");
+    const struct {
+        const char* screen;
+        const char* start;
+        const char* leave;
+        const char* back;
+    } cases[] = {
+        {"map", "map_replay_change(2); map_replay_play", "escape", "preload_custom"},
+        {"map", "map_replay_play", "jigsaw_after_win; jigsaw_leave", "preload_custom"},
+        {"map2", "map_play", "escape", "preload_map"},
+        {"map2", "map_pick(0); map_play", "escape", "preload_map"},
+        {"map2", "map_play", "jigsaw_leave", "preload_map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + ": " + c.start + ", " + c.leave);
+        root->LoadGui(std::string("data/gui/") + c.screen + ".xml", true);
+        calls.clear();
+        ruby_test::Engine()->Eval(c.start);
+        EXPECT_EQ(calls, std::vector<std::string>{"preload_game"});
+        root->LoadGui("data/gui/jigsaw.xml", true);
+        calls.clear();
+        if (std::string(c.leave) == "escape")
+            root->CallHandler("on_esc");
+        else
+            ruby_test::Engine()->Eval(c.leave);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), c.back);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.back)), 1);
+    }
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Ria')");
+    root->Clear();
+    for (const auto& [name, functor] : counted)
+        registry->UnregisterOwn(name, functor);
+}
+
 // A Buy that cannot be bought says which reason holds, and wherever the
 // pointer stands on it, its hint is drawn left of the row's level and price,
 // the figures the player came to read.
