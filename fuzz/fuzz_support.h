@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,12 +33,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 std::vector<std::string> FuzzSeeds();
 
+namespace fuzz {
+inline void RemoveScratch();
+}
+
 // A property the input broke: reported, then the process stops so that the
 // fuzzer keeps the input.
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
             std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
+            fuzz::RemoveScratch();                                                                 \
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)
@@ -86,17 +93,42 @@ inline void ServeOnly(std::map<std::string, std::string> files)
     loader->AddSource(core::ptr<io::Loader::Source>(new MemorySource(std::move(files))));
 }
 
-// A file in this process's own scratch folder.
+// This process's own scratch folder: empty until first used.
+inline std::string& ScratchFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Removes the scratch folder with everything in it, if one was made.
+inline void RemoveScratch()
+{
+    std::string& folder = ScratchFolder();
+    if (folder.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    folder.clear();
+}
+
+// A file in this process's own scratch folder. The folder goes when the
+// process ends by returning or exiting, or by a broken property (FUZZ_CHECK).
 inline std::string ScratchPath(const std::string& name)
 {
-    static const std::string folder = [] {
+    struct Remover {
+        ~Remover() { RemoveScratch(); }
+    };
+    static const Remover made = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_fuzz_" +
-                           std::to_string(::getpid());
-        ::mkdir(path.c_str(), 0700);
-        return path;
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_fuzz_XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr)
+            ScratchFolder() = pattern;
+        else
+            std::fprintf(stderr, "cannot make a scratch folder from %s\n", pattern.c_str());
+        return Remover();
     }();
-    return folder + "/" + name;
+    (void)made;
+    return ScratchFolder() + "/" + name;
 }
 
 inline void PutFile(const std::string& path, const std::string& bytes)

@@ -7,8 +7,10 @@
 //   fuzz_pak_replay --write-seeds DIR  writes the seeds as files and stops
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -20,11 +22,49 @@ void Run(const std::string& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
+// The replay keeps its scratch files in a temporary folder of its own. At
+// exit, after the targets' own statics are gone, anything left there fails
+// the replay; the folder goes in any case.
+std::string& OwnTemporaryFolder()
+{
+    static std::string& folder = *new std::string;
+    return folder;
+}
+
+void CheckOwnTemporaryFolder()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(OwnTemporaryFolder(), error))
+        left += " " + entry.path().filename().string();
+    fs::remove_all(OwnTemporaryFolder(), error);
+    if (!left.empty()) {
+        std::fprintf(stderr, "left in the temporary folder:%s\n", left.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+void UseOwnTemporaryFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_replay_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return;
+    OwnTemporaryFolder() = pattern;
+    setenv("TMPDIR", pattern.c_str(), 1);
+    // Registered before any target's statics are made, so it runs after
+    // they are destroyed.
+    std::atexit(CheckOwnTemporaryFolder);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    UseOwnTemporaryFolder();
     const std::vector<std::string> seeds = FuzzSeeds();
     if (argc == 3 && std::string(argv[1]) == "--write-seeds") {
         fs::create_directories(argv[2]);

@@ -65,6 +65,32 @@ bool ParseContents(const std::string& bytes, FileContents* out)
     return true;
 }
 
+// Names are windows-1252 text, as typed: a name is taken by one that differs
+// from it only in the letter case of that code page.
+unsigned char FoldCase(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+    }
+}
+
+bool SameNameButCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 // A profile file has no business being larger than this; its records take
 // many times their size in memory.
 constexpr std::uint32_t kMaxFileBytes = 4 * 1024 * 1024;
@@ -143,8 +169,13 @@ core::ptr<User> Users::Find(const std::string& name) const
 
 void Users::Add(const core::ptr<User>& user)
 {
-    if (!user || Find(user->GetName()))
+    if (!user)
         return;
+    // Profiles stored before this rule may hold two such names; both stay.
+    for (const core::ptr<User>& known : users_) {
+        if (SameNameButCase(known->GetName(), user->GetName()))
+            return;
+    }
     users_.push_back(user);
     Select(user->GetName());
     Bump();

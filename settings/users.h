@@ -40,7 +40,8 @@ public:
     // The first user of that name, or an empty handle.
     core::ptr<User> Find(const std::string& name) const;
 
-    // Appends a user whose name is not taken yet and selects it.
+    // Appends a user whose name is not taken yet and selects it; a name that
+    // differs from a user's only in letter case is taken.
     void Add(const core::ptr<User>& user);
     void Select(const std::string& name);
     // Removes the first user of that name; a deleted selection moves to the

@@ -1,12 +1,77 @@
 // Test entry: the suite runs headless unless the caller asks otherwise.
+// Each test process keeps its scratch files in a temporary folder of its
+// own: whatever a test leaves there fails it, and the folder goes with the
+// process.
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The folder; a process the tests start (a death test's child, a helper)
+// finds it in its environment and uses it as its own.
+std::string& Folder()
+{
+    static std::string& folder = *new std::string;
+    return folder;
+}
+
+// A test process that ends by exit() in the middle of a test leaves no
+// tear-down to look: its folder goes all the same.
+void RemoveFolder()
+{
+    std::error_code ignored;
+    if (!Folder().empty())
+        std::filesystem::remove_all(Folder(), ignored);
+    Folder().clear();
+}
+
+class OwnTemporaryFolder : public ::testing::Environment
+{
+public:
+    // Inside the temporary folder the process was given; made only when the
+    // tests run (not when they are listed).
+    void SetUp() override
+    {
+        const char* given = std::getenv("ORU_OWN_TMPDIR");
+        if (given != nullptr && *given != '\0')
+            return;
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_test_XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        Folder() = pattern;
+        setenv("TMPDIR", pattern.c_str(), 1);
+        setenv("TEST_TMPDIR", pattern.c_str(), 1);
+        setenv("ORU_OWN_TMPDIR", pattern.c_str(), 1);
+        std::atexit(RemoveFolder);
+    }
+
+    void TearDown() override
+    {
+        if (Folder().empty())
+            return;
+        std::error_code error;
+        std::string left;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder(), error))
+            left += " " + entry.path().filename().string();
+        EXPECT_EQ(left, "") << "left in the temporary folder " << Folder();
+        RemoveFolder();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new OwnTemporaryFolder);
     return RUN_ALL_TESTS();
 }

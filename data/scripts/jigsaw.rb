@@ -1,5 +1,6 @@
 # The picture after a won level. A solved picture joins the gallery; a click
-# on it (or Skip, while it is not solved) goes back to the story path.
+# on it (or Skip, while it is not solved, or Escape) goes back to the screen
+# the level was started from: the story path, or the replay of won levels.
 
 def jigsaw_load
   screen_loaded("jigsaw")
@@ -48,5 +49,5 @@ end
 def jigsaw_leave
   return jigsaw_to_finale if jigsaw_finale?
   call_functor("jigsaw_stop_effect") if $jigsaw_done
-  call_functor("preload_map")
+  call_functor(context_get("level_from") == "custom" ? "preload_custom" : "preload_map")
 end

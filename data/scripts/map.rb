@@ -1,6 +1,8 @@
 # The story path (map2) and the replay of won levels (map). The playing
 # field plays the player's "max_level" in a story game and "last_level" in
-# a custom one; "level_id" (counted from 1) is for the game screen's texts.
+# a custom one; "level_id" (counted from 1) is for the game screen's texts,
+# "level_from" names the screen the level was started from ("map" or
+# "custom", as their preload commands), where the picture after it leads.
 
 def map_level_count
   30
@@ -64,6 +66,7 @@ def map_play
     seluser_set_option("last_level", index.to_s)
   end
   context_set("level_id", (index + 1).to_s)
+  context_set("level_from", "map")
   map_start
 end
 
@@ -108,5 +111,6 @@ def map_replay_play
   seluser_set_option("last_level", (number - 1).to_s)
   context_set("custom_play", "1")
   context_set("level_id", number.to_s)
+  context_set("level_from", "custom")
   map_start
 end

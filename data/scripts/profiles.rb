@@ -27,6 +27,8 @@ def profiles_add
   return profiles_msg("profiles.msg.empty") if name.empty?
   return profiles_msg("profiles.msg.exists") if user_exists?(name)
   user_add(name)
+  # The list refuses a name that differs from a player's only in letter case.
+  return profiles_msg("profiles.msg.exists") unless user_exists?(name)
   user_select(name)
   # A new player can try the shop at once.
   seluser_set_option("tokens", "20")

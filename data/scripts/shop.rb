@@ -23,6 +23,8 @@ def shop_refresh
     context_set("pu_#{kind}_price", level < count ? definition.level_price(level).to_s : localize("shop.max"))
     log("pu_#{kind}_lvl #{level}")
     if buyable.include?(kind) then window_enable("row_#{kind}/buy") else window_disable("row_#{kind}/buy") end
+    # A Buy that cannot be bought says which of the two reasons holds.
+    context_set("pu_#{kind}_why", localize(level < count ? "shop.cannot_buy.tokens" : "shop.cannot_buy.full"))
     if owned then window_enable("row_#{kind}/sell") else window_disable("row_#{kind}/sell") end
   end
   log("powerups #{PowerupSet.empty? ? '-' : PowerupSet.dump}")

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -44,6 +45,19 @@ bool HeldHere(const std::string& path)
     return Held().count(FileId(info.st_dev, info.st_ino)) != 0;
 }
 
+std::function<void(int)>& LockCallHook()
+{
+    static std::function<void(int)>& hook = *new std::function<void(int)>;
+    return hook;
+}
+
+int LockCall(int fd, int command, struct flock* range)
+{
+    if (LockCallHook())
+        LockCallHook()(command);
+    return ::fcntl(fd, command, range);
+}
+
 struct flock WholeFile(short type)
 {
     struct flock range {};
@@ -55,6 +69,11 @@ struct flock WholeFile(short type)
 }
 
 } // namespace
+
+void InstanceLock::SetLockCallHook(std::function<void(int command)> hook)
+{
+    LockCallHook() = std::move(hook);
+}
 
 InstanceLock::~InstanceLock()
 {
@@ -86,13 +105,13 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& path)
     }
     struct flock range = WholeFile(F_WRLCK);
     int freedMeanwhile = 0;
-    while (::fcntl(fd, F_SETLK, &range) != 0) {
+    while (LockCall(fd, F_SETLK, &range) != 0) {
         if (errno == EINTR)
             continue;
         const int error = errno;
         if (error == EACCES || error == EAGAIN) {
             struct flock holder = WholeFile(F_WRLCK);
-            const bool asked = ::fcntl(fd, F_GETLK, &holder) == 0;
+            const bool asked = LockCall(fd, F_GETLK, &holder) == 0;
             // The holder let go between the two calls: the lock is free, and
             // nobody is left to name.
             if (asked && holder.l_type == F_UNLCK && ++freedMeanwhile < 3)

@@ -9,6 +9,7 @@
 //   if (lock.Acquire(folder + "saltglass.lock") == platform::InstanceLock::kHeldByAnother) ...
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -33,6 +34,11 @@ public:
     // The process that held the lock when the last Acquire was refused; 0
     // when the system did not say.
     int GetHolder() const { return holder_; }
+
+    // For tests: called just before each call that locks the file or asks
+    // who holds it, with its command (F_SETLK or F_GETLK), so that a holder
+    // can be made to let go in between; an empty function takes it away.
+    static void SetLockCallHook(std::function<void(int command)> hook);
 
 private:
     int fd_ = -1;

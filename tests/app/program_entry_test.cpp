@@ -3,6 +3,7 @@
 // leaves it the lock, and the start goes on as an ordinary one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,38 @@ TEST(FindRunningCopy, AHolderThatLetsGoDuringTheWaitLeavesTheLockToThisStart)
             kill(holder, SIGKILL);
             waitpid(holder, nullptr, 0);
         }
+    }
+}
+
+// A copy that ends between this start's refusal and its question who holds
+// the lock leaves the lock at once: the start goes on without a pause.
+TEST(FindRunningCopy, AHolderThatLetsGoBeforeTheQuestionLeavesTheLockAtOnce)
+{
+    test_support::ScratchFolder folder;
+    const std::string path = (folder.Path() / "saltglass.lock").string();
+    pid_t taken = 0;
+    pid_t holder = test_support::StartLockHolder(path, false, &taken);
+    ASSERT_GT(taken, 0);
+    InstanceLock::SetLockCallHook([&](int command) {
+        if (command == F_GETLK && holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            holder = 0;
+        }
+    });
+    std::vector<DWORD> pauses;
+    compat_win32_TestSetSleepHook([&](DWORD ms) { pauses.push_back(ms); });
+    InstanceLock lock;
+    const RunningCopy found = FindRunningCopy(lock, path);
+    compat_win32_TestSetSleepHook(nullptr);
+    InstanceLock::SetLockCallHook(nullptr);
+    EXPECT_EQ(holder, 0) << "the holder was never asked about";
+    EXPECT_EQ(found.lock, InstanceLock::kTaken);
+    EXPECT_TRUE(lock.IsHeld());
+    EXPECT_EQ(pauses, std::vector<DWORD>());
+    if (holder > 0) {
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
     }
 }
 

@@ -112,6 +112,45 @@ TEST_F(UsersTest, AddSelectAndDeleteRaiseTheGenerationAsDocumented)
     users->GetListeners().Remove(&listener);
 }
 
+// A name that differs from a player's only in letter case (of the names'
+// code page, windows-1252) is taken; any other difference is a new name.
+// Profiles stored with two such names keep both, each reached by its own.
+TEST_F(UsersTest, ANameThatDiffersOnlyInCaseIsTaken)
+{
+    const struct {
+        std::string taken, added;
+        bool refused;
+    } cases[] = {
+        {"Coral", "coral", true},
+        {"Coral", "CORAL", true},
+        {"\xC9mile", "\xE9MILE", true},  // capital and small e acute
+        {"\x8A" "arka \x9F", "\x9A" "ARKA \xFF", true},  // s caron, y diaeresis
+        {"Coral", "Coral ", false},
+        {"Coral", "Cora", false},
+        {"\xD7", "\xF7", false},  // times and divide are no letters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        FreshUsers users(FilePath());
+        users->Add(core::ptr<User>(new User(c.taken)));
+        users->Add(core::ptr<User>(new User(c.added)));
+        const std::vector<std::string> names =
+            c.refused ? std::vector<std::string>{c.taken} : std::vector<std::string>{c.taken, c.added};
+        EXPECT_EQ(users->GetNames(), names);
+        EXPECT_EQ(users->GetSelected()->GetName(), c.refused ? c.taken : c.added);
+        users->Delete(c.taken);
+        users->Delete(c.added);
+    }
+
+    folder_.Put("users.dat", ProfileFile(4, {{"Coral", {"tokens", "7"}}, {"coral", {"tokens", "9"}}}, "coral"));
+    FreshUsers users(FilePath());
+    EXPECT_EQ(users->GetNames(), (std::vector<std::string>{"Coral", "coral"}));
+    EXPECT_EQ(users->GetSelected()->Get("tokens").ToString(), "9");
+    users->Select("Coral");
+    EXPECT_EQ(users->GetSelected()->Get("tokens").ToString(), "7");
+    EXPECT_EQ(users->Find("coral")->Get("tokens").ToString(), "9");
+}
+
 TEST_F(UsersTest, SyncLetsTheLargerGenerationWin)
 {
     FreshUsers users(FilePath());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/bass/bass_probe.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -351,8 +352,8 @@ TEST(BassDevice, AMissingAudioDriverFailsTheDefaultDevice)
 
 TEST(BassDevice, SoundReachesTheDiskDriverOutput)
 {
-    const std::string path = testing::TempDir() + "bass_disk_" + std::to_string(::getpid()) + ".raw";
-    std::remove(path.c_str());
+    const test_support::ScratchFolder folder;
+    const std::string path = (folder.Path() / "disk.raw").string();
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", path.c_str());
@@ -367,7 +368,6 @@ TEST(BassDevice, SoundReachesTheDiskDriverOutput)
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
     ASSERT_GT(raw.size(), 1000u);
     int loud = 0;
     for (size_t i = 0; i + 1 < raw.size(); i += 2) {

@@ -8,6 +8,7 @@
 #include "compat/win32/shlobj.h"
 #include "oru/core/clock.h"
 #include "tests/compat/win32/win32_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace win32_test {
 namespace {
@@ -49,9 +50,8 @@ TEST_F(SystemTest, AppDataIsTheXdgDataFolderCreatedWithItsParents)
 {
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
-    std::string root = ::testing::TempDir() + "win32_appdata_" + std::to_string(getpid());
-    // Left by an earlier run of this test in the process, when repeated.
-    std::filesystem::remove_all(root);
+    const test_support::ScratchFolder folder;
+    const std::string root = folder.Path().string();
     setenv("XDG_DATA_HOME", (root + "/deep/share").c_str(), 1);
     char path[MAX_PATH];
     ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
@@ -76,7 +76,6 @@ TEST_F(SystemTest, AppDataIsTheXdgDataFolderCreatedWithItsParents)
     EXPECT_TRUE(CreateDirectoryA((root + "\\made").c_str(), nullptr));
     EXPECT_TRUE(IsFolder(root + "/made"));
     EXPECT_FALSE(CreateDirectoryA((root + "/made").c_str(), nullptr));  // exists already
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(SystemTest, VersionAndMemoryDescribeTheRunningSystem)

@@ -6,6 +6,7 @@
 #include "compat/win32/sdl_bridge.h"
 #include "tests/compat/win32/win32_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace win32_test {
 namespace {
@@ -148,7 +149,8 @@ TEST_F(WindowTest, IconsLoadFromPictureFilesAndMissingFilesGiveNone)
     HWND hwnd = MakeWindow();
     EXPECT_EQ(LoadImageA(nullptr, "no/such/icon.ico", IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::string path = ::testing::TempDir() + "icon.bmp";
+    const test_support::ScratchFolder folder;
+    const std::string path = (folder.Path() / "icon.bmp").string();
     ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0);
     SDL_FreeSurface(s);
     HICON icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));

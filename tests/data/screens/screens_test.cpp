@@ -250,6 +250,108 @@ TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
     root->Clear();
 }
 
+// The picture after a won level leads back to the screen the level was
+// started from, by Escape, Skip or a click on the solved picture: the
+// replay of won levels, or the story path (also for an earlier level
+// played again from it).
+TEST_F(Screens, TheJigsawGoesBackWhereTheLevelWasStarted)
+{
+    struct Count : core::Functor {
+        Count(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+        void operator()() override { calls_.push_back(name_); }
+        std::vector<std::string>& calls_;
+        std::string name_;
+    };
+    std::vector<std::string> calls;
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    std::vector<std::pair<std::string, core::ptr<core::Functor>>> counted;
+    for (const char* name : {"preload_map", "preload_custom", "preload_game", "jigsaw_stop_effect"}) {
+        counted.emplace_back(name, core::ptr<core::Functor>(new Count(calls, name)));
+        registry->Register(name, counted.back().second);
+    }
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Ria'); seluser_set_option('max_level', '3')");
+    const struct {
+        const char* screen;
+        const char* start;
+        const char* leave;
+        const char* back;
+    } cases[] = {
+        {"map", "map_replay_change(2); map_replay_play", "escape", "preload_custom"},
+        {"map", "map_replay_play", "jigsaw_after_win; jigsaw_leave", "preload_custom"},
+        {"map2", "map_play", "escape", "preload_map"},
+        {"map2", "map_pick(0); map_play", "escape", "preload_map"},
+        {"map2", "map_play", "jigsaw_leave", "preload_map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + ": " + c.start + ", " + c.leave);
+        root->LoadGui(std::string("data/gui/") + c.screen + ".xml", true);
+        calls.clear();
+        ruby_test::Engine()->Eval(c.start);
+        EXPECT_EQ(calls, std::vector<std::string>{"preload_game"});
+        root->LoadGui("data/gui/jigsaw.xml", true);
+        calls.clear();
+        if (std::string(c.leave) == "escape")
+            root->CallHandler("on_esc");
+        else
+            ruby_test::Engine()->Eval(c.leave);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), c.back);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string(c.back)), 1);
+    }
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Ria')");
+    root->Clear();
+    for (const auto& [name, functor] : counted)
+        registry->UnregisterOwn(name, functor);
+}
+
+// A Buy that cannot be bought says which reason holds, and wherever the
+// pointer stands on it, its hint is drawn left of the row's level and price,
+// the figures the player came to read.
+TEST_F(Screens, TheShopsDisabledBuySaysWhyClearOfItsRowsLevelAndPrice)
+{
+    core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'; user_add('Pia'); seluser_set_option('tokens', '5');"
+                              "seluser_set_option('powerups', 'remove_row:2')");
+    root->LoadGui("data/gui/shop.xml", true);
+    const auto why = [](const std::string& kind) {
+        return ruby_test::EvalText("RootWindow.get_child('row_" + kind + "/buy/disabled_tooltip/why').get('text')");
+    };
+    EXPECT_EQ(why("remove_row"), "At the top level");
+    EXPECT_EQ(why("remove_col"), "Not enough tokens");
+    EXPECT_EQ(why("reshuffle"), "Not enough tokens");
+
+    int rows = 0;
+    for (const core::ptr<gui::Window>& row : root->children.GetWindows()) {
+        if (row->id.rfind("row_", 0) != 0)
+            continue;
+        ++rows;
+        const math::Rect level = row->FindChild("lvl")->GetRect();
+        ASSERT_LT(level.left, row->FindChild("price")->GetRect().left) << row->id;
+        const float figures = row->GetRect().left + level.left;
+        const core::ptr<gui::Window> tip = row->FindChild("buy/disabled_tooltip");
+        ASSERT_TRUE(tip) << row->id;
+        const math::Rect area = ShopButton(row->id + "/buy");
+        for (float x = area.left; x <= area.right; x += 4)
+            for (float y = area.top; y <= area.bottom; y += 2) {
+                root->SetOverlay(tip, math::Vector2(x, y));
+                for (const core::ptr<gui::Window>& part : tip->children.GetWindows())
+                    ASSERT_LE(tip->GetRect().left + part->GetRect().right, figures)
+                        << row->id << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->ClearOverlay();
+    ruby_test::Engine()->Eval("user_delete('Pia')");
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
+}
+
 // Once the level is won the game screen has no pause: a pause that was open
 // closes and gives the board back, and Escape, the pause button or a lost
 // focus do not hold the board again.
@@ -300,6 +402,29 @@ TEST_F(Screens, TheLosePanelSaysTheTokensOfALostTryAreNotKept)
         EXPECT_EQ(line, collected == std::string("0") ? "" : "The tokens picked up in this try are not kept.");
     }
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->Clear();
+    core::Singleton<gui::Localization>::Destroy();
+}
+
+// A new name that differs from a player's only in letter case is refused as
+// taken, and the player of that name is left as it was.
+TEST_F(Screens, APlayersNameInOtherLettersIsTaken)
+{
+    core::Singleton<gui::Localization>::Instance()->LoadLanguage("en");
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    root->LoadGui("data/gui/profiles.xml", true);
+    test_support::LogCapture log;
+    ruby_test::Engine()->Eval("context_set('$', 'Coral'); profiles_add; seluser_set_option('tokens', '33')");
+    for (const char* name : {"coral", "CORAL", "Coral"}) {
+        SCOPED_TRACE(name);
+        ruby_test::Engine()->Eval(std::string("context_set('$', '") + name + "'); profiles_add");
+        EXPECT_EQ(ruby_test::EvalText("context_get('profile_msg')"), "That name is already taken");
+        EXPECT_EQ(ruby_test::EvalText("userlist_size.to_s + ' ' + userlist_selected"), "1 Coral");
+        EXPECT_EQ(ruby_test::EvalText("seluser_get_option('tokens')"), "33");
+    }
+    EXPECT_FALSE(log.ContainsText("profile added coral"));
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    ruby_test::Engine()->Eval("user_delete('Coral')");
     root->Clear();
     core::Singleton<gui::Localization>::Destroy();
 }

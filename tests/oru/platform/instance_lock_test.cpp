@@ -3,6 +3,7 @@
 // is killed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,57 @@ TEST(InstanceLock, TheHoldersChildrenDoNotKeepTheLock)
     EXPECT_EQ(again.Acquire(path), InstanceLock::kHeldByAnother);
     EXPECT_EQ(again.GetHolder(), getpid());
     EXPECT_TRUE(mine.IsHeld());
+}
+
+// The holder lets go between the refusal and the question who holds it: the
+// lock is asked for again at once, and taken. A lock that keeps changing
+// hands (a new holder takes it before each new ask) is given up after the
+// third such question, as held by nobody that can be named.
+TEST(InstanceLock, AHolderThatLetsGoBeforeTheQuestionLeavesTheLock)
+{
+    const struct {
+        int letGoes;
+        InstanceLock::Result result;
+    } cases[] = {
+        {1, InstanceLock::kTaken},
+        {2, InstanceLock::kTaken},
+        {3, InstanceLock::kHeldByAnother},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("let go " + std::to_string(c.letGoes) + " times");
+        test_support::ScratchFolder folder;
+        const std::string path = (folder.Path() / "saltglass.lock").string();
+        pid_t taken = 0;
+        pid_t holder = StartLockHolder(path, false, &taken);
+        ASSERT_GT(taken, 0);
+        const pid_t self = getpid();
+        int letGone = 0;
+        // The holders are forked with the hook in place: only this process
+        // acts on it.
+        InstanceLock::SetLockCallHook([&](int command) {
+            if (getpid() != self)
+                return;
+            if (command == F_GETLK && holder > 0) {
+                kill(holder, SIGKILL);
+                waitpid(holder, nullptr, 0);
+                holder = 0;
+                ++letGone;
+            } else if (command == F_SETLK && holder == 0 && letGone < c.letGoes) {
+                holder = StartLockHolder(path, false, &taken);
+            }
+        });
+        InstanceLock lock;
+        const InstanceLock::Result result = lock.Acquire(path);
+        InstanceLock::SetLockCallHook(nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(lock.IsHeld(), c.result == InstanceLock::kTaken);
+        EXPECT_EQ(lock.GetHolder(), 0);
+        EXPECT_EQ(letGone, c.letGoes);
+        if (holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+        }
+    }
 }
 
 TEST(InstanceLock, AFileThatCannotBeMadeSaysWhy)

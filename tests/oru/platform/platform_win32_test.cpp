@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/win32_platform.h"
 
 namespace {
@@ -329,7 +330,8 @@ TEST_F(Win32PlatformTest, DataFolderIsMadeInsideTheUserDataFolder)
 {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old != nullptr ? old : "";
-    std::string root = ::testing::TempDir() + "platform_data_" + std::to_string(getpid());
+    const test_support::ScratchFolder scratch;
+    const std::string root = scratch.Path().string();
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     std::string folder = platform->GetDataFolder(0, "Brinemark");
     EXPECT_EQ(folder, root + "/Brinemark/");
@@ -349,8 +351,9 @@ TEST_F(Win32PlatformTest, WithoutAPerUserFolderTheFilesGoToTheWorkingFolderAndTh
 {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old != nullptr ? old : "";
-    const std::string root = ::testing::TempDir() + "platform_nodata_" + std::to_string(getpid());
-    const std::filesystem::path before = std::filesystem::current_path();
+    // The scratch folder also brings the working folder back.
+    const test_support::ScratchFolder scratch;
+    const std::string root = scratch.Path().string();
     std::filesystem::create_directories(root + "/work");
     std::filesystem::current_path(root + "/work");
     const std::string working = std::filesystem::current_path().string();
@@ -385,8 +388,6 @@ TEST_F(Win32PlatformTest, WithoutAPerUserFolderTheFilesGoToTheWorkingFolderAndTh
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    std::filesystem::current_path(before);
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(Win32PlatformTest, TitleIconAndSystemCursor)
