@@ -2,14 +2,15 @@
 // "data/preload_fuzz" in front of the shipped data, and the application's
 // Preload loads each entry (pictures, sounds, XML documents) behind the
 // shipped loading screen, one drawn frame per entry. Properties: nothing
-// crashes, the preload ends with its flag down, and an accepted list ends
-// with the progress at 1.
+// crashes, the preload ends with its flag down, and a list that is neither
+// too large nor told as damaged ends with the progress at 1.
 #include "app/nx_app.h"
 #include "fuzz/fuzz_render.h"
 #include "fuzz/fuzz_support.h"
 #include "oru/audio/sample_manager.h"
 #include "oru/core/clock.h"
 #include "oru/core/context.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/text.h"
 #include "oru/effects/effect_layer.h"
 #include "oru/effects/factory.h"
@@ -53,15 +54,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::Singleton<render::FontManager>::Instance()->SetPath("data/fonts/");
     core::Context* context = core::Singleton<core::Context>::Instance();
     context->Set("reload_progress", Value(-1.0f));
+    bool listDamaged = false;
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
+        [&listDamaged](const std::string& file, const std::string&, core::DamagedFiles::Need) {
+            listDamaged = listDamaged || file == "data/preload_fuzz";
+        });
 
     app->Preload("fuzz", "data/gui/load.xml", "data/gui/load_nl.xml");
 
     FUZZ_CHECK(!app->IsPreloading());
     const std::string text = bytes.substr(0, bytes.find('\0'));
     const bool accepted = bytes.size() <= NxApp::kMaxPreloadBytes &&
-                          core::Split(text, "\n").size() <= NxApp::kMaxPreloadEntries;
+                          core::Split(text, "\n").size() <= NxApp::kMaxPreloadEntries && !listDamaged;
     if (accepted)
         FUZZ_CHECK(context->Get("reload_progress").AsFloat() == 1.0f);
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
     core::Singleton<gui::RootWindow>::Destroy();
     core::Singleton<gui::StyleCache>::Destroy();
     effects::EffectLayer::Destroy();

@@ -224,8 +224,10 @@ def game_retry
   game_hint_next
 end
 
+# The lose panel's way out goes back where the level was started: the
+# replay of won levels, or the story path.
 def game_to_map
-  call_functor("preload_map")
+  call_functor(context_get("level_from") == "custom" ? "preload_custom" : "preload_map")
 end
 
 def game_to_main

@@ -441,6 +441,9 @@ void Game::Step::End()
     board.Resume();
     board.WriteStatistics();
     if (!board.won) {
+        // A group popped in the frame the clock ran out scored after the
+        // running step published: the lose panel shows the final figure.
+        Data()->Set("game_score", Value(board.score));
         Raise("on_lose");
         return;
     }

@@ -250,9 +250,9 @@ TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
     root->Clear();
 }
 
-// The picture after a won level leads back to the screen the level was
-// started from, by Escape, Skip or a click on the solved picture: the
-// replay of won levels, or the story path (also for an earlier level
+// The picture after a won level, and the lose panel's way out, lead back to
+// the screen the level was started from (Escape, Skip or a click on the
+// solved picture): the replay of won levels, or the story path (also for an earlier level
 // played again from it).
 TEST_F(Screens, TheJigsawGoesBackWhereTheLevelWasStarted)
 {
@@ -283,6 +283,9 @@ TEST_F(Screens, TheJigsawGoesBackWhereTheLevelWasStarted)
         {"map2", "map_play", "escape", "preload_map"},
         {"map2", "map_pick(0); map_play", "escape", "preload_map"},
         {"map2", "map_play", "jigsaw_leave", "preload_map"},
+        // The lose panel's way out.
+        {"map", "map_replay_play", "require 'data/scripts/game.rb'; game_to_map", "preload_custom"},
+        {"map2", "map_play", "require 'data/scripts/game.rb'; game_to_map", "preload_map"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + ": " + c.start + ", " + c.leave);
