@@ -21,6 +21,7 @@
 #include "compat/win32/state.h"
 #include "compat/win32/test_switches.h"
 #include "compat/win32/windows.h"
+#include "compat/win32/x11_box.h"
 #include "oru/core/clock.h"
 
 using namespace compat_win32;
@@ -203,7 +204,7 @@ int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
         return IDOK;
     }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
-    if (!HeadlessVideo()) {
+    if (!HeadlessVideo() && !ShowX11Box(title, WrapForBox(body))) {
         Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
         if ((type & 0xF0) == MB_ICONERROR)
             flags = SDL_MESSAGEBOX_ERROR;

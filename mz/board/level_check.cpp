@@ -60,33 +60,49 @@ std::string MapProblem(const std::string& map, uint32_t width, uint32_t height)
     return "map has no plate in the playing area";
 }
 
-// Whether the board set up from the level ever holds a ball, as its set-up
-// registers the kinds: colours from any c_N record that is not 0, else from
-// "colors"; the generator's counter never moves, so of the special kinds
-// only those without a delay come out of the emitters. Preplaced balls
-// count too.
-bool MakesABall(const Level& level, const std::string& map)
+// Whether the generator of the board set up from the level ever makes a
+// ball, as the set-up registers the kinds: colours from any c_N record that
+// is not 0, else from "colors"; the generator's counter never moves, so of
+// the special kinds only those without a delay come out.
+bool GeneratorMakesABall(const Level& level)
 {
     bool colours = level.Get("colors").AsUInt32() > 0;
     for (uint32_t n = 0; n < kColourCount; ++n)
         colours = colours || level.GetBonus("c_" + std::to_string(n)).GetProb() != 0;
     if (colours)
         return true;
-    // With no colour the random-colour remover has none to take: no ball.
-    auto made = [](uint32_t kind) {
-        const SpecialKind* special = FindSpecialKind(kind);
-        return kind != 0 && (!special || special->colour != SpecialKind::kDrawnColour);
-    };
     for (const SpecialKind& special : SpecialKinds()) {
         const LevelBonus bonus = level.GetBonus(special.bonus);
-        if (bonus.GetProb() != 0 && bonus.GetDelay() == 0 && made(special.kind))
+        if (bonus.GetProb() != 0 && bonus.GetDelay() == 0 && special.colour != SpecialKind::kDrawnColour)
             return true;
     }
-    const std::vector<std::string> parts = core::Split(map, ";");
+    // With no colour the random-colour remover has none to take: no ball.
+    return false;
+}
+
+// Whether the map places a ball the generator makes, which needs no emitter.
+bool PlacesABall(const std::vector<std::string>& parts)
+{
     if (parts.size() > 3)
-        for (char c : parts[3])
-            if (made(BallGenerator::KindOfChar(c)))
+        for (char c : parts[3]) {
+            const uint32_t kind = BallGenerator::KindOfChar(c);
+            const SpecialKind* special = FindSpecialKind(kind);
+            if (kind != 0 && (!special || special->colour != SpecialKind::kDrawnColour))
                 return true;
+        }
+    return false;
+}
+
+// Whether some emitter releases a ball: a ball born at an emitter is kept
+// only when it can fall at once into the cell below, which must be in play.
+// The map must have read.
+bool ReleasesABall(const std::vector<std::string>& parts, uint32_t width, uint32_t height)
+{
+    const std::string& area = parts[0];
+    const std::string& emitters = parts[1];
+    for (size_t at = 0; at + width < size_t(width) * height; ++at)
+        if (emitters[at] != '0' && area[at + width] != '0')
+            return true;
     return false;
 }
 
@@ -109,9 +125,14 @@ std::string LevelProblem(const Level& level, uint32_t width, uint32_t height)
     if (!mapProblem.empty())
         return mapProblem;
     // Without a ball the plates stay and the level can only be lost.
-    if (!MakesABall(level, map))
+    const std::vector<std::string> parts = core::Split(map, ";");
+    if (PlacesABall(parts))
+        return std::string();
+    if (!GeneratorMakesABall(level))
         return "colors \"" + level.Get("colors").ToString() +
                "\" gives no colour, no c_0 to c_7 bonus is enabled and nothing else makes a ball";
+    if (!ReleasesABall(parts, width, height))
+        return "map has no emitter above a cell in play and no preplaced ball";
     return std::string();
 }
 

@@ -162,8 +162,7 @@ void Window::LoadFromFile(const std::string& filename)
     }
     TiXmlDocument document("gui");
     if (!core::ParseXml(document, *bytes)) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading gui: ") + document.Value() +
-                                                      " : " + document.ErrorDesc());
+        core::Singleton<core::Log>::Instance()->Print("Error loading gui: " + filename + " : " + document.ErrorDesc());
         return;
     }
     const TiXmlElement* gui = document.FirstChildElement("gui");

@@ -37,10 +37,12 @@ protected:
         journal.clear();
     }
 
-    // One level of a full board with a plate on every cell, in five colours.
+    // One level of a full board with a plate on every cell and emitters
+    // along the top row, in five colours.
     static std::string LevelSetXml(const std::string& timeLimit)
     {
-        const std::string map = std::string(352, '1') + ";" + std::string(352, '0') + ";" + std::string(352, '1');
+        const std::string emitters = std::string(22, '1') + std::string(352 - 22, '0');
+        const std::string map = std::string(352, '1') + ";" + emitters + ";" + std::string(352, '1');
         return "<levelset><level><options><option name=\"time_limit\" value=\"" + timeLimit +
                "\"/><option name=\"map\" value=\"" + map +
                "\"/><option name=\"colors\" value=\"5\"/></options></level></levelset>";

@@ -316,8 +316,8 @@ TEST_F(ProgramTest, TwoStartsAtOnceLeaveOneCopyRunning)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(stage / "log.txt").find(why + "\r\n") != std::string::npos; }));
 }
 
-// The start-up error box runs in a process of its own, which stays when the
-// game is killed while it shows: it must not keep the next start out.
+// The game is killed while its start-up error box shows: nothing it leaves
+// keeps the next start out.
 TEST_F(ProgramTest, AnErrorBoxLeftByAKilledGameDoesNotKeepTheNextStartOut)
 {
     StageData();
@@ -597,6 +597,86 @@ TEST_F(ProgramTest, FullScreenFillsTheDisplayWithOrWithoutAWindowManager)
         EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30));
         first.Stop();
         wm.Stop();
+        XCloseDisplay(display);
+    }
+    XSetErrorHandler(previous);
+}
+
+// The top-level window of the display with this title, or 0.
+Window WindowTitled(Display* display, const std::string& title)
+{
+    Window top = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) == 0)
+        return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        // The title may be UTF-8 text, which XFetchName does not read.
+        XTextProperty name = {};
+        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
+                found = children[i];
+            XFree(name.value);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+// A screen that does not read ends the game with its box. Without a window
+// manager the box has the keyboard, so Return answers it; Return, the game
+// window's close button and SIGTERM while it shows each end the game and
+// the box, with status 1.
+TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
+{
+    StageData();
+    // The splash screen cut and ended in garbage, beside the archive, which
+    // is read after the working folder.
+    const std::string whole = ReadFile(root / "source" / "data/gui/splash/splash1.xml");
+    ASSERT_FALSE(whole.empty());
+    fs::create_directories(stage / "data/gui/splash");
+    std::ofstream(stage / "data/gui/splash/splash1.xml", std::ios::binary)
+        << whole.substr(0, whole.size() * 4 / 10) << std::string(40, '\x9c');
+    const auto previous = XSetErrorHandler(&IgnoreXError);
+    for (const char* how : {"SIGTERM", "Return", "close"}) {
+        SCOPED_TRACE(how);
+        OwnServer server;
+        ASSERT_FALSE(server.Display().empty());
+        Display* display = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        first = Child();
+        first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
+        Window box = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            box = WindowTitled(display, "Some files are corrupt");
+            return first.Poll() || box != 0;
+        })) << ReadFile(first.errors);
+        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        if (std::string(how) == "SIGTERM") {
+            kill(first.pid, SIGTERM);
+        } else if (std::string(how) == "Return") {
+            // Keys go where the keyboard is.
+            ASSERT_TRUE(WaitFor([&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == box;
+            })) << "the box did not take the keyboard";
+            Child key = Start("/usr/bin/xdotool", {"key", "Return"}, root, {{"DISPLAY", server.Display()}},
+                              root / "xdotool.err");
+            ASSERT_TRUE(WaitFor([&] { return key.Poll(); }));
+            EXPECT_EQ(key.ExitCode(), 0) << ReadFile(key.errors);
+        } else {
+            const std::vector<Window> game = WindowsOfClass(display, "Saltglass");
+            ASSERT_EQ(game.size(), 1u);
+            test_support::SendCloseRequest(display, game[0]);
+        }
+        EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the game and its box are still there";
+        EXPECT_EQ(first.ExitCode(), 1) << ReadFile(first.errors);
+        EXPECT_EQ(WindowTitled(display, "Some files are corrupt"), 0u);
+        first.Stop();
         XCloseDisplay(display);
     }
     XSetErrorHandler(previous);

@@ -62,7 +62,9 @@ TEST(LevelCheck, DamagedMapsAndNumbersAreNamedByTheirOption)
     const std::string none(kCells, '0');
     std::string plates(kCells, '0');
     plates[100] = '3';
-    const std::string rest = ";" + none + ";" + plates;
+    std::string topRow(kCells, '0');
+    topRow.replace(0, kWidth, std::string(kWidth, '1'));
+    const std::string rest = ";" + topRow + ";" + plates;
     const Case cases[] = {
         {"as shipped", {}, ""},
         {"three parts only", {{"map", area + rest}}, ""},
@@ -123,50 +125,73 @@ bool BoardHoldsABall(const core::ptr<Level>& level)
 
 TEST(LevelCheck, ALevelWhoseBoardNeverMakesABallIsRefused)
 {
-    // Emitters along the top row, one plate, and the preplaced balls given.
-    auto map = [](const std::string& balls) {
-        std::string emitters(kCells, '0');
-        emitters.replace(0, kWidth, std::string(kWidth, '1'));
+    const std::string none(kCells, '0');
+    auto row = [](const std::string& base, uint32_t y, char c) {
+        std::string part = base;
+        part.replace(size_t(y) * kWidth, kWidth, std::string(kWidth, c));
+        return part;
+    };
+    const std::string top = row(none, 0, '1');
+    const std::string all(kCells, '1');
+    // One plate, and the area, emitters and preplaced balls given.
+    auto map = [](const std::string& area, const std::string& emitters, const std::string& balls) {
         std::string plates(kCells, '0');
         plates[200] = '1';
-        return std::string(kCells, '1') + ";" + emitters + ";" + plates + (balls.empty() ? "" : ";" + balls);
+        return area + ";" + emitters + ";" + plates + (balls.empty() ? "" : ";" + balls);
     };
+    // The emitter on a hole still lets its ball fall into the cell below.
+    std::string oneEmitterInAHole = none;
+    oneEmitterInAHole[kWidth + 5] = '1';
+    std::string holeUnderAllButOne = row(all, 1, '0');
+    holeUnderAllButOne[kWidth + 5] = '1';
+    enum Outcome { kPlays, kNoKind, kNoEmitter };
     const struct {
         const char* what;
+        std::string area;
+        std::string emitters;
         std::string colors;   // empty: no option
         std::vector<LevelBonus> bonuses;
         std::string balls;
-        bool refused;
+        Outcome outcome;
     } cases[] = {
-        {"nothing", "", {}, "", true},
-        {"colors 0", "0", {}, "", true},
-        {"colors 1", "1", {}, "", false},
-        {"c_3 enabled", "0", {LevelBonus("c_3", 5, 0)}, "", false},
-        {"c_3 at 0", "", {LevelBonus("c_3", 0, 0)}, "", true},
-        {"a row remover", "0", {LevelBonus("remove_row", 10, 0)}, "", false},
-        {"a row remover that waits", "0", {LevelBonus("remove_row", 10, 3)}, "", true},
-        {"a random-colour remover", "0", {LevelBonus("remove_color", 10, 0)}, "", true},
-        {"a colour-4 remover", "0", {LevelBonus("remove_color3", 10, 0)}, "", false},
-        {"a preplaced colour ball", "0", {}, "003", false},
-        {"a preplaced bomb", "", {}, "00b", false},
-        {"a preplaced random-colour remover", "0", {}, "00f", true},
-        {"nothing preplaced", "0", {}, std::string(kCells, '0'), true},
+        {"nothing", all, top, "", {}, "", kNoKind},
+        {"colors 0", all, top, "0", {}, "", kNoKind},
+        {"colors 1", all, top, "1", {}, "", kPlays},
+        {"c_3 enabled", all, top, "0", {LevelBonus("c_3", 5, 0)}, "", kPlays},
+        {"c_3 at 0", all, top, "", {LevelBonus("c_3", 0, 0)}, "", kNoKind},
+        {"a row remover", all, top, "0", {LevelBonus("remove_row", 10, 0)}, "", kPlays},
+        {"a row remover that waits", all, top, "0", {LevelBonus("remove_row", 10, 3)}, "", kNoKind},
+        {"a random-colour remover", all, top, "0", {LevelBonus("remove_color", 10, 0)}, "", kNoKind},
+        {"a colour-4 remover", all, top, "0", {LevelBonus("remove_color3", 10, 0)}, "", kPlays},
+        {"a preplaced colour ball", all, top, "0", {}, "003", kPlays},
+        {"a preplaced bomb", all, top, "", {}, "00b", kPlays},
+        {"a preplaced random-colour remover", all, top, "0", {}, "00f", kNoKind},
+        {"nothing preplaced", all, top, "0", {}, none, kNoKind},
+        {"no emitter", all, none, "5", {}, "", kNoEmitter},
+        {"emitters only on the bottom row", all, row(none, kHeight - 1, '1'), "5", {}, "", kNoEmitter},
+        {"emitters above a row of holes", row(all, 1, '0'), top, "5", {}, "", kNoEmitter},
+        {"emitters above holes but one", holeUnderAllButOne, top, "5", {}, "", kPlays},
+        {"an emitter in a hole", row(all, 1, '0'), oneEmitterInAHole, "5", {}, "", kPlays},
+        {"a row remover and no emitter", all, none, "0", {LevelBonus("remove_row", 10, 0)}, "", kNoEmitter},
+        {"no emitter but a preplaced ball", all, none, "5", {}, "003", kPlays},
+        {"no emitter and no kind", all, none, "0", {}, "", kNoKind},
     };
     for (const auto& c : cases) {
         core::ptr<Level> level(new Level());
         level->Set("time_limit", Value(std::string("240")));
-        level->Set("map", Value(map(c.balls)));
+        level->Set("map", Value(map(c.area, c.emitters, c.balls)));
         if (!c.colors.empty())
             level->Set("colors", Value(c.colors));
         for (const LevelBonus& bonus : c.bonuses)
             level->SetBonus(bonus.GetName(), bonus);
         const std::string problem = mz::LevelProblem(*level, kWidth, kHeight);
-        const std::string expected = c.refused ? "colors \"" + c.colors +
-                                                     "\" gives no colour, no c_0 to c_7 bonus is enabled and "
-                                                     "nothing else makes a ball"
-                                               : "";
+        const std::string expected =
+            c.outcome == kNoKind      ? "colors \"" + c.colors +
+                                       "\" gives no colour, no c_0 to c_7 bonus is enabled and nothing else makes a ball"
+            : c.outcome == kNoEmitter ? "map has no emitter above a cell in play and no preplaced ball"
+                                      : "";
         EXPECT_EQ(problem, expected) << c.what;
-        EXPECT_EQ(BoardHoldsABall(level), !c.refused) << c.what;
+        EXPECT_EQ(BoardHoldsABall(level), c.outcome == kPlays) << c.what;
     }
 }
 

@@ -55,13 +55,16 @@ struct LevelOptionsAndMap {
     char plates = '1';
     // The "colors" option; empty for none.
     std::string colors = "5";
+    // Emitters along the top row, so that the level can be played.
+    bool emitters = false;
 };
 
 inline std::string LevelXml(const LevelOptionsAndMap& level)
 {
     const std::string all(352, '0');
-    const std::string map = std::string(352, level.area) + ";" + all + ";" + std::string(352, level.plates) + ";" +
-                            all + ";" + all;
+    const std::string emitters = level.emitters ? std::string(22, '1') + std::string(352 - 22, '0') : all;
+    const std::string map = std::string(352, level.area) + ";" + emitters + ";" + std::string(352, level.plates) +
+                            ";" + all + ";" + all;
     std::string xml = level.id < 0 ? "<level>" : "<level id=\"" + std::to_string(level.id) + "\">";
     xml += "<options><option name=\"map\" value=\"" + map + "\"/><option name=\"time_limit\" value=\"600\"/>";
     if (!level.colors.empty())

@@ -38,22 +38,31 @@ TEST_F(GameTest, TheLevelComesFromTheSelectedPlayersProgress)
 
 TEST_F(GameTest, OnlyALevelThatReadsIsPlayableAndARefusalNamesTheLevelAndTheField)
 {
+    // With emitters along the top row.
+    auto fed = [](LevelOptionsAndMap level) {
+        level.emitters = true;
+        return level;
+    };
+    const LevelOptionsAndMap first = fed(LevelOptionsAndMap{0});
+    const LevelOptionsAndMap second = fed(LevelOptionsAndMap{1});
     const struct {
         const char* what;
         std::vector<LevelOptionsAndMap> levels;
         bool custom;
         std::string line;
     } cases[] = {
-        {"reads", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2}}, false, ""},
-        {"letters in the map", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", 'x'}}, false,
+        {"reads", {first, second, fed(LevelOptionsAndMap{2})}, false, ""},
+        {"letters in the map", {first, second, fed(LevelOptionsAndMap{2, "", 'x'})}, false,
          "Error: level 3 cannot be played: map part 0 (area) has 'x' at 0"},
-        {"nothing to clear", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", '1', '0'}}, false,
+        {"nothing to clear", {first, second, fed(LevelOptionsAndMap{2, "", '1', '0'})}, false,
          "Error: level 3 cannot be played: map has no plate in the playing area"},
-        {"the custom game's level", {LevelOptionsAndMap{0, "", '9'}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2}}, true,
+        {"the custom game's level", {fed(LevelOptionsAndMap{0, "", '9'}), second, fed(LevelOptionsAndMap{2})}, true,
          "Error: level 1 cannot be played: map part 0 (area) has '9' at 0"},
-        {"no ball ever falls", {LevelOptionsAndMap{0}, LevelOptionsAndMap{1}, LevelOptionsAndMap{2, "", '1', '1', "0"}}, false,
+        {"no ball ever falls", {first, second, fed(LevelOptionsAndMap{2, "", '1', '1', "0"})}, false,
          "Error: level 3 cannot be played: colors \"0\" gives no colour, no c_0 to c_7 bonus is enabled and nothing "
          "else makes a ball"},
+        {"no emitter", {first, second, LevelOptionsAndMap{2}}, false,
+         "Error: level 3 cannot be played: map has no emitter above a cell in play and no preplaced ball"},
         // An unreadable level set: the line names the level the map offered.
         {"no level at all", {}, false, "Error: level 3 cannot be played: the level set has no such level"},
     };

@@ -168,8 +168,9 @@ TEST(Window, GuiFilesLoadTheirWindowsAndTheirBareHandlers)
     w.LoadFromFile("missing.xml");
     ASSERT_EQ(log.Lines().size(), 3u) << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(log.Lines()[0], "LOAD: broken.xml");
-    EXPECT_EQ(log.Lines()[1].rfind("Error loading gui: gui : ", 0), 0u) << log.Lines()[1];
-    EXPECT_GT(log.Lines()[1].size(), std::string("Error loading gui: gui : ").size());
+    // Named by the file, as every other line is.
+    EXPECT_EQ(log.Lines()[1].rfind("Error loading gui: broken.xml : ", 0), 0u) << log.Lines()[1];
+    EXPECT_GT(log.Lines()[1].size(), std::string("Error loading gui: broken.xml : ").size());
     EXPECT_EQ(log.Lines()[2], "LOAD: missing.xml");
     EXPECT_TRUE(w.children.IsEmpty());
 }

@@ -1,0 +1,256 @@
+// The error box on a display of its own without a window manager, shown by
+// a helper process over a window of its own: it takes the keyboard, so
+// Return and Escape answer it as its OK button and its close button do; a
+// close request of the game's window, SIGTERM and SIGINT end it too, and
+// then reach the program as they would without a box.
+// GoogleTest first: Xlib's macros (None, Bool) would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compat/win32/windows.h"
+#include "tests/support/own_x_server.h"
+#include "tests/support/x11_close.h"
+
+extern char** environ;
+
+namespace message_box_test {
+namespace {
+
+constexpr const char* kGameTitle = "Box test game";
+constexpr const char* kBoxTitle = "Some files are corrupt";
+
+// Shows the box over a window, then prints what MessageBoxA answered and
+// what waits in the queue after it.
+TEST(MessageBoxX11Helper, DISABLED_ShowsTheBoxOverAWindow)
+{
+    if (std::getenv("BOX_HELPER") == nullptr)
+        GTEST_SKIP() << "run by the tests below only";
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BoxTestClass";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    HWND game = CreateWindowExA(0, "BoxTestClass", kGameTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 640, 480,
+                                GetDesktopWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(game, nullptr);
+    // The window is up and has nothing more to say.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_PAINT)
+            ValidateRect(msg.hwnd, nullptr);
+    const int answer = MessageBoxA(nullptr, "The game cannot go on.", kBoxTitle, MB_OK | MB_ICONERROR);
+    bool quit = false;
+    bool close = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_PAINT)
+            ValidateRect(msg.hwnd, nullptr);
+        quit = quit || msg.message == WM_QUIT;
+        close = close || (msg.message == WM_CLOSE && msg.hwnd == game);
+    }
+    std::printf("\nanswer=%d quit=%d close=%d\n", answer, quit ? 1 : 0, close ? 1 : 0);
+    std::fflush(stdout);
+}
+
+template <class Condition>
+bool WaitUntil(Condition condition, int seconds = 30)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+// Starts the program with these variables added, in a process group of its
+// own; its standard output goes to the descriptor when one is given.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& variables, int output = -1)
+{
+    std::vector<std::string> environment(variables);
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& v : variables)
+            replaced = replaced || entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args(arguments);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The first top-level window of the display with this title, or 0.
+Window WindowTitled(Display* display, const char* title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        // The title may be UTF-8 text, which XFetchName does not read.
+        XTextProperty name = {};
+        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
+                found = children[i];
+            XFree(name.value);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes a = {};
+    return window != 0 && XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable;
+}
+
+// Runs xdotool on the display and waits for it.
+bool Xdotool(const std::string& display, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t pid = Spawn(command, {"DISPLAY=" + display});
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+enum class Action { kReturn, kEscape, kClickOk, kCloseBox, kCloseGame, kTerm, kInterrupt };
+
+TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
+{
+    const struct {
+        const char* what;
+        Action action;
+        // What the helper prints once MessageBoxA has returned.
+        const char* printed;
+    } cases[] = {
+        {"Return", Action::kReturn, "answer=1 quit=0 close=0"},
+        {"Escape", Action::kEscape, "answer=1 quit=0 close=0"},
+        {"a click on OK", Action::kClickOk, "answer=1 quit=0 close=0"},
+        {"the box's close button", Action::kCloseBox, "answer=1 quit=0 close=0"},
+        {"the game window's close button", Action::kCloseGame, "answer=1 quit=0 close=1"},
+        {"SIGTERM", Action::kTerm, "answer=1 quit=1 close=0"},
+        {"SIGINT", Action::kInterrupt, "answer=1 quit=1 close=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::OwnXServer server("1024x768x24");
+        ASSERT_FALSE(server.Display().empty());
+        Display* display = XOpenDisplay(server.Display().c_str());
+        ASSERT_NE(display, nullptr);
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        const pid_t helper = Spawn({"/proc/self/exe", "--gtest_filter=MessageBoxX11Helper.DISABLED_*",
+                                    "--gtest_also_run_disabled_tests"},
+                                   {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "BOX_HELPER=1"}, out[1]);
+        close(out[1]);
+        ASSERT_GT(helper, 0);
+
+        Window box = 0;
+        const bool shown = WaitUntil([&] { return Viewable(display, box = WindowTitled(display, kBoxTitle)); });
+        EXPECT_TRUE(shown);
+        // Keys go where the keyboard is: the box must have taken it.
+        const bool keys = c.action == Action::kReturn || c.action == Action::kEscape;
+        const bool focused = shown && (!keys || WaitUntil([&] {
+                                 Window focus = 0;
+                                 int revert = 0;
+                                 XGetInputFocus(display, &focus, &revert);
+                                 return focus == box;
+                             }));
+        EXPECT_TRUE(focused) << "the box did not take the keyboard";
+        if (focused) {
+            switch (c.action) {
+            case Action::kReturn:
+                EXPECT_TRUE(Xdotool(server.Display(), {"key", "Return"}));
+                break;
+            case Action::kEscape:
+                EXPECT_TRUE(Xdotool(server.Display(), {"key", "Escape"}));
+                break;
+            case Action::kClickOk: {
+                // The button sits at the foot of the box, in the middle.
+                XWindowAttributes a = {};
+                XGetWindowAttributes(display, box, &a);
+                EXPECT_TRUE(Xdotool(server.Display(), {"mousemove", std::to_string(a.x + a.width / 2),
+                                                       std::to_string(a.y + a.height - 20), "click", "1"}));
+                break;
+            }
+            case Action::kCloseBox:
+                test_support::SendCloseRequest(display, box);
+                break;
+            case Action::kCloseGame:
+                test_support::SendCloseRequest(display, WindowTitled(display, kGameTitle));
+                break;
+            case Action::kTerm:
+                kill(helper, SIGTERM);
+                break;
+            case Action::kInterrupt:
+                kill(helper, SIGINT);
+                break;
+            }
+        }
+        int status = 0;
+        const bool ended = WaitUntil([&] { return waitpid(helper, &status, WNOHANG) == helper; });
+        EXPECT_TRUE(ended) << "the box is still up";
+        if (!ended) {
+            // With whatever it started, which may hold the pipe.
+            kill(-helper, SIGKILL);
+            waitpid(helper, &status, 0);
+        }
+        std::string output;
+        char ch = 0;
+        while (read(out[0], &ch, 1) == 1)
+            output.push_back(ch);
+        close(out[0]);
+        if (ended) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+            EXPECT_NE(output.find(c.printed), std::string::npos) << output;
+        }
+        XCloseDisplay(display);
+    }
+}
+
+} // namespace
+} // namespace message_box_test
