@@ -19,26 +19,11 @@
 #include "oru/script/ruby/engine_ruby.h"
 #include "settings/user.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/ruby/driven_app.h"
 #include "tests/support/log_capture.h"
 
 namespace app_test {
 namespace {
-
-// The application as the game runs it; the test acts after each frame.
-class EndingApp : public NxApp
-{
-public:
-    void Frame() override
-    {
-        NxApp::Frame();
-        ++frames;
-        if (afterFrame)
-            afterFrame(frames);
-    }
-
-    std::function<void(int)> afterFrame;
-    int frames = 0;
-};
 
 // One step of a play: once the named screen stands (and the condition
 // holds, when there is one), the action runs once; or, with an end, again at
@@ -172,7 +157,7 @@ protected:
     {
         constexpr int kMaxFrames = 20000;
         size_t next = 0;
-        auto* game = new EndingApp;  // as in the game, never deleted
+        auto* game = new DrivenApp;  // as in the game, never deleted
         game->afterFrame = [&](int frame) {
             // The recording renderer's lines are of no use here.
             journal.clear();

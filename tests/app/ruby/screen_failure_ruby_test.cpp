@@ -10,6 +10,7 @@
 #include "oru/script/ruby/engine_ruby.h"
 #include "settings/user.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/ruby/driven_app.h"
 #include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
 
@@ -17,22 +18,6 @@ namespace app_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The application as the game runs it; the test acts after each frame.
-class DrivenApp : public NxApp
-{
-public:
-    void Frame() override
-    {
-        NxApp::Frame();
-        ++frames;
-        if (afterFrame)
-            afterFrame(frames);
-    }
-
-    std::function<void(int)> afterFrame;
-    int frames = 0;
-};
 
 struct DamagedScreen
 {
@@ -74,6 +59,33 @@ protected:
         Pointer(SDL_MOUSEBUTTONDOWN, x, y);
         Pointer(SDL_MOUSEBUTTONUP, x, y);
     }
+
+    // Runs the game as a player goes on, a click every few frames on the
+    // first of these that stands: the screen's own button (when one is
+    // named), Continue under the logo, the splash screen anywhere. The game
+    // that still runs after kMaxFrames is ended.
+    static constexpr int kMaxFrames = 600;
+    DrivenApp* PlayClickingOn(const char* button)
+    {
+        auto* game = new DrivenApp;  // as in the game, never deleted
+        game->afterFrame = [this, game, button](int frame) {
+            if (frame >= kMaxFrames)
+                game->Exit();
+            if (frame % 5 != 0)
+                return;
+            gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+            for (const char* target : {button, "continue", "anywhere"}) {
+                if (target == nullptr)
+                    continue;
+                if (const core::ptr<gui::Window> window = root->FindChild(target)) {
+                    ClickAt(window);
+                    return;
+                }
+            }
+        };
+        core::Singleton<platform::Platform>::Instance()->Run(game);
+        return game;
+    }
 };
 
 class ScreenFailureRubyTest : public GameRunTest, public ::testing::WithParamInterface<DamagedScreen>
@@ -100,26 +112,8 @@ TEST_P(ScreenFailureRubyTest, IsToldAndEndsTheGame)
     test_support::LogCapture log;
 
     // On to the menu (a click on the splash screen, then Continue under the
-    // logo), then the menu's button; a click every few frames until the
-    // screen for it stands.
-    constexpr int kMaxFrames = 600;
-    auto* game = new DrivenApp;  // as in the game, never deleted
-    game->afterFrame = [&](int frame) {
-        if (frame >= kMaxFrames)
-            game->Exit();
-        if (frame % 5 != 0)
-            return;
-        gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
-        for (const char* target : {c.button, "continue", "anywhere"}) {
-            if (target == nullptr)
-                continue;
-            if (const core::ptr<gui::Window> window = root->FindChild(target)) {
-                ClickAt(window);
-                return;
-            }
-        }
-    };
-    core::Singleton<platform::Platform>::Instance()->Run(game);
+    // logo), then the menu's button.
+    DrivenApp* game = PlayClickingOn(c.button);
 
     EXPECT_LT(game->frames, kMaxFrames) << "the game went on";
     EXPECT_TRUE(log.Contains(c.player ? "menu Tess" : "screen main"));
@@ -178,23 +172,8 @@ TEST_P(DamagedFileRubyTest, IsToldAndEndsTheGame)
     RecordBoxes();
     test_support::LogCapture log;
 
-    // A click every few frames on what leads on, as a new player goes.
-    constexpr int kMaxFrames = 600;
-    auto* game = new DrivenApp;  // as in the game, never deleted
-    game->afterFrame = [&](int frame) {
-        if (frame >= kMaxFrames)
-            game->Exit();
-        if (frame % 5 != 0)
-            return;
-        gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
-        for (const char* target : {"continue", "anywhere"}) {
-            if (const core::ptr<gui::Window> window = root->FindChild(target)) {
-                ClickAt(window);
-                return;
-            }
-        }
-    };
-    core::Singleton<platform::Platform>::Instance()->Run(game);
+    // On as a new player goes.
+    DrivenApp* game = PlayClickingOn(nullptr);
 
     EXPECT_LT(game->frames, kMaxFrames) << "the game went on";
     // Met at start-up, the file ends the start before any frame.
