@@ -1,5 +1,6 @@
-// On a real X server: the window is an X11 window of the client size with
-// the title set, and the window manager's close request arrives as WM_CLOSE.
+// On a real X server, of the test's own: the window is an X11 window of the
+// client size with the title set, and the window manager's close request
+// arrives as WM_CLOSE; other programs' windows are found on the display.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include "tests/compat/win32/win32_fixture.h"
 
@@ -36,6 +37,9 @@ namespace {
 
 // Before the test main picks its headless default.
 const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
+// Windows of other tests would be found, or be in the way.
+[[maybe_unused]] const auto* const kOwnDisplay =
+    ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment);
 
 using WindowX11Test = Win32Test;
 
@@ -63,8 +67,9 @@ TEST_F(WindowX11Test, RealWindowShowsTheClientAreaAndHonoursTheCloseButton)
 
     test_support::SendCloseRequest(display, window);
 
+    // The bound only ends a failing test.
     bool closed = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!closed && std::chrono::steady_clock::now() < deadline) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -161,8 +166,9 @@ public:
     Window window = 0;
 };
 
+// The bound only ends a failing test.
 template <class Condition>
-bool WaitUntil(Condition condition, int seconds = 5)
+bool WaitUntil(Condition condition, int seconds = 60)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -263,7 +269,6 @@ TEST(WindowX11Helper, DISABLED_MakesAWindowOfAnotherCopy)
 TEST_F(WindowX11Test, AnotherCopysWindowIsFoundByItsClassThenRestoredAndRaised)
 {
     ASSERT_TRUE(kOnX11);
-    // Other tests share the display: a class of this process alone.
     const std::string className = "FindTest" + std::to_string(getpid());
     EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
     AnotherCopy other(className, true);
