@@ -742,8 +742,12 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
-        if (display_ != nullptr)
-            XCloseDisplay(display_);
+        if (display_ == nullptr)
+            return;
+        // The display tells no later test of a manager that is gone.
+        XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False));
+        XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False));
+        XCloseDisplay(display_);
     }
     bool Running() const { return display_ != nullptr; }
     void Hold() { held_ = true; }
