@@ -26,10 +26,12 @@ player files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
 import copy
+import ctypes
 import os
 import re
 import shlex
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -1108,6 +1110,16 @@ def lose_session(binary, repo, work, faults):
         faults.append(f"lose session playing_stat.csv: {rows}")
 
 
+PRCTL = ctypes.CDLL(None, use_errno=True).prctl
+
+
+def end_with_parent():
+    """In a helper about to start: it is sent SIGTERM when the driver ends,
+    also when the driver is killed. Runs between fork and exec, so it only
+    calls what was loaded before."""
+    PRCTL(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 class XServer:
     """The run's own X server (Xvfb), big enough for the 800 by 600 window.
     The server picks a free display number itself, so runs started at the
@@ -1117,7 +1129,7 @@ class XServer:
         self.pipe, write = os.pipe()
         self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
                                          "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
         os.close(write)
         # The number comes with a line feed once the server takes
         # connections; the pipe stays open, as the server may write again.
@@ -1144,6 +1156,8 @@ def main(argv):
         for what in missing:
             print(f"play-through: missing {what}; tools/install_deps.sh installs it")
         return 1
+    # Asked to end, the run ends its helpers as it would after a failure.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     try:
         server = XServer()
     except Failed as failure:
