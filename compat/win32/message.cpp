@@ -162,25 +162,47 @@ void QueueButton(HWND__& w, const SDL_MouseButtonEvent& e)
 // A window manager that had not yet framed the window (a new window, or
 // one coming back from full screen) puts its frame where the client area was
 // asked to be, so the client area lands the frame's edges lower and to the
-// right. That is put right by asking again now the frame is known, a few
-// times at most. Any other move is the user's: the outer rectangle follows
-// the client area.
-void Moved(HWND__& w, int x, int y)
+// right: it is asked again, with the frame the manager reports, as often as
+// that happens. A busy manager answers late and in steps (still full screen,
+// back where it was, its frame, then the place asked for): until it shows
+// the client area at its place, the moves it reports are its own. Any other
+// move is the user's: the outer rectangle follows the client area.
+void Settle(HWND__& w, const ManagerView& view, bool x11)
 {
     const POINT origin = ClientOrigin(w);
-    const LONG dx = x - origin.x;
-    const LONG dy = y - origin.y;
-    if (dx == 0 && dy == 0)
-        return;
-    int top = 0;
-    int left = 0;
-    if (SDL_GetWindowBordersSize(w.sdl, &top, &left, nullptr, nullptr) == 0 && (left != 0 || top != 0) &&
-        dx == left && dy == top && w.framePlacements > 0) {
-        --w.framePlacements;
-        SDL_SetWindowPosition(w.sdl, origin.x, origin.y);
+    const LONG dx = view.x - origin.x;
+    const LONG dy = view.y - origin.y;
+    if (dx == 0 && dy == 0) {
+        w.placing = false;
         return;
     }
+    if (view.fullscreen)
+        return;
+    if ((view.left != 0 || view.top != 0) && dx == view.left && dy == view.top) {
+        if (x11)
+            X11PlaceFrame(w, origin.x, origin.y, view);
+        else
+            SDL_SetWindowPosition(w.sdl, origin.x, origin.y);
+        return;
+    }
+    if (w.placing)
+        return;
     w.rect = {w.rect.left + dx, w.rect.top + dy, w.rect.right + dx, w.rect.bottom + dy};
+}
+
+// SDL reports the window at x, y; on X11 the manager's view is read afresh,
+// as SDL's report and its copy of the frame may lag behind.
+void Moved(HWND__& w, int x, int y)
+{
+    ManagerView view;
+    if (X11ManagerView(w, &view)) {
+        Settle(w, view, true);
+        return;
+    }
+    view.x = x;
+    view.y = y;
+    SDL_GetWindowBordersSize(w.sdl, &view.top, &view.left, nullptr, nullptr);
+    Settle(w, view, false);
 }
 
 void QueueWindowEvent(HWND__& w, const SDL_WindowEvent& e)
@@ -262,6 +284,15 @@ void PumpEvents()
         case SDL_WINDOWEVENT:
             if (HWND__* w = FromSDLWindowID(e.window.windowID))
                 QueueWindowEvent(*w, e.window);
+            break;
+        case SDL_SYSWMEVENT:
+            // The manager changed the frame or the state: no move follows
+            // when the window was moved before.
+            if (HWND__* w = e.syswm.msg != nullptr ? X11ManagerReport(*e.syswm.msg) : nullptr) {
+                ManagerView view;
+                if (!w->fullscreen && X11ManagerView(*w, &view))
+                    Settle(*w, view, true);
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -27,10 +27,10 @@ struct HWND__
     // Full screen made by sizing the window to the display itself: with no
     // window manager nobody answers SDL's full-screen request.
     bool displaySized = false;
-    // How often a window manager's frame may still be taken back off the
-    // client area's place (compat_win32 message.cpp, Moved); set each time
-    // the window is placed.
-    int framePlacements = 0;
+    // The window was placed and the window manager has not yet shown its
+    // client area there (compat_win32 message.cpp, Settle): the moves it
+    // reports meanwhile are its own, not the user's.
+    bool placing = false;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // Another program's top-level window found on the X display (FindWindowA):
@@ -137,6 +137,24 @@ void SetX11ClassHint(HWND__& w);
 // The window is on an X display where no window manager runs (none that
 // keeps the common conventions); false under other video drivers.
 bool X11WithoutManager(HWND__& w);
+// What the window manager shows of the window now, read from the X server:
+// where the client area is on the screen, the left and top edges of the
+// frame the manager put around it, whether it keeps it full screen. False
+// under other video drivers.
+struct ManagerView
+{
+    int x = 0;
+    int y = 0;
+    int left = 0;
+    int top = 0;
+    bool fullscreen = false;
+};
+bool X11ManagerView(HWND__& w, ManagerView* view);
+// The window whose frame or state the manager changed (its
+// _NET_FRAME_EXTENTS or _NET_WM_STATE), or null for any other event.
+HWND__* X11ManagerReport(const SDL_SysWMmsg& msg);
+// Asks for the client area at x, y, with the frame the view shows around it.
+void X11PlaceFrame(HWND__& w, int x, int y, const ManagerView& view);
 // SW_* on another program's window; FALSE when it cannot be reached.
 BOOL ShowForeignWindow(HWND__& w, int command);
 

@@ -24,9 +24,6 @@ namespace {
 // Frame thickness and caption height of a captioned window, in pixels.
 constexpr int kDialogFrame = 3;
 constexpr int kCaption = 19;
-// Tries at putting a window manager's frame around the client area's place
-// rather than on it, each time a window is placed.
-constexpr int kFramePlacements = 2;
 
 bool HasCaption(const HWND__& w) { return (w.style & WS_CAPTION) == WS_CAPTION; }
 
@@ -172,6 +169,9 @@ bool EnsureVideo()
         }
         SleepEx(kVideoRetryMs, FALSE);
     }
+    // The window manager's reports of frames and states, which SDL does not
+    // pass on, settle where a window is put (message.cpp, Settle).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Keep the GL library loaded while video runs, also between windows: the
     // renderer's contexts come and go with them. Without GL, windows still work.
     SDL_GL_LoadLibrary(nullptr);
@@ -292,7 +292,7 @@ void SyncWindow(HWND__& w)
         SDL_SetWindowBordered(w.sdl, HasCaption(w) ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
         SDL_SetWindowPosition(w.sdl, origin.x, origin.y);
-        w.framePlacements = kFramePlacements;
+        w.placing = true;
     }
     w.fullscreen = full;
     SDL_SetWindowAlwaysOnTop(w.sdl, (w.exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);

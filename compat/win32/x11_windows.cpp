@@ -270,6 +270,81 @@ bool X11WithoutManager(HWND__& w)
     return display != nullptr && !ManagerRunning(display);
 }
 
+bool X11ManagerView(HWND__& w, ManagerView* view)
+{
+    ::Window window = 0;
+    Display* display = OwnDisplay(w, &window);
+    if (display == nullptr)
+        return false;
+    *view = ManagerView();
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return false;
+    view->x = x;
+    view->y = y;
+    // Read from the server, not from SDL's copy: the copy lags when the
+    // manager changes the frame and moves the window in one go.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+    if (extents != 0 &&
+        XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32 && count == 4) {
+        const auto* edges = reinterpret_cast<const unsigned long*>(data);
+        view->left = int(edges[0]);
+        view->top = int(edges[2]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    data = nullptr;
+    Atom state = XInternAtom(display, "_NET_WM_STATE", True);
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (state != 0 && fullscreen != 0 &&
+        XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            view->fullscreen = view->fullscreen || atoms[i] == fullscreen;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return true;
+}
+
+HWND__* X11ManagerReport(const SDL_SysWMmsg& msg)
+{
+    if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != PropertyNotify)
+        return nullptr;
+    const XPropertyEvent& e = msg.msg.x11.event.xproperty;
+    if (e.atom != XInternAtom(e.display, "_NET_FRAME_EXTENTS", True) &&
+        e.atom != XInternAtom(e.display, "_NET_WM_STATE", True))
+        return nullptr;
+    for (auto& w : GetState().windows) {
+        ::Window window = 0;
+        if (OwnDisplay(*w, &window) == e.display && window == e.window)
+            return w.get();
+    }
+    return nullptr;
+}
+
+void X11PlaceFrame(HWND__& w, int x, int y, const ManagerView& view)
+{
+    ::Window window = 0;
+    Display* display = OwnDisplay(w, &window);
+    if (display == nullptr)
+        return;
+    // The manager puts its frame's corner where a window is asked to be.
+    XMoveWindow(display, window, x - view.left, y - view.top);
+    XFlush(display);
+}
+
 BOOL ShowForeignWindow(HWND__& w, int command)
 {
     Display* display = LookupDisplay();

@@ -26,10 +26,12 @@ player files are read with the game's own readers. Screenshots stay in the work
 folder. Exit status 0 when every check passed.
 """
 import copy
+import ctypes
 import os
 import re
 import shlex
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -38,8 +40,7 @@ import xml.etree.ElementTree as ET
 
 # What the driver runs, with the Debian package that brings each one
 # (tools/install_deps.sh installs them all).
-PROGRAMS = {"xvfb-run": "xvfb", "Xvfb": "xvfb", "xauth": "xauth", "xdotool": "xdotool", "xwd": "x11-apps",
-            "openbox": "openbox"}
+PROGRAMS = {"Xvfb": "xvfb", "xdotool": "xdotool", "xwd": "x11-apps", "openbox": "openbox"}
 MODULES = {"PIL": "python3-pil"}
 
 
@@ -1109,6 +1110,45 @@ def lose_session(binary, repo, work, faults):
         faults.append(f"lose session playing_stat.csv: {rows}")
 
 
+PRCTL = ctypes.CDLL(None, use_errno=True).prctl
+
+
+def end_with_parent():
+    """In a helper about to start: it is sent SIGTERM when the driver ends,
+    also when the driver is killed. Runs between fork and exec, so it only
+    calls what was loaded before."""
+    PRCTL(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+class XServer:
+    """The run's own X server (Xvfb), big enough for the 800 by 600 window.
+    The server picks a free display number itself, so runs started at the
+    same moment never race for one."""
+
+    def __init__(self):
+        self.pipe, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
+        os.close(write)
+        # The number comes with a line feed once the server takes
+        # connections; the pipe stays open, as the server may write again.
+        number = b""
+        while not number.endswith(b"\n"):
+            byte = os.read(self.pipe, 1)
+            if not byte:
+                break
+            number += byte
+        if not number.strip().isdigit():
+            self.stop()
+            raise Failed("Xvfb did not start")
+        self.display = ":" + number.strip().decode()
+
+    def stop(self):
+        end_process(self.process)
+        os.close(self.pipe)
+
+
 def main(argv):
     binary, reader, repo, work = (os.path.abspath(a) for a in argv[1:5])
     missing = missing_packages()
@@ -1116,11 +1156,21 @@ def main(argv):
         for what in missing:
             print(f"play-through: missing {what}; tools/install_deps.sh installs it")
         return 1
-    if os.environ.get("SALTGLASS_SCREEN") != "1":
-        # Our own X server, big enough for the 800 by 600 window.
-        env = dict(os.environ, SALTGLASS_SCREEN="1")
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable] + argv,
-                              env=env).returncode
+    # Asked to end, the run ends its helpers as it would after a failure.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
+    try:
+        server = XServer()
+    except Failed as failure:
+        print(f"FAIL {failure}")
+        return 1
+    os.environ["DISPLAY"] = server.display
+    try:
+        return play(binary, reader, repo, work)
+    finally:
+        server.stop()
+
+
+def play(binary, reader, repo, work):
     os.makedirs(work, exist_ok=True)
     for name in os.listdir(work):
         if name.endswith(".png"):

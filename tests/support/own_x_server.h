@@ -2,10 +2,13 @@
 // that no other test's windows are in the way; ended with the object.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace test_support {
@@ -54,6 +57,32 @@ private:
     pid_t pid_ = -1;
     int pipe_ = -1;
     std::string display_;
+};
+
+// Every test of the program on an X server of the program's own, named in
+// DISPLAY: ctest runs each test in a process of its own, so no other test's
+// windows (nor a window manager) share its display. The helper processes a
+// test starts keep the display they are given. Registered by a test file:
+//   ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment)
+class OwnXServerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (std::getenv(kMark) != nullptr)
+            return;
+        server_ = std::make_unique<OwnXServer>();
+        ASSERT_FALSE(server_->Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server_->Display().c_str(), 1);
+        setenv(kMark, server_->Display().c_str(), 1);
+    }
+    // The connections the tests leave open make no more requests: the
+    // server may go before the program ends.
+    void TearDown() override { server_.reset(); }
+
+private:
+    static constexpr const char* kMark = "TEST_OWN_X_SERVER";
+    std::unique_ptr<OwnXServer> server_;
 };
 
 } // namespace test_support

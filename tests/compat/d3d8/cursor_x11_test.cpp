@@ -1,11 +1,18 @@
-// On a real X server, where SDL makes the cursor from the pixels it is
-// given: the texture's pixels, read back from GL when only GL held them.
+// On a real X server of the test's own, where SDL makes the cursor from the
+// pixels it is given: the texture's pixels, read back from GL when only GL
+// held them.
 #include "tests/compat/d3d8/device_fixture.h"
 
 #include <cstdlib>
 
+#include "tests/support/own_x_server.h"
+
 namespace d3d8_test {
 namespace {
+
+// Another test's window could be in the way.
+[[maybe_unused]] const auto* const kOwnDisplay =
+    ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment);
 
 class CursorX11Test : public DeviceTest
 {

@@ -1,5 +1,6 @@
-// On a real X server: the window is an X11 window of the client size with
-// the title set, and the window manager's close request arrives as WM_CLOSE.
+// On a real X server, of the test's own: the window is an X11 window of the
+// client size with the title set, and the window manager's close request
+// arrives as WM_CLOSE; other programs' windows are found on the display.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include "tests/compat/win32/win32_fixture.h"
 
@@ -10,15 +11,19 @@
 #include <X11/Xutil.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -36,6 +41,9 @@ namespace {
 
 // Before the test main picks its headless default.
 const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
+// Windows of other tests would be found, or be in the way.
+[[maybe_unused]] const auto* const kOwnDisplay =
+    ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment);
 
 using WindowX11Test = Win32Test;
 
@@ -63,8 +71,9 @@ TEST_F(WindowX11Test, RealWindowShowsTheClientAreaAndHonoursTheCloseButton)
 
     test_support::SendCloseRequest(display, window);
 
+    // The bound only ends a failing test.
     bool closed = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!closed && std::chrono::steady_clock::now() < deadline) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -161,8 +170,9 @@ public:
     Window window = 0;
 };
 
+// The bound only ends a failing test.
 template <class Condition>
-bool WaitUntil(Condition condition, int seconds = 5)
+bool WaitUntil(Condition condition, int seconds = 60)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -263,7 +273,6 @@ TEST(WindowX11Helper, DISABLED_MakesAWindowOfAnotherCopy)
 TEST_F(WindowX11Test, AnotherCopysWindowIsFoundByItsClassThenRestoredAndRaised)
 {
     ASSERT_TRUE(kOnX11);
-    // Other tests share the display: a class of this process alone.
     const std::string className = "FindTest" + std::to_string(getpid());
     EXPECT_EQ(FindWindowA(className.c_str(), nullptr), nullptr);
     AnotherCopy other(className, true);
@@ -687,6 +696,263 @@ TEST(WindowManagerX11, TheClientAreaComesBackWhereItWasAfterFullScreen)
     kill(manager, SIGTERM);
     waitpid(manager, nullptr, 0);
     EXPECT_TRUE(managing) << "openbox did not start managing the display";
+}
+
+// A window manager of the test's own, in a thread of its own: it frames a
+// window with edges of 1 pixel on the left and 20 on top (the frame's
+// corner where the window asks to be) and grants full screen. Held, it
+// keeps what it is asked, and answers leaving full screen later, one step
+// at a time as the test says, in the order a busy manager may: the window
+// at its old place with the requests it kept answered, then the state, last
+// the frame.
+class LateManager
+{
+public:
+    static constexpr int kLeft = 1;
+    static constexpr int kTop = 20;
+
+    LateManager()
+    {
+        display_ = XOpenDisplay(nullptr);
+        if (display_ == nullptr)
+            return;
+        root_ = DefaultRootWindow(display_);
+        state_ = XInternAtom(display_, "_NET_WM_STATE", False);
+        fullscreen_ = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+        extents_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+        XSelectInput(display_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
+        // What SDL looks for to know a manager of the common conventions runs.
+        const Window check = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+        const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        for (Window on : {root_, check})
+            XChangeProperty(display_, on, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check), 1);
+        const std::string name = "late";
+        XChangeProperty(display_, check, XInternAtom(display_, "_NET_WM_NAME", False),
+                        XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(name.data()), int(name.size()));
+        const Atom supported[] = {state_, fullscreen_, extents_};
+        XChangeProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
+        XSync(display_, False);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~LateManager()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (display_ == nullptr)
+            return;
+        // The display tells no later test of a manager that is gone.
+        XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False));
+        XDeleteProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False));
+        XCloseDisplay(display_);
+    }
+    bool Running() const { return display_ != nullptr; }
+    void Hold() { held_ = true; }
+    // Takes the next of the late answer's three steps; returns once it is
+    // done.
+    void Step()
+    {
+        const int step = ++wanted_;
+        while (done_ < step)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    void Run()
+    {
+        pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
+        while (!stop_) {
+            TakeEvents();
+            if (done_ < wanted_) {
+                // Every request the window's program made before the step
+                // is in.
+                XSync(display_, False);
+                TakeEvents();
+                AnswerLate(done_ % 3 + 1);
+                XSync(display_, False);
+                ++done_;
+            }
+            XFlush(display_);
+            poll(&connection, 1, 5);  // a look at the flags now and then
+        }
+    }
+
+    void TakeEvents()
+    {
+        while (XPending(display_) > 0) {
+            XEvent e;
+            XNextEvent(display_, &e);
+            const bool request = e.type == ConfigureRequest || e.type == ClientMessage;
+            if (held_ && request)
+                kept_.push_back(e);
+            else
+                Answer(e);
+        }
+    }
+
+    void SetFrame(Window window, long left, long top)
+    {
+        const long edges[4] = {left, left, top, left};
+        XChangeProperty(display_, window, extents_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(edges), 4);
+    }
+    void SetFullScreen(Window window, bool on)
+    {
+        XChangeProperty(display_, window, state_, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&fullscreen_), on ? 1 : 0);
+    }
+
+    void Answer(const XEvent& e)
+    {
+        if (e.type == MapRequest) {
+            const Window window = e.xmaprequest.window;
+            XWindowAttributes a;
+            XGetWindowAttributes(display_, window, &a);
+            SetFrame(window, kLeft, kTop);
+            XMoveWindow(display_, window, a.x + kLeft, a.y + kTop);
+            XMapWindow(display_, window);
+            managed_.push_back(window);
+        } else if (e.type == ConfigureRequest) {
+            // A window not yet shown is put where it asks to be.
+            const XConfigureRequestEvent& r = e.xconfigurerequest;
+            const bool framed = std::find(managed_.begin(), managed_.end(), r.window) != managed_.end();
+            XWindowChanges changes = {};
+            changes.x = r.x + (framed ? kLeft : 0);
+            changes.y = r.y + (framed ? kTop : 0);
+            changes.width = r.width;
+            changes.height = r.height;
+            unsigned mask = r.value_mask & (CWWidth | CWHeight);
+            if (!full_)
+                mask |= r.value_mask & (CWX | CWY);
+            XConfigureWindow(display_, r.window, mask, &changes);
+        } else if (e.type == ClientMessage &&
+                   e.xclient.message_type == XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False)) {
+            SetFrame(e.xclient.window, kLeft, kTop);
+        } else if (e.type == ClientMessage && e.xclient.message_type == state_ &&
+                   (Atom(e.xclient.data.l[1]) == fullscreen_ || Atom(e.xclient.data.l[2]) == fullscreen_)) {
+            const Window window = e.xclient.window;
+            const bool on = e.xclient.data.l[0] == 1 || (e.xclient.data.l[0] == 2 && !full_);
+            if (on && !full_) {
+                Window child = 0;
+                XTranslateCoordinates(display_, window, root_, 0, 0, &placeX_, &placeY_, &child);
+                XWindowAttributes a;
+                XGetWindowAttributes(display_, window, &a);
+                width_ = a.width;
+                height_ = a.height;
+                full_ = true;
+                SetFrame(window, 0, 0);
+                SetFullScreen(window, true);
+                XMoveResizeWindow(display_, window, 0, 0, unsigned(DisplayWidth(display_, 0)),
+                                  unsigned(DisplayHeight(display_, 0)));
+            } else if (!on && full_) {
+                full_ = false;
+                SetFrame(window, kLeft, kTop);
+                SetFullScreen(window, false);
+                XMoveResizeWindow(display_, window, placeX_, placeY_, unsigned(width_), unsigned(height_));
+            }
+        }
+    }
+
+    // Full screen left late: the window back at its place and the requests
+    // kept answered with the frame, while the window's state and frame still
+    // say full screen; then the state; then the frame.
+    void AnswerLate(int step)
+    {
+        if (step == 1) {
+            for (const XEvent& e : kept_)
+                if (e.type == ClientMessage && e.xclient.message_type == state_ &&
+                    Atom(e.xclient.data.l[1]) == fullscreen_ && e.xclient.data.l[0] == 0)
+                    leaving_ = e.xclient.window;
+            if (leaving_ != 0) {
+                full_ = false;
+                XMoveResizeWindow(display_, leaving_, placeX_, placeY_, unsigned(width_), unsigned(height_));
+            }
+            for (const XEvent& e : kept_)
+                if (e.type == ConfigureRequest)
+                    Answer(e);
+            kept_.clear();
+            held_ = false;
+        } else if (step == 2 && leaving_ != 0) {
+            SetFullScreen(leaving_, false);
+        } else if (step == 3 && leaving_ != 0) {
+            SetFrame(leaving_, kLeft, kTop);
+            leaving_ = 0;
+        }
+    }
+
+    Display* display_ = nullptr;
+    Window root_ = 0;
+    Atom state_ = 0;
+    Atom fullscreen_ = 0;
+    Atom extents_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
+    std::atomic<int> wanted_{0};
+    std::atomic<int> done_{0};
+    std::deque<XEvent> kept_;
+    std::vector<Window> managed_;
+    Window leaving_ = 0;
+    bool full_ = false;
+    int placeX_ = 0;
+    int placeY_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// However late, and in whatever order, the manager answers the way back from
+// full screen, the client area ends where the game asked for it.
+TEST_F(WindowX11Test, TheClientAreaComesBackFromFullScreenWhateverOrderTheManagerAnswersIn)
+{
+    ASSERT_TRUE(kOnX11);
+    // SDL looks for a window manager when its video starts.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    LateManager manager;
+    ASSERT_TRUE(manager.Running());
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    HWND hwnd = MakeWindow();
+    ASSERT_NE(hwnd, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(compat_win32_SDLWindow(hwnd), &info));
+    Display* look = XOpenDisplay(nullptr);
+    ASSERT_NE(look, nullptr);
+    const Window window = info.info.x11.window;
+    const std::pair<int, int> asked = {100 + frame, 50 + frame + caption};
+    const auto at = [&] { return ClientOnScreen(look, window); };
+    EXPECT_TRUE(PumpUntil([&] { return at() == asked; })) << "placed at " << at().first << "," << at().second;
+    for (int trip = 1; trip <= 2; ++trip) {
+        RECT before = {};
+        GetWindowRect(hwnd, &before);
+        SetWindowLongA(hwnd, GWL_STYLE, LONG(WS_POPUP | WS_VISIBLE));
+        SetWindowLongA(hwnd, GWL_EXSTYLE, LONG(WS_EX_TOPMOST));
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 800, 600, SWP_FRAMECHANGED);
+        ASSERT_TRUE(PumpUntil([&] { return at() == std::make_pair(0, 0); }));
+        manager.Hold();
+        SetWindowLongA(hwnd, GWL_STYLE, LONG(kWindowed));
+        SetWindowLongA(hwnd, GWL_EXSTYLE, 0);
+        SetWindowPos(hwnd, HWND_NOTOPMOST, before.left, before.top, before.right - before.left,
+                     before.bottom - before.top, SWP_FRAMECHANGED);
+        // The stand-in reads each step of the answer before the next.
+        XSync(info.info.x11.display, False);
+        for (int step = 1; step <= 3; ++step) {
+            manager.Step();
+            XSync(info.info.x11.display, False);
+            Drain();
+        }
+        EXPECT_TRUE(PumpUntil([&] { return at() == asked; }))
+            << "round trip " << trip << ": back at " << at().first << "," << at().second;
+        RECT after = {};
+        GetWindowRect(hwnd, &after);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+    }
+    XCloseDisplay(look);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// On a real X server: the platform opens its window, the loop runs frames on
-// the real timer, and closing the window ends the loop.
+// On a real X server, of the test's own: the platform opens its window, the
+// loop runs frames on the real timer, and closing the window ends the loop.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -8,12 +8,16 @@
 #include "compat/win32/test_switches.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
+#include "tests/support/own_x_server.h"
 #include "tests/support/win32_platform.h"
 
 namespace {
 
 // Before the test main picks its headless default.
 const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
+// Another test's window could take the focus from this one.
+[[maybe_unused]] const auto* const kOwnDisplay =
+    ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment);
 
 TEST(PlatformWin32X11, OpensItsWindowRunsFramesAndClosing)
 {

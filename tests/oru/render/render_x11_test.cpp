@@ -1,10 +1,12 @@
-// On a real X server: the renderer opens its device on the platform's
-// window, clears it, draws a picture loaded from a PNG and presents; a
-// screenshot of the window, saved as render_x11_screenshot.png, shows it.
+// On a real X server, of the test's own: the renderer opens its device on the
+// platform's window, clears it, draws a picture loaded from a PNG and
+// presents; a screenshot of the window, saved as render_x11_screenshot.png,
+// shows it.
 #include <cstdio>
 #include <cstdlib>
 
 #include "tests/oru/render/render_fixture.h"
+#include "tests/support/own_x_server.h"
 #include "tests/support/picture_files.h"
 
 namespace render_test {
@@ -12,6 +14,10 @@ namespace {
 
 // Before the test main picks its headless default.
 const bool kOnX11 = setenv("SDL_VIDEODRIVER", "x11", 1) == 0;
+// Another test's window could cover this one, whose pixels are read from
+// the screen.
+[[maybe_unused]] const auto* const kOwnDisplay =
+    ::testing::AddGlobalTestEnvironment(new test_support::OwnXServerEnvironment);
 
 // Four coloured quarters inside a white frame.
 uint32_t Picture(int x, int y)
