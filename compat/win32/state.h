@@ -131,7 +131,10 @@ int VirtualKeyFromSDL(const SDL_Keysym& key);
 
 std::string ToHostPath(const char* path);
 
-// X11 side (x11_windows.cpp): the window class as the X window's WM_CLASS,
+// X11 side (x11_windows.cpp): whether SDL's video runs on X11, or would
+// when it starts.
+bool VideoIsX11();
+// The window class as the X window's WM_CLASS,
 // so that another copy can find it; nothing under other video drivers.
 void SetX11ClassHint(HWND__& w);
 // The window is on an X display where no window manager runs (none that

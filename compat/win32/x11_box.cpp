@@ -31,20 +31,6 @@
 namespace compat_win32 {
 namespace {
 
-// Whether SDL's video runs on X11, or would when it starts.
-bool VideoOnX11()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        return driver != nullptr && std::strcmp(driver, "x11") == 0;
-    }
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    if (wanted != nullptr && wanted[0] != '\0' && std::strcmp(wanted, "x11") != 0)
-        return false;
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 volatile sig_atomic_t caughtSignal = 0;
 int wakeFd = -1;
 
@@ -362,7 +348,7 @@ private:
 
 bool ShowX11Box(const std::string& title, const std::string& text)
 {
-    if (!VideoOnX11())
+    if (!VideoIsX11())
         return false;
     // Made first, so that a signal caught is raised again only after the
     // box is gone.

@@ -39,20 +39,6 @@ Display* OwnDisplay(HWND__& w, ::Window* window)
     return info.info.x11.display;
 }
 
-// Whether SDL's video would run (or runs) on X11 here.
-bool VideoIsX11()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        return driver != nullptr && std::strcmp(driver, "x11") == 0;
-    }
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    if (wanted != nullptr && wanted[0] != '\0' && std::strcmp(wanted, "x11") != 0)
-        return false;
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 // A connection of our own for looking at other programs' windows; opened
 // once and kept, null when the display cannot be reached.
 Display* LookupDisplay()
@@ -248,6 +234,19 @@ int CountError(Display*, XErrorEvent*)
 }
 
 } // namespace
+
+bool VideoIsX11()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver != nullptr && std::strcmp(driver, "x11") == 0;
+    }
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted != nullptr && wanted[0] != '\0' && std::strcmp(wanted, "x11") != 0)
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
 
 void SetX11ClassHint(HWND__& w)
 {

@@ -27,6 +27,7 @@
 #include "tests/support/damaged_copy.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
+#include "tests/support/x11_find.h"
 
 namespace program_test {
 namespace {
@@ -602,29 +603,6 @@ TEST_F(ProgramTest, FullScreenFillsTheDisplayWithOrWithoutAWindowManager)
     XSetErrorHandler(previous);
 }
 
-// The top-level window of the display with this title, or 0.
-Window WindowTitled(Display* display, const std::string& title)
-{
-    Window top = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        // The title may be UTF-8 text, which XFetchName does not read.
-        XTextProperty name = {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
-            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
-                found = children[i];
-            XFree(name.value);
-        }
-    }
-    XFree(children);
-    return found;
-}
-
 // A screen that does not read ends the game with its box. Without a window
 // manager the box has the keyboard, so Return answers it; Return, the game
 // window's close button and SIGTERM while it shows each end the game and
@@ -650,7 +628,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
         first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
         Window box = 0;
         ASSERT_TRUE(WaitFor([&] {
-            box = WindowTitled(display, "Some files are corrupt");
+            box = test_support::WindowTitled(display, "Some files are corrupt");
             return first.Poll() || box != 0;
         })) << ReadFile(first.errors);
         ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
@@ -675,7 +653,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
         }
         EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the game and its box are still there";
         EXPECT_EQ(first.ExitCode(), 1) << ReadFile(first.errors);
-        EXPECT_EQ(WindowTitled(display, "Some files are corrupt"), 0u);
+        EXPECT_EQ(test_support::WindowTitled(display, "Some files are corrupt"), 0u);
         first.Stop();
         XCloseDisplay(display);
     }

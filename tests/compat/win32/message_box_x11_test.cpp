@@ -25,6 +25,7 @@
 #include "compat/win32/windows.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
+#include "tests/support/x11_find.h"
 
 extern char** environ;
 
@@ -117,30 +118,6 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     return pid;
 }
 
-// The first top-level window of the display with this title, or 0.
-Window WindowTitled(Display* display, const char* title)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        // The title may be UTF-8 text, which XFetchName does not read.
-        XTextProperty name = {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
-            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
-                found = children[i];
-            XFree(name.value);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
 bool Viewable(Display* display, Window window)
 {
     XWindowAttributes a = {};
@@ -190,7 +167,7 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         ASSERT_GT(helper, 0);
 
         Window box = 0;
-        const bool shown = WaitUntil([&] { return Viewable(display, box = WindowTitled(display, kBoxTitle)); });
+        const bool shown = WaitUntil([&] { return Viewable(display, box = test_support::WindowTitled(display, kBoxTitle)); });
         EXPECT_TRUE(shown);
         // Keys go where the keyboard is: the box must have taken it.
         const bool keys = c.action == Action::kReturn || c.action == Action::kEscape;
@@ -221,7 +198,7 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
                 test_support::SendCloseRequest(display, box);
                 break;
             case Action::kCloseGame:
-                test_support::SendCloseRequest(display, WindowTitled(display, kGameTitle));
+                test_support::SendCloseRequest(display, test_support::WindowTitled(display, kGameTitle));
                 break;
             case Action::kTerm:
                 kill(helper, SIGTERM);

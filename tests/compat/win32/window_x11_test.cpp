@@ -33,6 +33,7 @@
 #include "compat/win32/sdl_bridge.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
+#include "tests/support/x11_find.h"
 
 extern char** environ;
 
@@ -456,30 +457,6 @@ TEST(WindowX11Helper, DISABLED_ShowsAMessageBox)
     MessageBoxA(nullptr, text, "Some files are corrupt", MB_OK | MB_ICONERROR);
 }
 
-// The first top-level window of the display with this title, or 0.
-Window WindowTitled(Display* display, const char* title)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        // The title may be UTF-8 text, which XFetchName does not read.
-        XTextProperty name = {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
-            if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title)
-                found = children[i];
-            XFree(name.value);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
 // The start-up error box of a long message stays on a 1024 pixel display,
 // its text wrapped, not cut off at both ends.
 TEST(MessageBoxX11, ALongMessageFitsASmallDisplay)
@@ -499,7 +476,7 @@ TEST(MessageBoxX11, ALongMessageFitsASmallDisplay)
     Window box = 0;
     XWindowAttributes a = {};
     const bool shown = WaitUntil([&] {
-        box = WindowTitled(display, "Some files are corrupt");
+        box = test_support::WindowTitled(display, "Some files are corrupt");
         return box != 0 && XGetWindowAttributes(display, box, &a) != 0 && a.map_state == IsViewable;
     }, 60);
     EXPECT_TRUE(shown);
