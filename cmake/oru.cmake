@@ -92,7 +92,12 @@ set(ORU_TEST_ENV
   # drawing threads in every process only costs its start-up.
   "LP_NUM_THREADS=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
+  # The sanitizer runtime's __tls_get_addr interceptor (clang 14) takes a
+  # dynamic TLS block of the GL driver that happens to start at a certain
+  # page offset for an old glibc's and hands the leak check a range that is
+  # not there: its tracer then crashes at exit, now and then, after a test
+  # that passed. Not intercepting keeps the leak check whole otherwise.
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0")
 
 # The compile options and definitions a target takes from the libraries it
 # links, gathered through their interfaces (links marked LINK_ONLY carry

@@ -24,7 +24,7 @@ if(TARGET saltglass)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                  ${CMAKE_SOURCE_DIR}/tools/lsan.supp ${CMAKE_SOURCE_DIR}/tools/lsan_saltglass.supp)
     set_tests_properties(acceptance_play PROPERTIES ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${supp}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=3")
+      "LSAN_OPTIONS=suppressions=${supp}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:malloc_context_size=3:intercept_tls_get_addr=0")
   endif()
 endif()
 # The driver's own process handling, without X.
