@@ -538,13 +538,9 @@ bool ManagerRunning(Display* display)
     return running;
 }
 
-// Windows come and go while the test looks through them: an error about
-// one that went is no failure of the test.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 TEST_F(ProgramTest, FullScreenFillsTheDisplayWithOrWithoutAWindowManager)
 {
-    const auto previous = XSetErrorHandler(&IgnoreXError);
+    const auto previous = XSetErrorHandler(&test_support::IgnoreXError);
     StageData();
     fs::create_directories(root / "xdg" / "Brinemark");
     std::ofstream(root / "xdg" / "Brinemark" / "config.cfg") << "fullscreen = true\n";
@@ -617,7 +613,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
     fs::create_directories(stage / "data/gui/splash");
     std::ofstream(stage / "data/gui/splash/splash1.xml", std::ios::binary)
         << whole.substr(0, whole.size() * 4 / 10) << std::string(40, '\x9c');
-    const auto previous = XSetErrorHandler(&IgnoreXError);
+    const auto previous = XSetErrorHandler(&test_support::IgnoreXError);
     for (const char* how : {"SIGTERM", "Return", "close"}) {
         SCOPED_TRACE(how);
         OwnServer server;

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,9 @@ TEST(MessageBoxX11Helper, DISABLED_ShowsTheBoxOverAWindow)
 {
     if (std::getenv("BOX_HELPER") == nullptr)
         GTEST_SKIP() << "run by the tests below only";
+    // A test that ends early takes its box with it: a box left up would
+    // hold the test's output open and keep ctest waiting.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &DefWindowProcA;
@@ -152,6 +156,7 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         {"SIGTERM", Action::kTerm, "answer=1 quit=1 close=0"},
         {"SIGINT", Action::kInterrupt, "answer=1 quit=1 close=0"},
     };
+    const XErrorHandler previous = XSetErrorHandler(&test_support::IgnoreXError);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test_support::OwnXServer server("1024x768x24");
@@ -227,6 +232,7 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         }
         XCloseDisplay(display);
     }
+    XSetErrorHandler(previous);
 }
 
 } // namespace
