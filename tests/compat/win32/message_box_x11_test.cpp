@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "compat/win32/windows.h"
+#include "tests/support/environment_with.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
 #include "tests/support/x11_find.h"
@@ -88,15 +89,7 @@ bool WaitUntil(Condition condition, int seconds = 30)
 // own; its standard output goes to the descriptor when one is given.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& variables, int output = -1)
 {
-    std::vector<std::string> environment(variables);
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& v : variables)
-            replaced = replaced || entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
-        if (!replaced)
-            environment.push_back(entry);
-    }
+    std::vector<std::string> environment = test_support::EnvironmentWith(variables);
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());

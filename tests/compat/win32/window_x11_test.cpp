@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "compat/win32/sdl_bridge.h"
+#include "tests/support/environment_with.h"
 #include "tests/support/own_x_server.h"
 #include "tests/support/x11_close.h"
 #include "tests/support/x11_find.h"
@@ -379,16 +380,7 @@ TEST_F(WindowX11Test, OnlyAnotherCopyCountsAndAHiddenOneStaysHidden)
 pid_t StartHelper(const std::string& program, const std::string& test, const std::vector<std::string>& variables,
                   int output = -1)
 {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& v : variables)
-            replaced = replaced || entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
-        if (!replaced)
-            environment.push_back(entry);
-    }
-    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<std::string> environment = test_support::EnvironmentWith(variables);
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());
