@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "app/web_links.h"
 #include "compat/win32/shellapi.h"
 #include "compat/win32/windows.h"
 #include "mz/board/board.h"
@@ -168,6 +169,7 @@ void NxApp::InitSteps()
     if (HasEnded())
         return;
     core::Singleton<core::Context>::Instance()->Set("version", Value(std::string("v ") + kVersion));
+    PublishWebLinks();
     RegisterCommands();
     Users::SetFileName(userFolder + "/users.dat");
     core::Singleton<PowerupTable>::Instance()->LoadTable("data/powerups.xml");

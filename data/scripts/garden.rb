@@ -12,6 +12,10 @@ def gallery_load
       index += 1
     end
   end
+  # The last picture's place shows once it is solved.
+  reef = solved.include?("reef")
+  context_set("gal_9", reef ? "solved" : "locked")
+  %w[frame9 gal9 gal9_title].each { |id| reef ? window_show(id) : window_hide(id) }
 end
 
 def garden_load(number)

@@ -1,4 +1,5 @@
-# The picture after a won level. A solved picture joins the gallery; a click
+# The picture after a won level. A solved picture joins the gallery (the
+# last one, the whole reef, under the name "reef"); a click
 # on it (or Skip, while it is not solved, or Escape) goes back to the screen
 # the level was started from: the story path, or the replay of won levels.
 
@@ -35,11 +36,12 @@ def jigsaw_after_win
   $jigsaw_done = true
   log("solved")
   sound_play("jig_win.ogg")
-  name = context_get("jigsaw_image")[/e\d_\d/]
+  name = jigsaw_finale? ? "reef" : context_get("jigsaw_image")[/e\d_\d/]
   unless name.nil?
     solved = seluser_get_option("gallery").split(",")
     seluser_set_option("gallery", (solved + [name]).uniq.join(",")) unless solved.include?(name)
   end
+  window_hide("help")
   window_hide("deselect")
   window_hide("skip")
   window_show("solved")

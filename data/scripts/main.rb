@@ -38,6 +38,7 @@ def main_load
 end
 
 def main_refresh
+  window_show("website") if context_get("link.website_url") == "1"
   name = userlist_selected
   context_set("player_name", name.nil? ? "" : name)
   log("menu #{name}")
@@ -106,11 +107,18 @@ end
 def credits_load
   screen_loaded("credits")
   music_play("data/music/menu.ogg")
-  credits_finale_look if $credits_finale
+  window_show("play_page") if context_get("link.play_url") == "1"
+  credits_finale_look if $credits_finale || player_finished?
   $credits_finale = false
 end
 
-# After the story's last level the credits are the game's last page.
+# "finished" says the story is won (a profile from before it reads as not).
+def player_finished?
+  seluser_get_option("finished").to_i > 0
+end
+
+# After the story's last level the credits are the game's last page, and
+# stay so for a player who has finished the game.
 def credits_finale_look
   title = RootWindow.get_child("title")
   title.set("text", localize("credits.end.title")) unless title.nil?

@@ -254,17 +254,18 @@ void Board::InsertRandomBombs(int32_t count)
         core::Singleton<PowerupSet>::Instance()->Restart(kInsertRandomBombs, rules::Now());
 }
 
+// A level that is over takes no more power-ups: its score is final.
 void Board::OnRemoveRandomBlocks()
 {
     int32_t count = 0;
-    if (!preview && PowerupCount(kRemoveRandomBlocks, count))
+    if (!preview && !levelOver && PowerupCount(kRemoveRandomBlocks, count))
         RemoveRandomBlocks(count);
 }
 
 void Board::OnInsertRandomBombs()
 {
     int32_t count = 0;
-    if (!preview && PowerupCount(kInsertRandomBombs, count))
+    if (!preview && !levelOver && PowerupCount(kInsertRandomBombs, count))
         InsertRandomBombs(count);
 }
 

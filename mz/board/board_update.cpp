@@ -189,6 +189,10 @@ void Board::Update()
     if (!levelOver && elapsed > timeLimit) {
         levelOver = true;
         won = false;
+        // What a special ball or a power-up set going ends with the level:
+        // the score at the end is final.
+        beams.clear();
+        waves.clear();
     }
 }
 

@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mz/screens/game.h"
+#include "mz/screens/jigsaw.h"
+#include "oru/core/random.h"
 #include "oru/gui/root_window.h"
 #include "oru/script/ruby/engine_ruby.h"
 #include "settings/user.h"
@@ -114,7 +118,11 @@ protected:
         // The interpreter measures its stack from where it starts: here,
         // not deeper inside the loop.
         script::EngineRuby::Install();
+        // The same boards in every run.
+        core::Singleton<core::Random>::Instance()->Seed(kSeed);
     }
+
+    static constexpr uint32_t kSeed = 20261215;
 
     std::string PlayerFolder() const { return platform->GetDataFolder(0, "Brinemark"); }
 
@@ -244,6 +252,58 @@ protected:
                 std::move(until)};
     }
 
+    // The clock moved on to some seconds before the end; then the pointer
+    // goes from ball to ball until it is over a group that pops, and the
+    // click on it lands in the frame in which the clock runs out. The score
+    // just before the pop goes to *before.
+    std::vector<PlayStep> PopAsTheClockRunsOut(std::shared_ptr<uint32_t> before)
+    {
+        auto cell = std::make_shared<int>(-1);
+        const auto point = [cell] { return std::pair{70 + 30 * (*cell % 22) + 15, 60 + 30 * (15 - *cell / 22 % 16) + 15}; };
+        const auto overGroup = [cell] {
+            if (*cell < 0)
+                return false;
+            const mz::Board& board = PlayingField()->GetBoard();
+            const core::ptr<mz::Ball>& ball = board.balls.columns[*cell % 22][15 - *cell / 22 % 16];
+            return ball && ball->over && !board.ballsFalling;
+        };
+        return {PlayOnUntil([] {
+                    const mz::Board& board = PlayingField()->GetBoard();
+                    return board.timeLimit - board.elapsed < 20000;
+                }),
+                {"game", nullptr,
+                 [this, cell, point] {
+                     ++*cell;
+                     const auto [x, y] = point();
+                     Pointer(SDL_MOUSEMOTION, x, y);
+                 },
+                 overGroup},
+                {"game", nullptr, [this, point, before] {
+                     const mz::Board& board = PlayingField()->GetBoard();
+                     *before = board.score;
+                     // The next frame's clock is past the limit.
+                     now = board.startTime + board.pausedTotal + board.timeLimit + 1;
+                     const auto [x, y] = point();
+                     Pointer(SDL_MOUSEBUTTONDOWN, x, y);
+                     Pointer(SDL_MOUSEBUTTONUP, x, y);
+                 }}};
+    }
+
+    // The score of the last row of the statistics file.
+    std::string StatisticsScore() const
+    {
+        std::ifstream file(PlayerFolder() + "/playing_stat.csv", std::ios::binary);
+        std::string line, last;
+        while (std::getline(file, line))
+            if (!line.empty())
+                last = line;
+        std::vector<std::string> fields;
+        std::stringstream row(last);
+        for (std::string field; std::getline(row, field, ';');)
+            fields.push_back(field);
+        return fields.size() > 4 ? fields[4] : "(no row: " + last + ")";
+    }
+
     // A group popped, a minute and a bit of play, the level's plates cleared
     // by the cheat key, then balls clicked until a group pops and the level
     // is won.
@@ -255,6 +315,37 @@ protected:
                 {"game", nullptr, [this] { ClickAtPoint(400, 300); }},
                 {"game", nullptr, [this] { Key(SDLK_F8); }},
                 ClickBallsUntil([&log] { return Logged(log, "on_win "); })};
+    }
+
+    // The picture put together as a player does: a loose piece, then the
+    // place where it belongs, until every piece is home.
+    PlayStep SolveThePicture()
+    {
+        const auto jigsaw = [] { return dynamic_cast<mz::Jigsaw*>(Root()->FindChild("jigsaw").get()); };
+        return {"jigsaw", nullptr,
+                [this, jigsaw] {
+                    mz::Jigsaw* board = jigsaw();
+                    if (board->IsAnimating())
+                        return;
+                    const math::Rect r = board->GetScreenRect();
+                    const auto clickCell = [&](int32_t column, int32_t row) {
+                        ClickAtPoint(int(r.left + (float(column) + 0.5f) * (r.right - r.left) / mz::Jigsaw::kColumns),
+                                     int(r.top + (float(row) + 0.5f) * (r.bottom - r.top) / mz::Jigsaw::kRows));
+                    };
+                    if (!board->IsAwaitingFirstPick()) {
+                        const mz::Jigsaw::Cell picked = board->GetSelected();
+                        const mz::Jigsaw::Tile& piece = board->GetPieces().At(picked.column, picked.row);
+                        clickCell(piece.homeColumn, piece.homeRow);
+                        return;
+                    }
+                    for (int32_t column = 0; column < mz::Jigsaw::kColumns; ++column)
+                        for (int32_t row = 0; row < mz::Jigsaw::kRows; ++row)
+                            if (!board->IsHome(mz::Jigsaw::Cell{column, row})) {
+                                clickCell(column, row);
+                                return;
+                            }
+                },
+                [jigsaw] { return jigsaw()->IsWon() && !jigsaw()->IsAnimating(); }};
     }
 
     static bool Logged(const test_support::LogCapture& log, const std::string& start)
@@ -277,6 +368,8 @@ struct WayOn
     const char* name;
     const char* button;
     const char* screen;
+    bool solve;       // the last picture solved, else skipped
+    const char* url;  // the address in both web shortcuts
 };
 
 void PrintTo(const WayOn& c, std::ostream* out) { *out << c.name; }
@@ -290,18 +383,32 @@ class FinaleRubyTest : public EndingRubyTest, public ::testing::WithParamInterfa
 // credits as the last page, on to the map (every level won) or the menu.
 // The profile keeps "max_level" and "last_level" as the end of a level
 // writes them and stores the finish, which the map, the replay screen and
-// the credits show after a restart.
+// the credits show after a restart: "The End" from the menu, and the last
+// picture in the gallery once solved. The menu and the credits show a link
+// to a web page only when its shortcut holds an address.
 TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
 {
     const WayOn& way = GetParam();
     StorePlayer({{"max_level", "29"}, {"last_level", "28"}, {"tokens", "40"}, {"hints", "0"}});
+    for (const char* shortcut : {"play.url", "website.url"})
+        folder.Put(shortcut, std::string("[InternetShortcut]\r\nURL=") + way.url + "\r\n");
+    const bool linked = *way.url != '\0';
     test_support::LogCapture log;
     Marks mapBefore, mapAfter;
     std::map<std::string, std::string> panel, jigsaw, credits;
     uint32_t score = 0, elapsed = 0, collected = 0;
+    bool websiteShown = !linked;
 
     std::vector<PlayStep> steps = ToTheMenu();
-    steps.push_back({"main", nullptr, [this] { Click("play"); }});
+    // Not finished yet: the menu's credits are the credits.
+    steps.push_back({"main", nullptr, [&] {
+                         websiteShown = IsShown("website");
+                         Click("credits");
+                     }});
+    steps.push_back({"credits", nullptr, [&] {
+                         credits["before"] = TextOf("title") + (IsShown("finale") ? " and the finale" : "");
+                         Click("map");
+                     }});
     steps.push_back({"map2", nullptr, [&] {
                          mapBefore = MapMarks();
                          Click("play");
@@ -319,11 +426,21 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
                      }});
     steps.push_back({"jigsaw", nullptr, [&] {
                          jigsaw["title"] = TextOf("title");
-                         Click("skip");
+                         jigsaw["help"] = IsShown("help") ? TextOf("help") : "";
+                         if (!way.solve)
+                             Click("skip");
                      }});
+    if (way.solve) {
+        steps.push_back(SolveThePicture());
+        steps.push_back({"jigsaw", nullptr, [&] {
+                             jigsaw["solved help"] = IsShown("help") ? TextOf("help") : "";
+                             Click("jigsaw");
+                         }});
+    }
     steps.push_back({"credits", nullptr, [&] {
                          credits["title"] = TextOf("title");
                          credits["finale"] = IsShown("finale") ? TextOf("finale") : "";
+                         credits["play page"] = IsShown("play_page") ? "shown" : "";
                          Click(way.button);
                      }});
     steps.push_back({way.screen, nullptr, [&] { mapAfter = MapMarks(); }});
@@ -340,8 +457,15 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     EXPECT_EQ(panel["win/note"], "");
     EXPECT_TRUE(log.Contains("jigsaw data/gfx/backgrounds/walps/04_wp_x1280b.jpg 6 5"));
     EXPECT_EQ(jigsaw["title"], "The last picture");
+    EXPECT_EQ(jigsaw["help"], "Click a piece, then the place where it belongs.");
+    if (way.solve) {
+        EXPECT_EQ(jigsaw["solved help"], "");
+    }
+    EXPECT_EQ(credits["before"], "Credits");
     EXPECT_EQ(credits["title"], "The End");
     EXPECT_EQ(credits["finale"], "Every plate of the sea is gone: you have won the game!");
+    EXPECT_EQ(credits["play page"], linked ? "shown" : "");
+    EXPECT_EQ(websiteShown, linked);
     // The credits' way on: the second visit of the map or the menu.
     EXPECT_EQ(Times(log, std::string("screen ") + way.screen), 2);
     if (way.screen == std::string("map2")) {
@@ -359,7 +483,7 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     test_support::LogCapture again;
     Marks mapRestarted;
     std::map<std::string, std::string> menuCredits;
-    std::string replayLast, played;
+    std::string replayLast, played, gallery;
     steps = ToTheMenu();
     steps.push_back({"main", nullptr, [this] { Click("play"); }});
     steps.push_back({"map2", nullptr, [&] {
@@ -369,6 +493,12 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     steps.push_back({"main", nullptr, [this] { Click("replay"); }});
     steps.push_back({"map", nullptr, [&] {
                          replayLast = core::Singleton<core::Context>::Instance()->Get("replay_level").ToString();
+                         Click("back");
+                     }});
+    steps.push_back({"main", nullptr, [this] { Click("gallery"); }});
+    steps.push_back({"gallery", nullptr, [&] {
+                         gallery = core::Singleton<core::Context>::Instance()->Get("gal_9").ToString() +
+                                   (IsShown("gal9") ? " shown" : "");
                          Click("back");
                      }});
     steps.push_back({"main", nullptr, [this] { Click("credits"); }});
@@ -386,8 +516,9 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     EXPECT_EQ(mapRestarted, StoryMarks(30, ""));
     EXPECT_EQ(replayLast, "30");
     EXPECT_EQ(played, "30 custom 1");
-    EXPECT_EQ(menuCredits["title"], "Credits");
-    EXPECT_EQ(menuCredits["finale"], "");
+    EXPECT_EQ(menuCredits["title"], "The End");
+    EXPECT_EQ(menuCredits["finale"], "shown");
+    EXPECT_EQ(gallery, way.solve ? "solved shown" : "locked");
     EXPECT_EQ(Times(again, "screen splash1"), 1);
     for (const std::string& line : again.Lines())
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
@@ -419,7 +550,9 @@ TEST_P(PanelRubyTest, ShowsTheFiguresOfTheLevel)
     StorePlayer({{"max_level", c.maxLevel}, {"last_level", "0"}, {"tokens", "40"}, {"hints", "0"}});
     test_support::LogCapture log;
     std::map<std::string, std::string> panel;
-    uint32_t score = 0, elapsed = 0, collected = 0;
+    uint32_t score = 0, elapsed = 0, collected = 0, later = 0;
+    std::string statistics;
+    const auto beforeLastPop = std::make_shared<uint32_t>(0);
     const char* const name = c.win ? "win" : "lose";
 
     std::vector<PlayStep> steps = ToTheMenu();
@@ -434,9 +567,10 @@ TEST_P(PanelRubyTest, ShowsTheFiguresOfTheLevel)
         for (PlayStep& step : WinTheLevel(log))
             steps.push_back(step);
     } else {
-        // A group popped, then the tide comes in.
+        // A group popped, then the tide comes in as another group pops.
         steps.push_back(ClickBallsUntil([] { return PlayingField()->GetBoard().score > 0; }));
-        steps.push_back(PlayOnUntil([&log] { return Logged(log, "on_lose "); }));
+        for (PlayStep& step : PopAsTheClockRunsOut(beforeLastPop))
+            steps.push_back(step);
     }
     steps.push_back({"game", [&] { return Logged(log, c.win ? "on_win " : "on_lose "); }, [&] {
                          for (const char* line : {"title", "body", "body2", "score", "time", "tokens", "note"})
@@ -445,10 +579,19 @@ TEST_P(PanelRubyTest, ShowsTheFiguresOfTheLevel)
                          score = c.win ? board.FinalScore() : board.score;
                          elapsed = board.elapsed;
                          collected = board.collectedValue;
+                         statistics = StatisticsScore();
                      }});
+    // Some frames on: the score at the end stays.
+    steps.push_back({"game", nullptr, [&] { later = PlayingField()->GetBoard().FinalScore(); }});
     ASSERT_TRUE(Play(steps));
 
+    // The panel, the statistics row and the board: the score of one moment.
     EXPECT_EQ(panel["score"], std::to_string(score));
+    EXPECT_EQ(statistics, std::to_string(score));
+    EXPECT_EQ(later, score);
+    if (!c.win) {
+        EXPECT_GT(score, *beforeLastPop) << "the last pop landed as the clock ran out";
+    }
     EXPECT_EQ(panel["time"], ClockText(elapsed));
     EXPECT_GT(score, 0u);
     EXPECT_GT(elapsed, 60000u);
@@ -475,7 +618,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, PanelRubyTest,
                          [](const ::testing::TestParamInfo<EndOfLevel>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Credits, FinaleRubyTest,
-                         ::testing::Values(WayOn{"ToTheMap", "map", "map2"}, WayOn{"ToTheMenu", "menu", "main"}),
+                         ::testing::Values(WayOn{"ToTheMap", "map", "map2", true, "https://example.org/play"},
+                                           WayOn{"ToTheMenu", "menu", "main", false, ""}),
                          [](const ::testing::TestParamInfo<WayOn>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -273,6 +273,9 @@ TEST_F(BoardPowerups, TheRegistryCommandsUseOnlyAnOwnedChargedPowerup)
 {
     mz::Board& board = Make(4, 4);
     Lay(board, {"1234", "2341", "3412", "4123"});
+    // A plate more than the waves can crack: the level goes on.
+    board.cells.At(0, 0).plate = 5;
+    board.platesLeft = board.platesTotal = 5;
     Command("remove_random_blocks");
     Command("insert_random_bombs");
     EXPECT_TRUE(board.waves.empty());
@@ -307,6 +310,14 @@ TEST_F(BoardPowerups, TheRegistryCommandsUseOnlyAnOwnedChargedPowerup)
     RunWaves(board);
     EXPECT_GE(count('b'), 1);
     EXPECT_LE(count('b'), 2);
+
+    // A level that is over takes none, charged as they are.
+    Own("remove_rb:0;rnd_bombs:0");
+    board.levelOver = true;
+    Command("remove_random_blocks");
+    Command("insert_random_bombs");
+    EXPECT_TRUE(board.waves.empty());
+    EXPECT_EQ(Powerups()->Find("remove_rb")->GetFilling(), 1.0f);
 }
 
 } // namespace

@@ -127,9 +127,17 @@ TEST_F(BoardUpdate, AGhostLeavesAtTheFirstFallStepAfterItsLifetime)
 
 TEST_F(BoardUpdate, TheTimeRunsOutOneMillisecondAfterTheLimit)
 {
-    mz::Board& board = rules.MakeBoard(2, 1);
+    mz::Board& board = rules.MakeBoard(4, 1);
+    Draw(board, {"1212"});
     board.timeLimit = 5000;
     RunAt(board, {6000});
+    // A beam sent just before the end, as a row remover sends it.
+    mz::Board::Beam beam;
+    beam.x = 0;
+    beam.y = 0;
+    beam.dx = 1;
+    beam.dy = 0;
+    board.beams.push_back(beam);
     EXPECT_FALSE(board.levelOver);
     EXPECT_EQ(board.timeLeft, 0u);
     EXPECT_FLOAT_EQ(Published("game_time_progress").AsFloat(), 0.0f);
@@ -138,11 +146,13 @@ TEST_F(BoardUpdate, TheTimeRunsOutOneMillisecondAfterTheLimit)
     EXPECT_FALSE(board.won);
     EXPECT_EQ(board.timeLeft, 0u);   // never a wrapped time
 
-    // After the time-out: no win, no bonus, the bar stays empty.
+    // After the time-out: no win, no bonus, the bar stays empty, and the
+    // beam ends with the level: the score at the end is final.
     board.CheckLevelComplete();
     EXPECT_FALSE(board.won);
-    RunAt(board, {6100, 6200});
+    RunAt(board, {6100, 6200, 6300});
     EXPECT_EQ(board.score, 0u);
+    EXPECT_EQ(Picture(board), (Rows{"1212"}));
     EXPECT_EQ(CountStarted("bonus_score"), 0);
     EXPECT_FLOAT_EQ(Published("game_time_progress").AsFloat(), 0.0f);
 }
