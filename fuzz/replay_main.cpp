@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "tests/support/own_temporary_folder.h"
 
 namespace {
 
@@ -33,12 +34,9 @@ std::string& OwnTemporaryFolder()
 
 void CheckOwnTemporaryFolder()
 {
-    namespace fs = std::filesystem;
+    const std::string left = test_support::LeftInFolder(OwnTemporaryFolder());
     std::error_code error;
-    std::string left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(OwnTemporaryFolder(), error))
-        left += " " + entry.path().filename().string();
-    fs::remove_all(OwnTemporaryFolder(), error);
+    std::filesystem::remove_all(OwnTemporaryFolder(), error);
     if (!left.empty()) {
         std::fprintf(stderr, "left in the temporary folder:%s\n", left.c_str());
         std::fflush(stderr);
@@ -48,12 +46,9 @@ void CheckOwnTemporaryFolder()
 
 void UseOwnTemporaryFolder()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_replay_XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
+    OwnTemporaryFolder() = test_support::MakeOwnTemporaryFolder("oru_replay");
+    if (OwnTemporaryFolder().empty())
         return;
-    OwnTemporaryFolder() = pattern;
-    setenv("TMPDIR", pattern.c_str(), 1);
     // Registered before any target's statics are made, so it runs after
     // they are destroyed.
     std::atexit(CheckOwnTemporaryFolder);

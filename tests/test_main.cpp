@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/own_temporary_folder.h"
+
 namespace {
 
 // The folder; a process the tests start (a death test's child, a helper)
@@ -41,14 +43,11 @@ public:
         const char* given = std::getenv("ORU_OWN_TMPDIR");
         if (given != nullptr && *given != '\0')
             return;
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/oru_test_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
+        Folder() = test_support::MakeOwnTemporaryFolder("oru_test");
+        if (Folder().empty())
             return;
-        Folder() = pattern;
-        setenv("TMPDIR", pattern.c_str(), 1);
-        setenv("TEST_TMPDIR", pattern.c_str(), 1);
-        setenv("ORU_OWN_TMPDIR", pattern.c_str(), 1);
+        setenv("TEST_TMPDIR", Folder().c_str(), 1);
+        setenv("ORU_OWN_TMPDIR", Folder().c_str(), 1);
         std::atexit(RemoveFolder);
     }
 
@@ -56,11 +55,7 @@ public:
     {
         if (Folder().empty())
             return;
-        std::error_code error;
-        std::string left;
-        for (const auto& entry : std::filesystem::directory_iterator(Folder(), error))
-            left += " " + entry.path().filename().string();
-        EXPECT_EQ(left, "") << "left in the temporary folder " << Folder();
+        EXPECT_EQ(test_support::LeftInFolder(Folder()), "") << "left in the temporary folder " << Folder();
         RemoveFolder();
     }
 };

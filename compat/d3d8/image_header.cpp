@@ -34,43 +34,79 @@ bool ReadPng(const uint8_t* data, size_t size, ImageHeader* header)
     return true;
 }
 
-// Walks the markers up to the first frame header (SOF0..SOF15 but DHT,
-// JPG and DAC), which holds the size.
+// Walks a JPEG's segments after its start-of-image marker, in order, as a
+// decoder reads them: fill bytes and stray bytes between segments are
+// skipped, and a scan's entropy-coded data runs to the next marker that is
+// neither a stuffed zero nor a restart. Each marker goes to
+// visit(marker, body, length), with the segment's bytes after its length
+// field (none for the markers that have no length), until visit answers
+// true. False when the data ends first or a segment does not fit in it.
+template <class Visit>
+bool WalkJpeg(const uint8_t* data, size_t size, Visit visit)
+{
+    size_t p = 2;
+    while (p + 2 <= size) {
+        if (data[p] != 0xFF) {
+            ++p;
+            continue;
+        }
+        const uint8_t marker = data[p + 1];
+        if (marker == 0xFF) {
+            ++p;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0xD9) {
+            if (marker != 0x00 && visit(marker, data + p + 2, size_t(0)))
+                return true;
+            p += 2;
+            continue;
+        }
+        if (p + 4 > size)
+            return false;
+        const size_t length = Big16(data + p + 2);
+        if (length < 2 || length > size - p - 2)
+            return false;
+        if (visit(marker, data + p + 4, length - 2))
+            return true;
+        p += 2 + length;
+        if (marker != 0xDA)
+            continue;
+        while (p + 1 < size) {
+            const uint8_t next = data[p + 1];
+            if (data[p] == 0xFF && next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+                break;
+            p += data[p] == 0xFF && next != 0xFF ? 2 : 1;
+        }
+        if (p + 1 >= size)
+            return false;
+    }
+    return false;
+}
+
+// The size is in the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
 bool ReadJpeg(const uint8_t* data, size_t size, ImageHeader* header)
 {
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
-    size_t p = 2;
-    while (p + 4 <= size) {
-        if (data[p] != 0xFF)
-            return false;
-        const uint8_t marker = data[p + 1];
-        if (marker == 0xFF) {   // fill byte
-            ++p;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {   // no length
-            p += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA)   // end of image, or scan data before any frame
-            return false;
-        const size_t length = Big16(data + p + 2);
-        if (length < 2)
-            return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || p + 2 + 7 > size)
-                return false;
-            header->kind = ImageHeader::Jpeg;
-            header->height = Big16(data + p + 5);
-            header->width = Big16(data + p + 7);
-            header->alpha = false;
+    bool found = false;
+    WalkJpeg(data, size, [&](uint8_t marker, const uint8_t* body, size_t length) {
+        // The end of the image, or scan data, before any frame.
+        if (marker == 0xD9 || marker == 0xDA)
             return true;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame)
+            return false;
+        // Precision, height, width.
+        if (length >= 5) {
+            header->kind = ImageHeader::Jpeg;
+            header->height = Big16(body + 1);
+            header->width = Big16(body + 3);
+            header->alpha = false;
+            found = true;
         }
-        p += 2 + length;
-    }
-    return false;
+        return true;
+    });
+    return found;
 }
 
 // Chunk by chunk from the signature: length, type, data, checksum.
@@ -89,45 +125,9 @@ bool PngReachesIend(const uint8_t* data, size_t size)
     return false;
 }
 
-// Marker by marker; a scan's entropy-coded data runs to the next marker that
-// is neither a stuffed zero nor a restart.
 bool JpegReachesEoi(const uint8_t* data, size_t size)
 {
-    size_t p = 2;
-    while (p + 2 <= size) {
-        if (data[p] != 0xFF) {   // stray bytes between segments, which decoders skip
-            ++p;
-            continue;
-        }
-        const uint8_t marker = data[p + 1];
-        if (marker == 0xFF) {
-            ++p;
-            continue;
-        }
-        if (marker == 0xD9)
-            return true;
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            p += 2;
-            continue;
-        }
-        if (p + 4 > size)
-            return false;
-        const size_t length = Big16(data + p + 2);
-        if (length < 2 || length > size - p - 2)
-            return false;
-        p += 2 + length;
-        if (marker != 0xDA)
-            continue;
-        while (p + 1 < size) {
-            const uint8_t next = data[p + 1];
-            if (data[p] == 0xFF && next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
-                break;
-            p += data[p] == 0xFF && next != 0xFF ? 2 : 1;
-        }
-        if (p + 1 >= size)
-            return false;
-    }
-    return false;
+    return WalkJpeg(data, size, [](uint8_t marker, const uint8_t*, size_t) { return marker == 0xD9; });
 }
 
 } // namespace

@@ -46,8 +46,12 @@ void Wake(int signal)
 }
 
 // While the box waits, SIGINT and SIGTERM only wake it; once it is gone the
-// signal is raised again, to take the course it takes without a box (with
-// SDL's handler, a quit request).
+// signal takes the course it takes without a box: raised again under the
+// handler found (with SDL's, a quit request). A signal found with its
+// default course, as before the video starts, becomes the quit request
+// itself instead of ending the process by the signal: the caller ends the
+// game as it sees fit. A signal found ignored (a start in the background)
+// stays ignored and leaves the box up.
 class SignalsWakeTheBox
 {
 public:
@@ -62,19 +66,32 @@ public:
         struct sigaction action = {};
         action.sa_handler = Wake;
         sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < kCount; ++i)
-            sigaction(kSignals[i], &action, &previous_[i]);
+        for (size_t i = 0; i < kCount; ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            watched_[i] = previous_[i].sa_handler != SIG_IGN;
+            if (watched_[i])
+                sigaction(kSignals[i], &action, nullptr);
+        }
     }
     ~SignalsWakeTheBox()
     {
         if (fds_[0] < 0)
             return;
-        for (size_t i = 0; i < kCount; ++i)
+        int defaultCourse = 0;
+        for (size_t i = 0; i < kCount; ++i) {
+            if (!watched_[i])
+                continue;
             sigaction(kSignals[i], &previous_[i], nullptr);
+            if (kSignals[i] == caughtSignal && (previous_[i].sa_flags & SA_SIGINFO) == 0 &&
+                previous_[i].sa_handler == SIG_DFL)
+                defaultCourse = caughtSignal;
+        }
         close(fds_[0]);
         close(fds_[1]);
         wakeFd = -1;
-        if (caughtSignal != 0)
+        if (defaultCourse != 0)
+            GetState().quitPosted = true;
+        else if (caughtSignal != 0)
             raise(caughtSignal);
     }
     SignalsWakeTheBox(const SignalsWakeTheBox&) = delete;
@@ -88,6 +105,7 @@ private:
     static constexpr size_t kCount = sizeof kSignals / sizeof kSignals[0];
     int fds_[2];
     struct sigaction previous_[kCount] = {};
+    bool watched_[kCount] = {};
 };
 
 // The connection SDL's windows are on, for waiting on it; -1 when none.

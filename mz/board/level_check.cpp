@@ -80,6 +80,20 @@ bool GeneratorMakesABall(const Level& level)
     return false;
 }
 
+// Whether the map places a ball of a kind that takes its colour from the
+// generator's bag (a random-colour remover): with colours it is on the
+// board, but alone it never clears a plate.
+bool PlacesADrawnColourBall(const std::vector<std::string>& parts)
+{
+    if (parts.size() > 3)
+        for (char c : parts[3]) {
+            const SpecialKind* special = FindSpecialKind(BallGenerator::KindOfChar(c));
+            if (special && special->colour == SpecialKind::kDrawnColour)
+                return true;
+        }
+    return false;
+}
+
 // Whether the map places a ball the generator makes, which needs no emitter.
 bool PlacesABall(const std::vector<std::string>& parts)
 {
@@ -132,7 +146,9 @@ std::string LevelProblem(const Level& level, uint32_t width, uint32_t height)
         return "colors \"" + level.Get("colors").ToString() +
                "\" gives no colour, no c_0 to c_7 bonus is enabled and nothing else makes a ball";
     if (!ReleasesABall(parts, width, height))
-        return "map has no emitter above a cell in play and no preplaced ball";
+        return PlacesADrawnColourBall(parts)
+                   ? "map has no emitter above a cell in play and no preplaced ball but random-colour removers"
+                   : "map has no emitter above a cell in play and no preplaced ball";
     return std::string();
 }
 

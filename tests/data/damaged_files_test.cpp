@@ -34,6 +34,7 @@
 #include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
 #include "tests/oru/render/render_fixture.h"
+#include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -46,18 +47,6 @@ std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The first 40 % of the file, then 40 bytes that belong to no format.
-std::string Damaged(const std::string& whole)
-{
-    std::string bytes = whole.substr(0, whole.size() * 4 / 10);
-    uint32_t state = 0x5A17u;
-    for (int i = 0; i < 40; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += char((state >> 16) & 0x7F);
-    }
-    return bytes;
 }
 
 struct Report {
@@ -176,7 +165,7 @@ TEST_F(DamagedFilesTest, ADamagedShippedFileIsNamedInTheLogAndReportedWholeOnesA
         c.load();
         EXPECT_TRUE(reports.empty()) << reports.front().file << ": " << reports.front().problem;
 
-        test_support::ScratchFolder::Put(c.file, Damaged(whole));
+        test_support::ScratchFolder::Put(c.file, test_support::DamagedCopy(whole));
         Sources();
         reports.clear();
         test_support::LogCapture log;

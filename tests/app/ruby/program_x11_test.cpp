@@ -79,9 +79,11 @@ struct Child
 };
 
 // Starts the program in the folder with these environment changes (an empty
-// value removes the variable); standard error goes to a file.
+// value removes the variable); standard error goes to a file. SIGINT is
+// ignored from the start when asked, as a shell's background start leaves it.
 Child Start(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
-            const std::map<std::string, std::string>& environment, const fs::path& errors)
+            const std::map<std::string, std::string>& environment, const fs::path& errors,
+            bool interruptIgnored = false)
 {
     Child child;
     child.errors = errors.string();
@@ -89,6 +91,8 @@ Child Start(const std::string& program, const std::vector<std::string>& argument
     if (child.pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
+        signal(SIGINT, interruptIgnored ? SIG_IGN : SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         for (const auto& [name, value] : environment) {
             if (value.empty())
                 unsetenv(name.c_str());
@@ -108,6 +112,8 @@ Child Start(const std::string& program, const std::vector<std::string>& argument
 }
 
 using OwnServer = test_support::OwnXServer;
+
+constexpr const char* kBoxTitle = "Some files are corrupt";
 
 // The top-level windows of the class on the display.
 std::vector<Window> WindowsOfClass(Display* display, const std::string& className)
@@ -201,6 +207,17 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return pak.Poll(); }));
         ASSERT_EQ(pak.ExitCode(), 0) << ReadFile(pak.errors);
         std::ofstream(stage / "play.url", std::ios::binary) << "[InternetShortcut]\r\nURL=\r\n";
+    }
+
+    // Damaged defaults in the localised folder, which are read before the
+    // window exists.
+    void DamageDefaults()
+    {
+        fs::create_directories(stage / "loc/data");
+        std::ofstream(stage / "loc/data/defaults.cfg", std::ios::binary)
+            << test_support::DamagedCopy(ReadFile(fs::path(SOURCE_DATA) / "defaults.cfg"));
+        fs::create_directories(root / "xdg/Brinemark");
+        std::ofstream(root / "xdg/Brinemark/config.cfg") << "localized_data = loc/\n";
     }
 
     std::map<std::string, std::string> Environment(const std::string& display) const
@@ -333,26 +350,8 @@ TEST_F(ProgramTest, AnErrorBoxLeftByAKilledGameDoesNotKeepTheNextStartOut)
         return first.Poll() || ReadFile(first.errors).find("Some files are corrupt: ") != std::string::npos;
     })) << ReadFile(first.errors);
     // The box is up (the game waits for it to close): the game is killed.
-    ASSERT_TRUE(WaitFor([&] {
-        Window top = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        bool found = false;
-        if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                // The box's title is UTF-8 text, which XFetchName does not read.
-                XTextProperty name = {};
-                if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
-                    found = std::string(reinterpret_cast<const char*>(name.value), name.nitems) ==
-                            "Some files are corrupt";
-                    XFree(name.value);
-                }
-            }
-            XFree(children);
-        }
-        return found;
-    })) << ReadFile(first.errors);
+    ASSERT_TRUE(WaitFor([&] { return test_support::WindowTitled(display, kBoxTitle) != 0; }))
+        << ReadFile(first.errors);
     ASSERT_FALSE(first.Poll());
     first.Stop();
 
@@ -429,39 +428,13 @@ TEST_F(ProgramTest, WithADamagedArchiveItSaysWhyAndFails)
     EXPECT_NE(ReadFile(stage / "log.txt").find("Damaged pak table in data.pak"), std::string::npos);
 }
 
-// Whether a box titled "Some files are corrupt" is on the display.
-bool ErrorBoxShows(Display* display)
-{
-    Window top = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    bool found = false;
-    if (XQueryTree(display, DefaultRootWindow(display), &top, &parent, &children, &count) == 0)
-        return false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        // The box's title is UTF-8 text, which XFetchName does not read.
-        XTextProperty name = {};
-        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
-            found = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Some files are corrupt";
-            XFree(name.value);
-        }
-    }
-    XFree(children);
-    return found;
-}
-
 // Damaged defaults in the localised folder are met before the window
 // exists: the player is told all the same, and the game ends with a failure
 // without going on to its first screen.
 TEST_F(ProgramTest, WithDamagedDefaultsItSaysWhyBeforeItHasAWindowAndFails)
 {
     StageData();
-    fs::create_directories(stage / "loc/data");
-    std::ofstream(stage / "loc/data/defaults.cfg", std::ios::binary)
-        << test_support::DamagedCopy(ReadFile(fs::path(SOURCE_DATA) / "defaults.cfg"));
-    fs::create_directories(root / "xdg/Brinemark");
-    std::ofstream(root / "xdg/Brinemark/config.cfg") << "localized_data = loc/\n";
+    DamageDefaults();
 
     // Without a display for the box its text goes to standard error.
     auto environment = Environment("");
@@ -483,11 +456,94 @@ TEST_F(ProgramTest, WithDamagedDefaultsItSaysWhyBeforeItHasAWindowAndFails)
     Display* display = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
     second = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "second.err");
-    EXPECT_TRUE(WaitFor([&] { return second.Poll() || ErrorBoxShows(display); })) << ReadFile(second.errors);
+    EXPECT_TRUE(WaitFor([&] { return second.Poll() || test_support::WindowTitled(display, kBoxTitle) != 0; }))
+        << ReadFile(second.errors);
     EXPECT_FALSE(second.Poll()) << ReadFile(second.errors);
     EXPECT_TRUE(WindowsOfClass(display, "Saltglass").empty());
     second.Stop();
     XCloseDisplay(display);
+}
+
+// Whether the process ignores the signal now (its disposition, read from
+// the kernel's account of it).
+bool Ignores(pid_t pid, int signal)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// The box shown before the window exists ends the game with status 1
+// however it is left, SIGTERM and SIGINT included (before the video starts
+// they have no handler of the game's), and without a window manager it has
+// the keyboard, so keypad Enter answers it. A game started with SIGINT
+// ignored keeps ignoring it: the box stays up for the player.
+TEST_F(ProgramTest, TheBoxShownBeforeTheWindowEndsTheGameWithStatus1HoweverItIsLeft)
+{
+    StageData();
+    DamageDefaults();
+    enum class How { kTerm, kInterrupt, kKeypadEnter, kInterruptIgnored };
+    const struct {
+        const char* what;
+        How how;
+    } cases[] = {
+        {"SIGTERM", How::kTerm},
+        {"SIGINT", How::kInterrupt},
+        {"keypad Enter", How::kKeypadEnter},
+        {"SIGINT ignored from the start, then keypad Enter", How::kInterruptIgnored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnServer server;
+        ASSERT_FALSE(server.Display().empty());
+        Display* display = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        first = Child();
+        first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err",
+                      c.how == How::kInterruptIgnored);
+        // The box hears the signals from before it shows.
+        Window box = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            box = test_support::WindowTitled(display, kBoxTitle);
+            return first.Poll() || box != 0;
+        })) << ReadFile(first.errors);
+        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        EXPECT_TRUE(WindowsOfClass(display, "Saltglass").empty());
+        if (c.how == How::kInterruptIgnored) {
+            // Ignored, SIGINT goes nowhere: the box is still there to answer.
+            EXPECT_TRUE(Ignores(first.pid, SIGINT));
+            kill(first.pid, SIGINT);
+            EXPECT_FALSE(first.Poll());
+            EXPECT_NE(test_support::WindowTitled(display, kBoxTitle), 0u);
+        }
+        if (c.how == How::kTerm) {
+            kill(first.pid, SIGTERM);
+        } else if (c.how == How::kInterrupt) {
+            kill(first.pid, SIGINT);
+        } else {
+            // Keys go where the keyboard is.
+            ASSERT_TRUE(WaitFor([&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == box;
+            })) << "the box did not take the keyboard";
+            Child key = Start("/usr/bin/xdotool", {"key", "KP_Enter"}, root, {{"DISPLAY", server.Display()}},
+                              root / "xdotool.err");
+            ASSERT_TRUE(WaitFor([&] { return key.Poll(); }));
+            EXPECT_EQ(key.ExitCode(), 0) << ReadFile(key.errors);
+        }
+        EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the game and its box are still there";
+        EXPECT_TRUE(first.ended && WIFEXITED(first.status))
+            << "ended by signal " << (WIFSIGNALED(first.status) ? WTERMSIG(first.status) : 0);
+        EXPECT_EQ(first.ExitCode(), 1) << ReadFile(first.errors);
+        EXPECT_EQ(test_support::WindowTitled(display, kBoxTitle), 0u);
+        first.Stop();
+        XCloseDisplay(display);
+    }
 }
 
 // Our windows on the display, also inside a window manager's frames.
@@ -624,7 +680,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
         first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
         Window box = 0;
         ASSERT_TRUE(WaitFor([&] {
-            box = test_support::WindowTitled(display, "Some files are corrupt");
+            box = test_support::WindowTitled(display, kBoxTitle);
             return first.Poll() || box != 0;
         })) << ReadFile(first.errors);
         ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
@@ -649,7 +705,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
         }
         EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the game and its box are still there";
         EXPECT_EQ(first.ExitCode(), 1) << ReadFile(first.errors);
-        EXPECT_EQ(test_support::WindowTitled(display, "Some files are corrupt"), 0u);
+        EXPECT_EQ(test_support::WindowTitled(display, kBoxTitle), 0u);
         first.Stop();
         XCloseDisplay(display);
     }

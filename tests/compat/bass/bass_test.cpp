@@ -298,14 +298,15 @@ TEST(BassDevice, RefusedDeviceLeavesTheSilentDeviceThatAcceptsEverything)
     EXPECT_FALSE(BASS_Free());
 }
 
-// Three Ogg pages of ten bytes each, the last one ending the stream: only
-// their framing, which is all the check reads.
-std::vector<uint8_t> OggPages()
+// Three Ogg pages of ten bytes each of the stream with that serial number,
+// the last one ending the stream: only their framing, which is all the
+// check reads.
+std::vector<uint8_t> OggPages(uint8_t serial = 1)
 {
     std::vector<uint8_t> file;
     for (int page = 0; page < 3; ++page) {
         const uint8_t flags = page == 0 ? 0x02 : page == 2 ? 0x04 : 0x00;
-        const uint8_t header[27] = {'O', 'g', 'g', 'S', 0, flags, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+        const uint8_t header[27] = {'O', 'g', 'g', 'S', 0, flags, 0, 0, 0, 0, 0, 0, 0, 0, serial, 0, 0, 0,
                                     uint8_t(page), 0, 0, 0, 0, 0, 0, 0, 1};
         file.insert(file.end(), header, header + 27);
         file.push_back(10);   // one segment of ten bytes
@@ -315,7 +316,8 @@ std::vector<uint8_t> OggPages()
 }
 
 // The silent device decodes nothing, so what it refuses is the framing: an
-// Ogg file that stops before the page that ends its stream.
+// Ogg file that stops before the page that ends its stream. A chained file
+// (two whole streams back to back) ends with its last stream.
 TEST(BassDevice, AnOggFileThatStopsBeforeItsLastPageIsRefused)
 {
     ScopedEnv refuse("ORU_BASS_NO_DEVICE", "1");
@@ -326,12 +328,20 @@ TEST(BassDevice, AnOggFileThatStopsBeforeItsLastPageIsRefused)
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() * 4 / 10));
     cut.insert(cut.end(), 40, uint8_t(0x5A));
     const std::vector<uint8_t> twoPages(whole.begin(), whole.begin() + 2 * 38);
+    std::vector<uint8_t> chained = whole;
+    const std::vector<uint8_t> next = OggPages(2);
+    chained.insert(chained.end(), next.begin(), next.end());
+    const std::vector<uint8_t> chainCut(chained.begin(), chained.begin() + long(whole.size() + 2 * 38));
     const struct {
         const char* name;
         const std::vector<uint8_t>* bytes;
         bool loads;
-    } cases[] = {{"whole", &whole, true}, {"bytes after the end", &trailing, true},
-                 {"cut, then garbage", &cut, false}, {"cut at a page end", &twoPages, false}};
+    } cases[] = {{"whole", &whole, true},
+                 {"bytes after the end", &trailing, true},
+                 {"two streams back to back", &chained, true},
+                 {"cut, then garbage", &cut, false},
+                 {"cut at a page end", &twoPages, false},
+                 {"two streams, the second cut at a page end", &chainCut, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t>& b = *c.bytes;

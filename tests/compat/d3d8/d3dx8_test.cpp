@@ -1,6 +1,10 @@
 // Picture decoding through D3DX: PNG and JPEG into textures at the file's
 // own size, straight alpha; sizes read from headers; damaged files refused.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/compat/d3d8/device_fixture.h"
 #include "tests/support/picture_files.h"
@@ -206,6 +210,134 @@ TEST_F(D3dxTest, APictureThatStopsBeforeItsEndIsRefusedAndBytesAfterItAreNot)
             surface->Release();
             target->Release();
         }
+    }
+}
+
+// The file with the bytes put in at the offset.
+std::vector<uint8_t> Inserted(std::vector<uint8_t> file, size_t at, const std::vector<uint8_t>& bytes)
+{
+    file.insert(file.begin() + long(at), bytes.begin(), bytes.end());
+    return file;
+}
+
+// A PNG chunk of the type and data, with its checksum.
+std::vector<uint8_t> PngChunk(const char* type, const std::string& data)
+{
+    std::vector<uint8_t> chunk;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(uint8_t(data.size() >> shift));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 4; i < chunk.size(); ++i) {
+        crc ^= chunk[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(uint8_t(crc >> shift));
+    return chunk;
+}
+
+// Where the first chunk of the type starts (its length field).
+size_t PngChunkAt(const std::vector<uint8_t>& png, const char* type)
+{
+    const auto at = std::search(png.begin(), png.end(), type, type + 4);
+    return at == png.end() ? png.size() : size_t(at - png.begin()) - 4;
+}
+
+// Where the first marker of the kind at or after the offset starts.
+size_t JpegMarkerAt(const std::vector<uint8_t>& jpeg, uint8_t marker, size_t from = 2)
+{
+    for (size_t p = from; p + 1 < jpeg.size(); ++p)
+        if (jpeg[p] == 0xFF && jpeg[p + 1] == marker)
+            return p;
+    return jpeg.size();
+}
+
+// A JPEG segment of the marker with these bytes.
+std::vector<uint8_t> JpegSegment(uint8_t marker, const std::string& data)
+{
+    std::vector<uint8_t> segment = {0xFF, marker, uint8_t((data.size() + 2) >> 8), uint8_t(data.size() + 2)};
+    segment.insert(segment.end(), data.begin(), data.end());
+    return segment;
+}
+
+// Whole files written in ways the plain writers do not use read as any
+// other, in both entry points, at their size and with their colours.
+TEST_F(D3dxTest, WholeButUnusualPicturesRead)
+{
+    const auto smooth = [](int x, int y) { return 0xFF000000u | uint32_t(x * 5) << 16 | uint32_t(y * 6) << 8 | 0x40; };
+    // Restart markers between each row of blocks in the scans.
+    const auto jpeg = [&](bool progressive) {
+        const auto setup = [progressive](jpeg_compress_struct& cinfo) {
+            for (int i = 0; i < cinfo.num_components; ++i)
+                cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+            cinfo.restart_in_rows = 1;
+            if (progressive)
+                jpeg_simple_progression(&cinfo);
+        };
+        const auto fill = [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < 48; ++x) {
+                const uint32_t c = smooth(x, y);
+                row[x * 3] = JSAMPLE(c >> 16), row[x * 3 + 1] = JSAMPLE(c >> 8), row[x * 3 + 2] = JSAMPLE(c);
+            }
+        };
+        return test_support::detail::CompressJpeg(48, 40, 3, JCS_RGB, 95, setup, fill);
+    };
+    // Ancillary chunks before the data, after it and empty, then bytes after
+    // the end.
+    std::vector<uint8_t> png = test_support::WritePng(PngKind::Rgb, 48, 40, smooth);
+    png = Inserted(png, PngChunkAt(png, "IDAT"), PngChunk("tEXt", std::string("Comment\0reef", 12)));
+    png = Inserted(png, PngChunkAt(png, "IEND"), PngChunk("tIME", std::string("\x07\xea\x0c\x0f\x17\x20\x00", 7)));
+    png = Inserted(png, PngChunkAt(png, "IEND"), PngChunk("prVt", ""));
+    png.insert(png.end(), {'I', 'E', 'N', 'D', 0x00, 0xFF, 0xD9});
+    // An application segment holding what looks like markers, a comment,
+    // fill bytes before the end.
+    const auto dressed = [](std::vector<uint8_t> file) {
+        file = Inserted(file, 2, JpegSegment(0xE1, std::string("Exif\0\0\xFF\xD9\xFF\xDA\x00\x02", 12)));
+        file = Inserted(file, JpegMarkerAt(file, 0xDB), JpegSegment(0xFE, "made under the sea"));
+        return Inserted(file, file.size() - 2, {0xFF, 0xFF, 0xFF});
+    };
+    std::vector<uint8_t> progressive = dressed(jpeg(true));
+    // A comment between two scans (the first scan after the tables, not in
+    // the application segment).
+    const size_t firstScan = JpegMarkerAt(progressive, 0xDA, JpegMarkerAt(progressive, 0xDB));
+    const size_t secondScan = JpegMarkerAt(progressive, 0xDA, firstScan + 2);
+    ASSERT_LT(secondScan, progressive.size());
+    progressive = Inserted(progressive, secondScan, JpegSegment(0xFE, "between scans"));
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        int tolerance;
+    } cases[] = {
+        {"a PNG with ancillary chunks and bytes after its end", png, 0},
+        {"a baseline JPEG with restarts, segments and fill bytes", dressed(jpeg(false)), 12},
+        {"a progressive JPEG with restarts, segments and a comment between scans", progressive, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        D3DXIMAGE_INFO info{};
+        HRESULT hr = D3D_OK;
+        IDirect3DTexture8* texture = Decode(c.file, &info, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, &hr);
+        ASSERT_NE(texture, nullptr) << std::hex << hr;
+        EXPECT_EQ(info.Width, 48u);
+        EXPECT_EQ(info.Height, 40u);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{47, 39}, std::pair{20, 30}})
+            EXPECT_TRUE(test_support::Near(Pixel(texture, UINT(x), UINT(y)), smooth(x, y), c.tolerance))
+                << x << "," << y << ": " << std::hex << Pixel(texture, UINT(x), UINT(y));
+        texture->Release();
+
+        IDirect3DTexture8* target = nullptr;
+        ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &target), D3D_OK);
+        IDirect3DSurface8* surface = nullptr;
+        target->GetSurfaceLevel(0, &surface);
+        EXPECT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, c.file.data(), UINT(c.file.size()),
+                                                  nullptr, D3DX_FILTER_NONE, 0, nullptr),
+                  D3D_OK);
+        surface->Release();
+        target->Release();
     }
 }
 

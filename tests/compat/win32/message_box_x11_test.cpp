@@ -2,7 +2,8 @@
 // a helper process over a window of its own: it takes the keyboard, so
 // Return and Escape answer it as its OK button and its close button do; a
 // close request of the game's window, SIGTERM and SIGINT end it too, and
-// then reach the program as they would without a box.
+// then reach the program as they would without a box; before the video
+// starts, SIGTERM ends it as a quit request rather than ending the process.
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
@@ -37,8 +38,9 @@ namespace {
 constexpr const char* kGameTitle = "Box test game";
 constexpr const char* kBoxTitle = "Some files are corrupt";
 
-// Shows the box over a window, then prints what MessageBoxA answered and
-// what waits in the queue after it.
+// Shows the box over a window (or, with BOX_HELPER=alone, before the video
+// starts, as the game does for files it reads before its window), then
+// prints what MessageBoxA answered and what waits in the queue after it.
 TEST(MessageBoxX11Helper, DISABLED_ShowsTheBoxOverAWindow)
 {
     if (std::getenv("BOX_HELPER") == nullptr)
@@ -46,6 +48,16 @@ TEST(MessageBoxX11Helper, DISABLED_ShowsTheBoxOverAWindow)
     // A test that ends early takes its box with it: a box left up would
     // hold the test's output open and keep ctest waiting.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    MSG msg;
+    if (std::string(std::getenv("BOX_HELPER")) == "alone") {
+        const int answer = MessageBoxA(nullptr, "The game cannot start.", kBoxTitle, MB_OK | MB_ICONERROR);
+        bool quit = false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            quit = quit || msg.message == WM_QUIT;
+        std::printf("\nanswer=%d quit=%d close=0\n", answer, quit ? 1 : 0);
+        std::fflush(stdout);
+        return;
+    }
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &DefWindowProcA;
@@ -56,7 +68,6 @@ TEST(MessageBoxX11Helper, DISABLED_ShowsTheBoxOverAWindow)
                                 GetDesktopWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(game, nullptr);
     // The window is up and has nothing more to say.
-    MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         if (msg.message == WM_PAINT)
             ValidateRect(msg.hwnd, nullptr);
@@ -140,6 +151,7 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         Action action;
         // What the helper prints once MessageBoxA has returned.
         const char* printed;
+        bool overAWindow = true;
     } cases[] = {
         {"Return", Action::kReturn, "answer=1 quit=0 close=0"},
         {"Escape", Action::kEscape, "answer=1 quit=0 close=0"},
@@ -148,6 +160,8 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         {"the game window's close button", Action::kCloseGame, "answer=1 quit=0 close=1"},
         {"SIGTERM", Action::kTerm, "answer=1 quit=1 close=0"},
         {"SIGINT", Action::kInterrupt, "answer=1 quit=1 close=0"},
+        // No handler of SDL's yet: the signal would end the process.
+        {"SIGTERM before the video starts", Action::kTerm, "answer=1 quit=1 close=0", false},
     };
     const XErrorHandler previous = XSetErrorHandler(&test_support::IgnoreXError);
     for (const auto& c : cases) {
@@ -160,7 +174,9 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
         ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
         const pid_t helper = Spawn({"/proc/self/exe", "--gtest_filter=MessageBoxX11Helper.DISABLED_*",
                                     "--gtest_also_run_disabled_tests"},
-                                   {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "BOX_HELPER=1"}, out[1]);
+                                   {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11",
+                                    c.overAWindow ? "BOX_HELPER=1" : "BOX_HELPER=alone"},
+                                   out[1]);
         close(out[1]);
         ASSERT_GT(helper, 0);
 
@@ -220,7 +236,8 @@ TEST(MessageBoxX11, EveryWayOfAnsweringOrEndingTheBoxWithoutAWindowManager)
             output.push_back(ch);
         close(out[0]);
         if (ended) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << output;
             EXPECT_NE(output.find(c.printed), std::string::npos) << output;
         }
         XCloseDisplay(display);

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -673,14 +674,15 @@ TEST(WindowManagerX11, TheClientAreaComesBackWhereItWasAfterFullScreen)
 // keeps what it is asked, and answers leaving full screen later, one step
 // at a time as the test says, in the order a busy manager may: the window
 // at its old place with the requests it kept answered, then the state, last
-// the frame.
-class LateManager
+// the frame. This is what the manager's thread works on; the test holds it
+// through LateManager below.
+class LateManagerCore
 {
 public:
     static constexpr int kLeft = 1;
     static constexpr int kTop = 20;
 
-    LateManager()
+    LateManagerCore()
     {
         display_ = XOpenDisplay(nullptr);
         if (display_ == nullptr)
@@ -704,13 +706,9 @@ public:
         XChangeProperty(display_, root_, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
         XSync(display_, False);
-        thread_ = std::thread([this] { Run(); });
     }
-    ~LateManager()
+    ~LateManagerCore()
     {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
         if (display_ == nullptr)
             return;
         // The display tells no later test of a manager that is gone.
@@ -720,17 +718,22 @@ public:
     }
     bool Running() const { return display_ != nullptr; }
     void Hold() { held_ = true; }
-    // Takes the next of the late answer's three steps; returns once it is
-    // done.
-    void Step()
+    // Asks for the next of the late answer's three steps; the count of
+    // steps done reaches the number returned once it is done.
+    int AskStep() { return ++wanted_; }
+    int StepsDone() const { return done_; }
+    void Stop() { stop_ = true; }
+    bool Ended() const { return ended_; }
+
+    // The thread's work, until it is stopped.
+    void Run()
     {
-        const int step = ++wanted_;
-        while (done_ < step)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        RunUntilStopped();
+        ended_ = true;
     }
 
 private:
-    void Run()
+    void RunUntilStopped()
     {
         pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
         while (!stop_) {
@@ -857,8 +860,8 @@ private:
     Atom state_ = 0;
     Atom fullscreen_ = 0;
     Atom extents_ = 0;
-    std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
     std::atomic<bool> held_{false};
     std::atomic<int> wanted_{0};
     std::atomic<int> done_{0};
@@ -870,6 +873,47 @@ private:
     int placeY_ = 0;
     int width_ = 0;
     int height_ = 0;
+};
+
+// The manager in its thread. Every wait on the thread is bounded: a thread
+// that hangs fails the test, and is left what it works on rather than
+// joined.
+class LateManager
+{
+public:
+    LateManager() : core_(std::make_shared<LateManagerCore>())
+    {
+        if (core_->Running())
+            thread_ = std::thread([core = core_] { core->Run(); });
+    }
+    ~LateManager()
+    {
+        core_->Stop();
+        if (!thread_.joinable())
+            return;
+        if (WaitUntil([&] { return core_->Ended(); }, 30)) {
+            thread_.join();
+        } else {
+            ADD_FAILURE() << "the window manager's thread does not end";
+            thread_.detach();
+        }
+    }
+    LateManager(const LateManager&) = delete;
+    LateManager& operator=(const LateManager&) = delete;
+
+    bool Running() const { return core_->Running(); }
+    void Hold() { core_->Hold(); }
+    // Takes the next of the late answer's three steps; false when it is not
+    // done within 30 s (the thread is gone or hangs).
+    bool Step()
+    {
+        const int step = core_->AskStep();
+        return WaitUntil([&] { return core_->StepsDone() >= step; }, 30);
+    }
+
+private:
+    std::shared_ptr<LateManagerCore> core_;
+    std::thread thread_;
 };
 
 // However late, and in whatever order, the manager answers the way back from
@@ -910,7 +954,7 @@ TEST_F(WindowX11Test, TheClientAreaComesBackFromFullScreenWhateverOrderTheManage
         // The stand-in reads each step of the answer before the next.
         XSync(info.info.x11.display, False);
         for (int step = 1; step <= 3; ++step) {
-            manager.Step();
+            ASSERT_TRUE(manager.Step()) << "the window manager did not take step " << step;
             XSync(info.info.x11.display, False);
             Drain();
         }

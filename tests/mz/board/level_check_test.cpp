@@ -144,7 +144,8 @@ TEST(LevelCheck, ALevelWhoseBoardNeverMakesABallIsRefused)
     oneEmitterInAHole[kWidth + 5] = '1';
     std::string holeUnderAllButOne = row(all, 1, '0');
     holeUnderAllButOne[kWidth + 5] = '1';
-    enum Outcome { kPlays, kNoKind, kNoEmitter };
+    // kOnlyARemover: refused, with the remover on the board.
+    enum Outcome { kPlays, kNoKind, kNoEmitter, kOnlyARemover };
     const struct {
         const char* what;
         std::string area;
@@ -175,6 +176,8 @@ TEST(LevelCheck, ALevelWhoseBoardNeverMakesABallIsRefused)
         {"a row remover and no emitter", all, none, "0", {LevelBonus("remove_row", 10, 0)}, "", kNoEmitter},
         {"no emitter but a preplaced ball", all, none, "5", {}, "003", kPlays},
         {"no emitter and no kind", all, none, "0", {}, "", kNoKind},
+        {"no emitter and a preplaced random-colour remover", all, none, "5", {}, "00f", kOnlyARemover},
+        {"no emitter, a preplaced remover and a ball", all, none, "5", {}, "00f3", kPlays},
     };
     for (const auto& c : cases) {
         core::ptr<Level> level(new Level());
@@ -189,9 +192,11 @@ TEST(LevelCheck, ALevelWhoseBoardNeverMakesABallIsRefused)
             c.outcome == kNoKind      ? "colors \"" + c.colors +
                                        "\" gives no colour, no c_0 to c_7 bonus is enabled and nothing else makes a ball"
             : c.outcome == kNoEmitter ? "map has no emitter above a cell in play and no preplaced ball"
-                                      : "";
+            : c.outcome == kOnlyARemover
+                ? "map has no emitter above a cell in play and no preplaced ball but random-colour removers"
+                : "";
         EXPECT_EQ(problem, expected) << c.what;
-        EXPECT_EQ(BoardHoldsABall(level), c.outcome == kPlays) << c.what;
+        EXPECT_EQ(BoardHoldsABall(level), c.outcome == kPlays || c.outcome == kOnlyARemover) << c.what;
     }
 }
 
