@@ -239,6 +239,9 @@ def game_pause_click
   return if $game_over || $game_paused
   $game_paused = true
   call_functor("game_pause")
+  # The board goes out of sight while its clock stands, so that nobody
+  # plans the next moves in the pause.
+  window_hide("board")
   game_panel_show("pause")
   window_set_handler_code("pausebtn", "on_click", "game_resume_click")
 end
@@ -246,6 +249,7 @@ end
 def game_resume_click
   return unless $game_paused
   $game_paused = false
+  window_show("board")
   game_panel_hide("pause")
   call_functor("game_resume")
   window_set_handler_code("pausebtn", "on_click", "game_pause_click")

@@ -388,6 +388,45 @@ TEST_F(Screens, AWonLevelHasNoPause)
     registry->UnregisterOwn("game_resume", resume);
 }
 
+// The board is out of sight while the pause panel shows, so nobody plans on
+// it while the clock stands, and back at once on resume, also when a win
+// closes the pause. (The playing field stands in as a plain window here: its
+// kind needs the whole game to be built.)
+TEST_F(Screens, ThePauseHidesTheBoard)
+{
+    gui::WindowFactory* factory = core::Singleton<gui::WindowFactory>::Instance();
+    const bool registered = factory->IsRegistered("sg_board");
+    if (!registered)
+        factory->Register("sg_board", [](const TiXmlElement* element) { return new gui::Window(element); });
+    // The commands that hold and free the playing field's clock.
+    struct Nothing : core::Functor {
+        void operator()() override {}
+    };
+    core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
+    const core::ptr<core::Functor> pause(new Nothing), resume(new Nothing);
+    registry->Register("game_pause", pause);
+    registry->Register("game_resume", resume);
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    ruby_test::Engine()->Eval("require 'data/scripts/main.rb'");
+    test_support::LogCapture log;
+    root->LoadGui("data/gui/game.xml", true);
+    const core::ptr<gui::Window> board = root->FindChild("board");
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->visible);
+    const std::pair<const char*, bool> steps[] = {
+        {"game_escape", false}, {"game_escape", true}, {"game_pause_click", false},
+        {"game_resume_click", true}, {"game_pause_click", false}, {"game_win", true},
+    };
+    for (const auto& [script, shown] : steps) {
+        ruby_test::Engine()->Eval(script);
+        EXPECT_EQ(board->visible, shown) << script;
+    }
+    EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
+    root->Clear();
+    registry->UnregisterOwn("game_pause", pause);
+    registry->UnregisterOwn("game_resume", resume);
+}
+
 // Tokens picked up in a lost try are not kept: the lose panel says so when
 // the try picked some up.
 TEST_F(Screens, TheLosePanelSaysTheTokensOfALostTryAreNotKept)
