@@ -37,15 +37,15 @@ float TimeShareLeft(const Board& board)
 
 // Where the next part of the bonus rises: the win panel comes down over the
 // board as the bonus is paid, so the parts rise in the panel's free column
-// right of its figures, between the lines of text above and the panel's
-// bottom (the panel stands at 180, 130 to 620, 450 once shown; a part is at
-// most five digits of 15 px, drawn from 5 px below its point, and rises
-// 36 px). Down that column from the height of the time left at the win,
+// right of its figures and of the longest centred line, between the lines
+// of text above and the panel's bottom (the panel stands at 180, 130 to 620,
+// 450 once shown; a part is at most five digits of 15 px, drawn from 5 px
+// below its point, and rises 36 px). Down that column from the height of the time left at the win,
 // spread as the time drains, never closer than a line of text to the one
 // before while there is room for it.
 math::Vector2 BonusTextPosition(const Board& board)
 {
-    constexpr float kColumn = 565.0f, kTop = 290.0f, kBottom = 400.0f, kLine = 40.0f;
+    constexpr float kColumn = 568.0f, kTop = 290.0f, kBottom = 400.0f, kLine = 40.0f;
     const uint32_t parts = std::max(board.bonusEmissionsCount, 1u);
     const float share = TimeShareLeft(board);
     float step = std::max(kLine, (kBottom - kTop) * share / float(parts));
