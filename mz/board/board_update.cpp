@@ -40,9 +40,9 @@ float TimeShareLeft(const Board& board)
 // right of its figures and of the longest centred line, between the lines
 // of text above and the panel's bottom (the panel stands at 180, 130 to 620,
 // 450 once shown; a part is at most five digits of 15 px, drawn from 5 px
-// below its point, and rises 36 px). Down that column from the height of the time left at the win,
-// spread as the time drains, never closer than a line of text to the one
-// before while there is room for it.
+// below its point, and rises 36 px). Down that column from the height of
+// the time left at the win, spread as the time drains, never closer than a
+// line of text to the one before while there is room for it.
 math::Vector2 BonusTextPosition(const Board& board)
 {
     constexpr float kColumn = 568.0f, kTop = 290.0f, kBottom = 400.0f, kLine = 40.0f;
