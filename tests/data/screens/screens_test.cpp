@@ -23,6 +23,7 @@
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
 #include "oru/math/rect.h"
+#include "oru/math/vector2.h"
 #include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/powerup_set.h"
@@ -389,16 +390,23 @@ TEST_F(Screens, TheShopsDisabledBuySaysWhyByTheButton)
     core::Singleton<gui::Localization>::Destroy();
 }
 
-// The board is out of sight while the pause panel shows, so nobody plans on
-// it while the clock stands, and back at once on resume, also when a win
-// closes the pause. (The playing field stands in as a plain window here: its
-// kind needs the whole game to be built.)
-TEST_F(Screens, ThePauseHidesTheBoard)
+// While the pause panel shows, a cover lies over the playing field: it hides
+// the field and takes the pointer there, while the pause button and the
+// panel stay above it. The field itself stays up (a hidden window is not
+// updated, and a paused field still lets its balls fall). The cover goes on
+// resume and when a win or a loss closes the pause. (The playing field
+// stands in as a plain window here: its kind needs the whole game to be
+// built.)
+TEST_F(Screens, ThePauseCoversTheBoard)
 {
     gui::WindowFactory* factory = core::Singleton<gui::WindowFactory>::Instance();
     const bool registered = factory->IsRegistered("sg_board");
     if (!registered)
-        factory->Register("sg_board", [](const TiXmlElement* element) { return new gui::Window(element); });
+        factory->Register("sg_board", [](const TiXmlElement* element) {
+            gui::Window* board = new gui::Window(element);
+            board->enabled = true;  // as the real field, which takes clicks
+            return board;
+        });
     // The commands that hold and free the playing field's clock.
     struct Nothing : core::Functor {
         void operator()() override {}
@@ -410,17 +418,42 @@ TEST_F(Screens, ThePauseHidesTheBoard)
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     ruby_test::Engine()->Eval("require 'data/scripts/main.rb'");
     test_support::LogCapture log;
-    root->LoadGui("data/gui/game.xml", true);
-    const core::ptr<gui::Window> board = root->FindChild("board");
-    ASSERT_TRUE(board);
-    EXPECT_TRUE(board->visible);
-    const std::pair<const char*, bool> steps[] = {
-        {"game_escape", false}, {"game_escape", true}, {"game_pause_click", false},
-        {"game_resume_click", true}, {"game_pause_click", false}, {"game_win", true},
+    // The window a click at the point goes to.
+    const auto under = [root](float x, float y) {
+        const core::ptr<gui::Window> hit = root->children.HitTest(math::Vector2(x, y));
+        return hit ? hit->id : std::string("nothing");
     };
-    for (const auto& [script, shown] : steps) {
-        ruby_test::Engine()->Eval(script);
-        EXPECT_EQ(board->visible, shown) << script;
+    const std::pair<const char*, bool> steps[] = {
+        {"game_escape", true},       {"game_escape", false}, {"game_pause_click", true},
+        {"game_resume_click", false}, {"game_pause_click", true},
+    };
+    for (const char* end : {"game_win", "game_lose"}) {
+        SCOPED_TRACE(end);
+        root->LoadGui("data/gui/game.xml", true);
+        const core::ptr<gui::Window> board = root->FindChild("board");
+        const core::ptr<gui::Window> cover = root->FindChild("cover");
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(cover);
+        EXPECT_FALSE(cover->visible);
+        EXPECT_EQ(under(90, 80), "board");
+        // Front first: the pause panel lies above the cover.
+        std::vector<std::string> order;
+        for (const core::ptr<gui::Window>& window : root->children.GetWindows())
+            order.push_back(window->id);
+        const auto at = [&order](const char* id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+        EXPECT_LT(at("pause"), at("cover"));
+        std::vector<std::pair<const char*, bool>> round(std::begin(steps), std::end(steps));
+        round.emplace_back(end, false);
+        for (const auto& [script, covered] : round) {
+            ruby_test::Engine()->Eval(script);
+            EXPECT_TRUE(board->visible) << script;
+            EXPECT_EQ(cover->visible, covered) << script;
+            // Two corners of the field, clear of the pause panel.
+            const std::string field = covered ? "cover" : "board";
+            EXPECT_EQ(under(90, 80), field) << script;
+            EXPECT_EQ(under(710, 520), field) << script;
+            EXPECT_EQ(under(732, 570), "pausebtn") << script;
+        }
     }
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
     root->Clear();
