@@ -1006,10 +1006,11 @@ def ui_bars():
 
 def board_cover():
     """What lies over the playing field while the game is paused: deep water
-    with light from above and a few bubbles, the field's size and opaque, so
-    that no ball shows through, with a rim like the panels' above it."""
+    with light from above and a few bubbles, opaque, so that no ball shows
+    through, with a rim like the panels' above it. It reaches 13 px past
+    the field on every side, as far as the field's border pieces reach."""
     r = dg.rng("board_cover")
-    size = w, h = 660, 480
+    size = w, h = 660 + 2 * 14, 480 + 2 * 14
     img = dg.vertical_gradient(size, [(0, (30, 100, 120)), (0.6, (14, 52, 74)), (1, (6, 24, 42))]).convert("RGBA")
     light = Image.new("RGBA", size, (210, 250, 255, 0))
     light.putalpha(shafts(size, r, 0.45))
