@@ -192,7 +192,10 @@ void NxApp::OpenDataSources(const std::string& userFolder)
     if (!localized.empty()) {
         Log().Printf("USING localized data %s", localized.c_str());
         loader->Clear();
-        loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(localized)));
+        // The source puts its root before each name as it stands: a folder
+        // named without the trailing "/" would find nothing.
+        const std::string root = localized.back() == '/' ? localized : localized + "/";
+        loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(root)));
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource()));
     }
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));

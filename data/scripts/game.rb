@@ -121,7 +121,7 @@ def game_timeout
 end
 
 # The level is over: no pause from here on, and a pause that was open
-# (a sweep that ended during it won the level) closes.
+# (a sweep that ended during it won the level) closes, its cover with it.
 def game_win
   return if $game_over
   $game_over = true
@@ -197,9 +197,11 @@ def game_after_last_level
   call_functor("preload_jigsaw")
 end
 
+# As a win, a loss closes a pause that was open.
 def game_lose
   return if $game_over
   $game_over = true
+  game_resume_click
   log("on_lose #{context_get('game_score')}")
   sound_play("lose.ogg")
   game_panel_text("lose/score", context_get("game_score"))
@@ -239,6 +241,10 @@ def game_pause_click
   return if $game_over || $game_paused
   $game_paused = true
   call_functor("game_pause")
+  # The field goes under a cover while its clock stands, so that nobody
+  # plans the next moves in the pause and no click reaches it. It stays up
+  # beneath: its falling balls land and the emitters fill as always.
+  window_show("cover")
   game_panel_show("pause")
   window_set_handler_code("pausebtn", "on_click", "game_resume_click")
 end
@@ -246,6 +252,7 @@ end
 def game_resume_click
   return unless $game_paused
   $game_paused = false
+  window_hide("cover")
   game_panel_hide("pause")
   call_functor("game_resume")
   window_set_handler_code("pausebtn", "on_click", "game_pause_click")

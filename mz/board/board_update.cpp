@@ -35,20 +35,24 @@ float TimeShareLeft(const Board& board)
     return 1.0f - float(board.elapsed) / float(board.timeLimit);
 }
 
-// Where the next part of the bonus rises: down the board's right edge from
-// the height of the time left at the win, spread as the time drains, but
-// never closer than a line of text to the one before, and all of them on
-// the board, clear of the score bar above and the power-ups below.
+// Where the next part of the bonus rises: the win panel comes down over the
+// board as the bonus is paid, so the parts rise in the panel's free column
+// right of its figures and of the longest centred line, between the lines
+// of text above and the panel's bottom (the panel stands at 180, 130 to 620,
+// 450 once shown; a part is at most five digits of 15 px, drawn from 5 px
+// below its point, and rises 36 px). Down that column from the height of
+// the time left at the win, spread as the time drains, never closer than a
+// line of text to the one before while there is room for it.
 math::Vector2 BonusTextPosition(const Board& board)
 {
-    constexpr float kTop = 100.0f, kBottom = 520.0f, kLine = 40.0f;
+    constexpr float kColumn = 568.0f, kTop = 290.0f, kBottom = 400.0f, kLine = 40.0f;
     const uint32_t parts = std::max(board.bonusEmissionsCount, 1u);
     const float share = TimeShareLeft(board);
     float step = std::max(kLine, (kBottom - kTop) * share / float(parts));
     if (parts > 1)
         step = std::min(step, (kBottom - kTop) / float(parts - 1));
     const float first = std::min(kBottom - (kBottom - kTop) * share, kBottom - step * float(parts - 1));
-    return math::Vector2(730.0f, first + step * float(std::min(board.bonusParts, parts - 1)));
+    return math::Vector2(kColumn, first + step * float(std::min(board.bonusParts, parts - 1)));
 }
 
 // One part of the bonus, shown as a rising text.

@@ -143,6 +143,16 @@ void Container::MouseMove(const Event& event, const math::Vector2& local)
     // of the deepest window under the pointer.
     const core::ptr<Window> tip = hit->enabled ? hit->tooltip : hit->disabled_tooltip;
     if (tip) {
+        // An anchored tooltip is placed by the window it belongs to: here,
+        // where that window is the hit child itself, not a container that
+        // passes on the tooltip of a window inside it (the containers above
+        // leave the place as it is).
+        const auto* inner = dynamic_cast<const Container*>(hit.get());
+        if (tip->anchored && !(inner != nullptr && inner->hovered)) {
+            const float left = event.pos2.x - local.x + hit->rect.left;
+            const float top = event.pos2.y - local.y + hit->rect.top;
+            tip->rect.MoveTo(left + tip->anchor_offset.x, top + tip->anchor_offset.y);
+        }
         if (RootServices* root = RootServices::Get())
             root->SetOverlay(tip, event.pos2);
         tooltip = tip;

@@ -383,13 +383,25 @@ void RootWindow::SetOverlay(const core::ptr<Window>& tooltip, const math::Vector
     if (fresh)
         overlay = tooltip;
     math::Rect area = tooltip->GetRect();
-    const float width = area.right - area.left;
-    const float height = area.bottom - area.top;
-    area.MoveTo(point.x, point.y);
-    if (area.right > rect.right)
-        area.Offset(-width, -height);
-    if (area.top < 0)
-        area.Offset(0, height);
+    if (tooltip->anchored) {
+        // Its container placed it by its window: only kept on the screen.
+        if (area.right > rect.right)
+            area.Offset(rect.right - area.right, 0);
+        if (area.bottom > rect.bottom)
+            area.Offset(0, rect.bottom - area.bottom);
+        if (area.left < rect.left)
+            area.Offset(rect.left - area.left, 0);
+        if (area.top < rect.top)
+            area.Offset(0, rect.top - area.top);
+    } else {
+        const float width = area.right - area.left;
+        const float height = area.bottom - area.top;
+        area.MoveTo(point.x, point.y);
+        if (area.right > rect.right)
+            area.Offset(-width, -height);
+        if (area.top < 0)
+            area.Offset(0, height);
+    }
     tooltip->SetRect(area);
     // The tooltip's creation animation plays each time it shows up.
     if (fresh)

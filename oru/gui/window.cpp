@@ -118,10 +118,18 @@ void Window::LoadAttributes(const TiXmlElement* element)
                                                            id.c_str(), double(state.alpha));
         }
     }
+    const auto makeTooltip = [](const TiXmlElement* tip) {
+        core::ptr<Window> window(new Container(tip));
+        if (const char* anchor = tip->Attribute("anchor"); anchor != nullptr && std::string(anchor) == "window") {
+            window->anchored = true;
+            window->anchor_offset = math::Vector2(window->rect.left, window->rect.top);
+        }
+        return window;
+    };
     if (const TiXmlElement* tip = FirstChild(element, "tooltip"))
-        tooltip = core::ptr<Window>(new Container(tip));
+        tooltip = makeTooltip(tip);
     if (const TiXmlElement* tip = FirstChild(element, "disabled_tooltip"))
-        disabled_tooltip = core::ptr<Window>(new Container(tip));
+        disabled_tooltip = makeTooltip(tip);
 }
 
 void Window::LoadChildren(const TiXmlElement* element, bool ignore_filename)

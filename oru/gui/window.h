@@ -167,6 +167,11 @@ public:
     uint32_t max_lod = 10;
     core::ptr<Window> tooltip;
     core::ptr<Window> disabled_tooltip;
+    // A tooltip window with "anchor" = "window" in its element stands by the
+    // window it explains, its own x and y measured from that window's
+    // top-left corner, instead of following the pointer.
+    bool anchored = false;
+    math::Vector2 anchor_offset;
 
 private:
     // The state "default" from rect with alpha 1, made current.

@@ -129,6 +129,20 @@ TEST_F(StartUpTest, SettingsComeFromTheArchiveTheUserFileAndTheLocalisedFolder)
     EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:localised splash"});
 }
 
+// The localised folder may be named with or without the trailing "/".
+TEST_F(StartUpTest, TheLocalisedFolderIsUsedWithoutItsTrailingSlash)
+{
+    folder.Put("xdg/Brinemark/config.cfg", "localized_data = loc\n");
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    folder.Put("loc/data/gui/splash/splash1.xml",
+               R"(<gui><handlers><handler name="on_load" code="localised splash"/></handlers></gui>)");
+    test_support::LogCapture log;
+    app.Init();
+
+    EXPECT_TRUE(log.Contains("USING localized data loc"));
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:localised splash"});
+}
+
 TEST_F(StartUpTest, ALanguageThatIsNoPlainNameLoadsNoTable)
 {
     folder.Put("data/defaults.cfg", "language = ../../secret\n");

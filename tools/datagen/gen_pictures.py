@@ -1004,14 +1004,37 @@ def ui_bars():
     save_ui("time_front", glass_panel((420, 22), (250, 190, 70), 245, 11, (255, 245, 200), 2, ss=4))
 
 
+def board_cover():
+    """What lies over the playing field while the game is paused: deep water
+    with light from above and a few bubbles, opaque, so that no ball shows
+    through, with a rim like the panels' above it. It reaches 13 px past
+    the field on every side, as far as the field's border pieces reach."""
+    r = dg.rng("board_cover")
+    size = w, h = 660 + 2 * 14, 480 + 2 * 14
+    img = dg.vertical_gradient(size, [(0, (30, 100, 120)), (0.6, (14, 52, 74)), (1, (6, 24, 42))]).convert("RGBA")
+    light = Image.new("RGBA", size, (210, 250, 255, 0))
+    light.putalpha(shafts(size, r, 0.45))
+    img.alpha_composite(light)
+    caus = Image.new("RGBA", size, (220, 255, 250, 0))
+    caus.putalpha(caustics(size, r).point(lambda v: int(v * 0.6)))
+    img.alpha_composite(caus)
+    bubbles(img, r, 16, 3, 9, (14, 14, w - 14, h - 14))
+    d = ImageDraw.Draw(img)
+    d.rectangle((1, 1, w - 2, h - 2), outline=(120, 200, 200, 255), width=3)
+    d.rectangle((4, 4, w - 5, h - 5), outline=(10, 40, 50, 255), width=1)
+    save_ui("board_cover", img.convert("RGB"))
+
+
 def ui_panels():
-    """The list and edit frames and the dialog, win, lose and hint panels."""
+    """The list and edit frames, the dialog, win, lose and hint panels and
+    the cover of the paused playing field."""
     save_ui("frame_edit", glass_panel((300, 40), (8, 30, 44), 225, 10, (150, 230, 225), 2, sheen=False))
     save_ui("frame_list", glass_panel((320, 240), (8, 30, 44), 215, 14, (150, 230, 225), 2, sheen=False))
     save_ui("panel_dialog", glass_panel((480, 340), (28, 100, 120), 225, 26, (190, 250, 240), 4))
     save_ui("panel_win", glass_panel((440, 300), (30, 130, 120), 230, 26, (220, 255, 200), 4))
     save_ui("panel_lose", glass_panel((440, 300), (70, 60, 100), 230, 26, (230, 200, 230), 4))
     save_ui("panel_hint", glass_panel((420, 150), (20, 80, 110), 225, 22, (190, 250, 240), 3))
+    board_cover()
 
 
 def ui_spin_box():

@@ -4,7 +4,8 @@
 // out. A profile that has opened the last level wins it: the panel, the last
 // picture, the credits as the game's last page, the map, the stored profile
 // and, after a restart, the map and the credits again. The win and lose
-// panels show the figures of the level that ended.
+// panels show the figures of the level that ended. A pause covers the field,
+// which runs on beneath.
 #include <algorithm>
 #include <memory>
 #include <filesystem>
@@ -522,6 +523,81 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     EXPECT_EQ(Times(again, "screen splash1"), 1);
     for (const std::string& line : again.Lines())
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+// The balls of the grid, cell by cell: which ball lies where.
+std::vector<const void*> BallPlaces(const mz::Board& board)
+{
+    std::vector<const void*> places;
+    for (uint32_t x = 0; x < board.balls.width; ++x)
+        for (uint32_t y = 0; y < board.balls.height; ++y)
+            places.push_back(board.balls.columns[x][y].get());
+    return places;
+}
+
+// A pause that comes while balls fall: the field lies under the cover and
+// runs on beneath it, so its balls land and settle, while its clock stands
+// and clicks on it in the pause (every cell of the two rows below the
+// panel) score nothing. Resumed, the cover goes and clicks score again.
+TEST_F(EndingRubyTest, APausedFieldSettlesUnderItsCoverAndTakesNoClick)
+{
+    StorePlayer({{"max_level", "1"}, {"last_level", "0"}, {"tokens", "0"}, {"hints", "0"}});
+    test_support::LogCapture log;
+    struct Seen
+    {
+        bool cover = false, field = false, falling = false;
+        uint32_t score = 0, elapsed = 0;
+        std::vector<const void*> balls;
+    } atPause, afterClicks;
+    bool coverAfterResume = true;
+    uint32_t scoreAfterResume = 0;
+    const auto seen = [] {
+        const mz::Board& board = PlayingField()->GetBoard();
+        return Seen{IsShown("cover"), IsShown("board"), board.ballsFalling, board.score, board.elapsed,
+                    BallPlaces(board)};
+    };
+    auto cell = std::make_shared<int>(0);
+
+    std::vector<PlayStep> steps = ToTheMenu();
+    steps.push_back({"main", nullptr, [this] { Click("play"); }});
+    steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+    steps.push_back(ClickBallsUntil([] { return PlayingField()->GetBoard().score > 0; }));
+    // Paused while the popped group's column still falls.
+    steps.push_back({"game", [] { return PlayingField()->GetBoard().ballsFalling; }, [this] { Click("pausebtn"); }});
+    steps.push_back({"game", [] { return PlayingField()->GetBoard().paused; }, [&] { atPause = seen(); }});
+    steps.push_back({"game", nullptr,
+                     [this, cell] {
+                         ClickAtPoint(70 + 30 * (*cell % 22) + 15, 60 + 30 * (14 + *cell / 22) + 15);
+                         ++*cell;
+                     },
+                     [cell] { return *cell == 44; }});
+    // The last click's messages are taken before the field is seen again.
+    steps.push_back({"game", nullptr, [] {}});
+    steps.push_back({"game", nullptr, [&] {
+                         afterClicks = seen();
+                         Click("pausebtn");
+                     }});
+    steps.push_back({"game", [] { return !PlayingField()->GetBoard().paused; },
+                     [&] { coverAfterResume = IsShown("cover"); }});
+    steps.push_back(ClickBallsUntil([&] { return PlayingField()->GetBoard().score > afterClicks.score; }));
+    steps.push_back({"game", nullptr, [&] { scoreAfterResume = PlayingField()->GetBoard().score; }});
+    ASSERT_TRUE(Play(steps));
+
+    EXPECT_TRUE(atPause.cover);
+    EXPECT_TRUE(atPause.field);
+    EXPECT_TRUE(atPause.falling);
+    EXPECT_GT(atPause.score, 0u);
+    // Beneath the cover the balls came down and settled; nothing else moved.
+    EXPECT_TRUE(afterClicks.cover);
+    EXPECT_TRUE(afterClicks.field);
+    EXPECT_FALSE(afterClicks.falling);
+    EXPECT_TRUE(afterClicks.balls != atPause.balls) << "no ball moved in the pause";
+    EXPECT_EQ(afterClicks.score, atPause.score);
+    EXPECT_EQ(afterClicks.elapsed, atPause.elapsed);
+    EXPECT_FALSE(coverAfterResume);
+    EXPECT_GT(scoreAfterResume, afterClicks.score);
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
 }

@@ -15,6 +15,7 @@
 #include "oru/core/functor_registry.h"
 #include "oru/core/singleton.h"
 #include "oru/effects/factory.h"
+#include "oru/gui/event.h"
 #include "oru/gui/root_window.h"
 #include "oru/gui/window.h"
 #include "oru/gui/widgets/register_widgets.h"
@@ -22,6 +23,7 @@
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
 #include "oru/math/rect.h"
+#include "oru/math/vector2.h"
 #include "oru/xml/localization.h"
 #include "oru/xml/xml_cache.h"
 #include "settings/powerup_set.h"
@@ -219,25 +221,50 @@ math::Rect ShopButton(const std::string& path)
     return place;
 }
 
+// Every Buy and Sell of the shop, disabled and at its style's size, with its
+// place on the screen.
+std::vector<std::pair<std::string, math::Rect>> DisabledShopButtons()
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    std::vector<std::pair<std::string, math::Rect>> buttons;
+    for (const core::ptr<gui::Window>& row : root->children.GetWindows())
+        if (row->id.rfind("row_", 0) == 0)
+            for (const char* button : {"/buy", "/sell"}) {
+                const std::string path = row->id + button;
+                const math::Rect place = ShopButton(path);
+                const core::ptr<gui::Window> window = root->FindChild(path);
+                math::Rect local = place;
+                local.Offset(-row->GetRect().left, -row->GetRect().top);
+                window->SetRect(local);
+                window->enabled = false;
+                buttons.emplace_back(path, place);
+            }
+    return buttons;
+}
+
+// The tooltip the root shows with the pointer at (x, y), passed down the
+// window tree as a pointer move; null when none shows.
+const gui::Window* TooltipAt(float x, float y)
+{
+    gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
+    root->HandleEvent(gui::Event(gui::Event::MouseMove, 0, math::Vector2(x, y), math::Vector2(x, y)));
+    return root->GetOverlay().get();
+}
+
 // Wherever the pointer stands on a disabled Buy or Sell, the tooltip that
-// the root places beside it leaves every other Buy and Sell in sight, its
-// own row's included.
+// shows leaves every other Buy and Sell in sight, its own row's included.
 TEST_F(Screens, TheShopsTooltipsCoverNoOtherButton)
 {
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     root->LoadGui("data/gui/shop.xml", true);
-    std::vector<std::pair<std::string, math::Rect>> buttons;
-    for (const core::ptr<gui::Window>& row : root->children.GetWindows())
-        if (row->id.rfind("row_", 0) == 0)
-            for (const char* button : {"/buy", "/sell"})
-                buttons.emplace_back(row->id + button, ShopButton(row->id + button));
+    const std::vector<std::pair<std::string, math::Rect>> buttons = DisabledShopButtons();
     ASSERT_EQ(buttons.size(), 16u);
     for (const auto& [path, area] : buttons) {
         const core::ptr<gui::Window> tip = root->FindChild(path + "/disabled_tooltip");
         ASSERT_TRUE(tip) << path;
         for (float x = area.left; x <= area.right; x += 4)
             for (float y = area.top; y <= area.bottom; y += 2) {
-                root->SetOverlay(tip, math::Vector2(x, y));
+                ASSERT_EQ(TooltipAt(x, y), tip.get()) << path << " at " << x << "," << y;
                 for (const auto& [other, place] : buttons) {
                     if (other == path)
                         continue;
@@ -311,9 +338,11 @@ TEST_F(Screens, TheJigsawGoesBackWhereTheLevelWasStarted)
 }
 
 // A Buy that cannot be bought says which reason holds, and wherever the
-// pointer stands on it, its hint is drawn left of the row's level and price,
-// the figures the player came to read.
-TEST_F(Screens, TheShopsDisabledBuySaysWhyClearOfItsRowsLevelAndPrice)
+// pointer stands on it, its hint stands by the button: right above it
+// (the pointer's picture hangs down), on the screen, and right of everything
+// the row shows before Buy (its name, words, level and price), so none of
+// them is covered.
+TEST_F(Screens, TheShopsDisabledBuySaysWhyByTheButton)
 {
     core::Singleton<gui::Localization>::Instance()->Load("data/i18n/en.xml");
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
@@ -328,23 +357,29 @@ TEST_F(Screens, TheShopsDisabledBuySaysWhyClearOfItsRowsLevelAndPrice)
     EXPECT_EQ(why("remove_col"), "Not enough tokens");
     EXPECT_EQ(why("reshuffle"), "Not enough tokens");
 
+    DisabledShopButtons();
     int rows = 0;
     for (const core::ptr<gui::Window>& row : root->children.GetWindows()) {
         if (row->id.rfind("row_", 0) != 0)
             continue;
         ++rows;
-        const math::Rect level = row->FindChild("lvl")->GetRect();
-        ASSERT_LT(level.left, row->FindChild("price")->GetRect().left) << row->id;
-        const float figures = row->GetRect().left + level.left;
+        const math::Rect area = ShopButton(row->id + "/buy");
+        for (const char* part : {"icon", "name", "about", "lvl", "token", "price"})
+            ASSERT_LT(row->GetRect().left + row->FindChild(part)->GetRect().left, area.left) << row->id << " " << part;
         const core::ptr<gui::Window> tip = row->FindChild("buy/disabled_tooltip");
         ASSERT_TRUE(tip) << row->id;
-        const math::Rect area = ShopButton(row->id + "/buy");
         for (float x = area.left; x <= area.right; x += 4)
             for (float y = area.top; y <= area.bottom; y += 2) {
-                root->SetOverlay(tip, math::Vector2(x, y));
-                for (const core::ptr<gui::Window>& part : tip->children.GetWindows())
-                    ASSERT_LE(tip->GetRect().left + part->GetRect().right, figures)
-                        << row->id << " at " << x << "," << y;
+                ASSERT_EQ(TooltipAt(x, y), tip.get()) << row->id << " at " << x << "," << y;
+                const math::Rect place = tip->GetRect();
+                const std::string at = row->id + " at " + std::to_string(int(x)) + "," + std::to_string(int(y));
+                EXPECT_GE(place.left, area.left) << at;
+                EXPECT_LE(place.left, area.left + 8) << at;
+                EXPECT_LE(place.bottom, area.top) << at;
+                EXPECT_GE(place.bottom, area.top - 4) << at;
+                EXPECT_GE(place.top, 0) << at;
+                EXPECT_LE(place.right, 800) << at;
+                EXPECT_LE(place.bottom, 600) << at;
             }
     }
     EXPECT_EQ(rows, 8);
@@ -355,33 +390,71 @@ TEST_F(Screens, TheShopsDisabledBuySaysWhyClearOfItsRowsLevelAndPrice)
     core::Singleton<gui::Localization>::Destroy();
 }
 
-// Once the level is won the game screen has no pause: a pause that was open
-// closes and gives the board back, and Escape, the pause button or a lost
-// focus do not hold the board again.
-TEST_F(Screens, AWonLevelHasNoPause)
+// While the pause panel shows, a cover lies over the playing field: it hides
+// the field and takes the pointer there, while the pause button and the
+// panel stay above it. The field itself stays up (a hidden window is not
+// updated, and a paused field still lets its balls fall). The cover goes on
+// resume and when a win or a loss closes the pause. (The playing field
+// stands in as a plain window here: its kind needs the whole game to be
+// built.)
+TEST_F(Screens, ThePauseCoversTheBoard)
 {
-    struct Count : core::Functor {
-        explicit Count(int& calls) : calls_(calls) {}
-        void operator()() override { ++calls_; }
-        int& calls_;
+    gui::WindowFactory* factory = core::Singleton<gui::WindowFactory>::Instance();
+    const bool registered = factory->IsRegistered("sg_board");
+    if (!registered)
+        factory->Register("sg_board", [](const TiXmlElement* element) {
+            gui::Window* board = new gui::Window(element);
+            board->enabled = true;  // as the real field, which takes clicks
+            return board;
+        });
+    // The commands that hold and free the playing field's clock.
+    struct Nothing : core::Functor {
+        void operator()() override {}
     };
-    int pauses = 0, resumes = 0;
     core::FunctorRegistry* registry = core::Singleton<core::FunctorRegistry>::Instance();
-    const core::ptr<core::Functor> pause(new Count(pauses)), resume(new Count(resumes));
+    const core::ptr<core::Functor> pause(new Nothing), resume(new Nothing);
     registry->Register("game_pause", pause);
     registry->Register("game_resume", resume);
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     ruby_test::Engine()->Eval("require 'data/scripts/main.rb'");
     test_support::LogCapture log;
-    root->LoadGui("data/gui/game.xml", true);
-    ruby_test::Engine()->Eval("game_escape");
-    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "true");
-    ruby_test::Engine()->Eval("game_win");
-    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "false");
-    ruby_test::Engine()->Eval("game_escape; game_pause_click; game_deactivate; game_activate");
-    EXPECT_EQ(ruby_test::EvalText("$game_paused.to_s"), "false");
-    EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(resumes, 1);
+    // The window a click at the point goes to.
+    const auto under = [root](float x, float y) {
+        const core::ptr<gui::Window> hit = root->children.HitTest(math::Vector2(x, y));
+        return hit ? hit->id : std::string("nothing");
+    };
+    const std::pair<const char*, bool> steps[] = {
+        {"game_escape", true},       {"game_escape", false}, {"game_pause_click", true},
+        {"game_resume_click", false}, {"game_pause_click", true},
+    };
+    for (const char* end : {"game_win", "game_lose"}) {
+        SCOPED_TRACE(end);
+        root->LoadGui("data/gui/game.xml", true);
+        const core::ptr<gui::Window> board = root->FindChild("board");
+        const core::ptr<gui::Window> cover = root->FindChild("cover");
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(cover);
+        EXPECT_FALSE(cover->visible);
+        EXPECT_EQ(under(90, 80), "board");
+        // Front first: the pause panel lies above the cover.
+        std::vector<std::string> order;
+        for (const core::ptr<gui::Window>& window : root->children.GetWindows())
+            order.push_back(window->id);
+        const auto at = [&order](const char* id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+        EXPECT_LT(at("pause"), at("cover"));
+        std::vector<std::pair<const char*, bool>> round(std::begin(steps), std::end(steps));
+        round.emplace_back(end, false);
+        for (const auto& [script, covered] : round) {
+            ruby_test::Engine()->Eval(script);
+            EXPECT_TRUE(board->visible) << script;
+            EXPECT_EQ(cover->visible, covered) << script;
+            // Two corners of the field, clear of the pause panel.
+            const std::string field = covered ? "cover" : "board";
+            EXPECT_EQ(under(90, 80), field) << script;
+            EXPECT_EQ(under(710, 520), field) << script;
+            EXPECT_EQ(under(732, 570), "pausebtn") << script;
+        }
+    }
     EXPECT_EQ(ScriptErrors(log), std::vector<std::string>());
     root->Clear();
     registry->UnregisterOwn("game_pause", pause);

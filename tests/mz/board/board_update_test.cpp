@@ -194,21 +194,25 @@ TEST_F(BoardUpdate, AWinPaysTheTimeLeftInPartsWhileTheBarDrains)
     EXPECT_EQ(board.score, 4030u);
 }
 
-// The parts rise down the board's right edge from the height of the time
-// left at the win, spread as the time drains, a line of text apart at the
-// least and never below the board.
-TEST_F(BoardUpdate, BonusPartsRiseApartDownTheBoardsEdge)
+// The parts rise inside the win panel, which stands at 180, 130 to 620, 450
+// while they are paid: each part's text (at most five digits of 15 px,
+// centred on its point, from 5 px to 30 px below it at its largest, rising
+// 36 px) stays right of the panel's figures, which end at 510, clear of its
+// lines of words above 256 and inside its frame; spread as the time drains, and a line of text apart when there is
+// room for it.
+TEST_F(BoardUpdate, BonusPartsRiseApartInsideTheWinPanel)
 {
     const struct {
         uint32_t playedTenths, parts;
         float first, step;
     } cases[] = {
-        {1, 5, 142.0f, 75.6f},    // 90 % left: spread as the time bar drains
-        {6, 10, 160.0f, 40.0f},   // 40 % left in ten parts: a line apart
-        {9, 5, 360.0f, 40.0f},    // 10 % left: a line apart, above the bottom
+        {1, 2, 301.0f, 49.5f},          // 90 % left: spread as the time bar drains
+        {9, 2, 360.0f, 40.0f},          // 10 % left: a line apart, above the bottom
+        {1, 5, 290.0f, 27.5f},          // five parts fill the column
+        {6, 10, 290.0f, 110.0f / 9},    // ten parts closer than a line
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.playedTenths);
+        SCOPED_TRACE(testing::Message() << c.playedTenths << " tenths, " << c.parts << " parts");
         SetNow(1000);
         rules.SetConfig("bonus_animation_emissions_count", c.parts);
         mz::Board& board = rules.MakeBoard(2, 1);
@@ -224,8 +228,12 @@ TEST_F(BoardUpdate, BonusPartsRiseApartDownTheBoardsEdge)
                 texts.push_back(started.position);
         ASSERT_EQ(texts.size(), c.parts);
         for (size_t k = 0; k < texts.size(); ++k) {
-            EXPECT_FLOAT_EQ(texts[k].x, 730.0f);
-            EXPECT_NEAR(texts[k].y, c.first + c.step * float(k), 0.01f) << k;
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(texts[k].y, c.first + c.step * float(k), 0.01f);
+            EXPECT_GE(texts[k].x - 42.0f, 510.0f + 4.0f);   // right of the figures
+            EXPECT_LE(texts[k].x + 42.0f, 620.0f - 8.0f);
+            EXPECT_GE(texts[k].y + 5.0f - 36.0f, 256.0f);
+            EXPECT_LE(texts[k].y + 30.0f, 450.0f - 8.0f);
         }
         level_test::StartedLog().clear();
     }

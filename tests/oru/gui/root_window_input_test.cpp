@@ -275,6 +275,43 @@ TEST_F(RootInputTest, TooltipsShowAtThePointerInsideTheScreen)
     EXPECT_FALSE(root->GetOverlay());
 }
 
+// A tooltip anchored to its window stands by that window wherever the
+// pointer is on it, also when containers pass it on, and stays on the screen.
+TEST_F(RootInputTest, AnchoredTooltipsStandByTheirWindowOnTheScreen)
+{
+    Load(R"(<container id="row" x="50" y="106" w="700" h="50">
+          <probe id="buy" x="416" y="8" w="120" h="34">
+            <disabled_tooltip anchor="window" x="0" y="35" w="145" h="18"/>
+          </probe>
+          <probe id="edge" x="640" y="0" w="60" h="20">
+            <tooltip anchor="window" x="50" y="-30" w="145" h="18"/>
+          </probe>
+        </container>
+        <container id="low" x="0" y="560" w="800" h="40">
+          <probe id="corner" x="700" y="10" w="100" h="30"><tooltip anchor="window" x="0" y="30" w="80" h="18"/></probe>
+        </container>)");
+    Find("row/buy")->enabled = false;
+    const struct {
+        int x, y;
+        const char* window;
+        const char* want;
+    } cases[] = {
+        {466, 114, "row/buy/disabled_tooltip", "466,149,611,167"},  // below the button, wherever the pointer is
+        {586, 148, "row/buy/disabled_tooltip", "466,149,611,167"},
+        {530, 130, "row/buy/disabled_tooltip", "466,149,611,167"},
+        {700, 110, "row/edge/tooltip", "655,76,800,94"},           // pushed back in at the right
+        {750, 590, "low/corner/tooltip", "700,582,780,600"},       // and at the bottom
+    };
+    for (const auto& c : cases) {
+        MoveTo(c.x, c.y);
+        Frame();
+        ASSERT_EQ(root->GetOverlay().get(), root->FindChild(c.window).get()) << c.x << "," << c.y;
+        EXPECT_EQ(RectText(root->GetOverlay()->GetRect()), c.want) << c.x << "," << c.y;
+    }
+    // The tooltip's own place in its element is kept for the next showing.
+    EXPECT_EQ(root->FindChild("row/buy/disabled_tooltip")->anchor_offset.y, 35.0f);
+}
+
 TEST_F(RootInputTest, AnUpdatePassStopsAfterAReplacingLoadThatFailed)
 {
     Load(R"(<probe id="first"><handlers><handler name="on_update" code="update first"/></handlers></probe>
