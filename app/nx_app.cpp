@@ -139,8 +139,15 @@ void NxApp::Init()
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
         [this](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
             // The loader logged the file; without a sound the game plays on.
-            if (need == core::DamagedFiles::kNeeded)
+            if (need != core::DamagedFiles::kNeeded)
+                return;
+            if (problem != core::kMissingFile) {
                 EndForFile(file, problem);
+                return;
+            }
+            // Until the archive is a source a file may yet be in it.
+            if (archive_)
+                EndForFile(file, MissingReason());
         });
     starting_ = true;
     InitSteps();
@@ -195,6 +202,12 @@ void NxApp::OpenDataSources(const std::string& userFolder)
     }
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
+    // An archive cut short would play on without the items it lost: a
+    // screen here, a sprite or a sound there.
+    if (!archive_->GetDamage().empty()) {
+        EndForFile("data.pak", archive_->GetDamage());
+        return;
+    }
     // Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
 }
@@ -381,8 +394,14 @@ std::string NxApp::ScreenProblem(const std::string& file) const
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
     if (document)
         return gui::RootWindow::FileProblem(document.get());
+    return MissingReason();
+}
+
+std::string NxApp::MissingReason() const
+{
+    // Without the archive most files are missing: that is the news.
     const std::string archive = archive_ ? archive_->GetProblem() : std::string();
-    return !archive.empty() ? archive : std::string("not found in data.pak");
+    return !archive.empty() ? archive : std::string(core::kMissingFile);
 }
 
 void NxApp::Frame()
@@ -537,8 +556,10 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
 {
     const std::string name = "data/preload_" + list;
     const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
-    if (!stream)
+    if (!stream) {
+        core::ReportMissingFile(name);
         return;
+    }
     if (stream->Size() > kMaxPreloadBytes) {
         Log().Printf("Error: preload list %s is larger than %u bytes, not used", name.c_str(),
                      unsigned(kMaxPreloadBytes));

@@ -9,9 +9,9 @@ PakFileSource::PakFileSource(const std::string& archive_name)
         problem_ = archive_name + " is missing";
         return;
     }
-    const std::string damage = archive_.Open(stream, false);
-    if (!damage.empty())
-        problem_ = "damaged pak table in " + archive_name + ": " + damage;
+    damage_ = archive_.Open(stream, false);
+    if (!damage_.empty())
+        problem_ = "damaged pak table in " + archive_name + ": " + damage_;
 }
 
 core::ptr<IStream> PakFileSource::Open(const std::string& name)
