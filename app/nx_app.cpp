@@ -200,14 +200,12 @@ void NxApp::OpenDataSources(const std::string& userFolder)
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(localized)));
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource()));
     }
+    // An archive cut short, reported as it opens, ends the start here: the
+    // game would play on without the items it lost.
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
-    // An archive cut short would play on without the items it lost: a
-    // screen here, a sprite or a sound there.
-    if (!archive_->GetDamage().empty()) {
-        EndForFile("data.pak", archive_->GetDamage());
+    if (HasEnded())
         return;
-    }
     // Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
 }

@@ -11,7 +11,9 @@ namespace io {
 class PakFileSource : public Loader::Source {
 public:
     // Opens the archive through the loader's present sources; a missing
-    // archive leaves the source empty.
+    // archive leaves the source empty. A damaged one keeps the entries
+    // before the damage and is reported to the damaged-file channel: the
+    // items it lost are gone whichever is asked for.
     explicit PakFileSource(const std::string& archive_name);
 
     core::ptr<IStream> Open(const std::string& name) override;
@@ -19,14 +21,10 @@ public:
     // Why items may be missing, for a message to the player: "data.pak is
     // missing", "damaged pak table in data.pak: ..."; empty for a whole one.
     const std::string& GetProblem() const { return problem_; }
-    // What is wrong with the archive's table or items ("item 343 lies past
-    // the end of the file"); empty for a whole or a missing archive.
-    const std::string& GetDamage() const { return damage_; }
 
 private:
     PakFile archive_;
     std::string problem_;
-    std::string damage_;
 };
 
 } // namespace io
