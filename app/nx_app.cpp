@@ -140,8 +140,15 @@ void NxApp::Init()
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
         [this](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
             // The loader logged the file; without a sound the game plays on.
-            if (need == core::DamagedFiles::kNeeded)
+            if (need != core::DamagedFiles::kNeeded)
+                return;
+            if (problem != core::kMissingFile) {
                 EndForFile(file, problem);
+                return;
+            }
+            // Until the archive is a source a file may yet be in it.
+            if (archive_)
+                EndForFile(file, MissingReason());
         });
     starting_ = true;
     InitSteps();
@@ -198,8 +205,12 @@ void NxApp::OpenDataSources(const std::string& userFolder)
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource(root)));
         loader->AddSource(core::ptr<io::Loader::Source>(new io::FileSystemSource()));
     }
+    // An archive cut short, reported as it opens, ends the start here: the
+    // game would play on without the items it lost.
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
+    if (HasEnded())
+        return;
     // Again, so that the defaults may come from the archive.
     ReadConfiguration(userFolder);
 }
@@ -386,8 +397,14 @@ std::string NxApp::ScreenProblem(const std::string& file) const
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
     if (document)
         return gui::RootWindow::FileProblem(document.get());
+    return MissingReason();
+}
+
+std::string NxApp::MissingReason() const
+{
+    // Without the archive most files are missing: that is the news.
     const std::string archive = archive_ ? archive_->GetProblem() : std::string();
-    return !archive.empty() ? archive : std::string("not found in data.pak");
+    return !archive.empty() ? archive : std::string(core::kMissingFile);
 }
 
 void NxApp::Frame()
@@ -542,8 +559,10 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
 {
     const std::string name = "data/preload_" + list;
     const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
-    if (!stream)
+    if (!stream) {
+        core::ReportMissingFile(name);
         return;
+    }
     if (stream->Size() > kMaxPreloadBytes) {
         Log().Printf("Error: preload list %s is larger than %u bytes, not used", name.c_str(),
                      unsigned(kMaxPreloadBytes));

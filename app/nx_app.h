@@ -123,9 +123,11 @@ private:
     // takes its loading screen down: preloads never nest.
     bool MayLoadScreen(const char* command);
     void LoadTextureExceptions();
-    // Why the screen cannot be shown (for a missing one the archive's damage
-    // first, as the likeliest cause), or the empty text when it can.
+    // Why the screen cannot be shown, or the empty text when it can.
     std::string ScreenProblem(const std::string& file) const;
+    // Why a file no data source has cannot be loaded: the archive's absence
+    // when it is absent, else the file's own.
+    std::string MissingReason() const;
     // Loads the screen a switch (or start-up, when first) leads to. False,
     // and the game ends, when the screen or a script it runs cannot be read.
     bool LoadScreen(const std::string& file, bool replace, bool first);

@@ -132,7 +132,12 @@ void Config::Set(const std::string& key, const Value& value)
 
 void Config::LoadDefaults(const std::string& name)
 {
-    const std::string problem = Parse(core::Singleton<io::Loader>::Instance()->Open(name), true);
+    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
+    if (!stream) {
+        core::ReportMissingFile(name);
+        return;
+    }
+    const std::string problem = Parse(stream, true);
     if (!problem.empty())
         core::ReportDamagedFile(name, problem);
 }

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/core/text.h"
@@ -32,10 +33,14 @@ void LevelSet::Load(const std::string& name)
 {
     Logger()->Printf("LevelSet::Load %s", name.c_str());
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(name);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(name);
         return;
+    }
     if (document->Error()) {
         LogParseError(*document);
+        // Without the set no level can be played.
+        core::ReportDamagedFile(name, document->ErrorDesc());
         return;
     }
     ReadRoot(document->FirstChildElement("levelset"), true);

@@ -29,8 +29,10 @@ PowerupTable::PowerupTable()
 void PowerupTable::LoadTable(const std::string& fileName)
 {
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Printf("Error loading powerup table: %s : %s",
                                                        document->Value(), document->ErrorDesc());

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "mz/board/board.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
 #include "oru/effects/effect.h"
@@ -19,14 +20,15 @@ bool resourcesLoaded = false;
 // it loads through, so it is released at exit before they go.
 class LoadedResources : public BoardResources {};
 
-// Whether a data source has the file; a missing one is logged and its
-// resource stays empty. A file that is there but does not parse is left to
+// Whether a data source has the file; a missing one is logged and reported,
+// and its resource stays empty. A file that is there but does not parse is left to
 // its loader, which reports it and yields an empty object.
 bool Available(const std::string& name)
 {
     if (core::Singleton<core::XmlCache>::Instance()->Get(name))
         return true;
     core::Singleton<core::Log>::Instance()->Print("Board resource missing: " + name);
+    core::ReportMissingFile(name);
     return false;
 }
 

@@ -46,8 +46,10 @@ Effect::Effect(const TiXmlElement* element)
 Effect::Effect(const std::string& fileName)
 {
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading effect: ") + document->Value() +
                                                       " : " + document->ErrorDesc());

@@ -163,8 +163,10 @@ Sprite::Sprite(const std::string& fileName)
     }
     OpenFile open(fileName);
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading sprite: ") + document->Value() +
                                                       " : " + document->ErrorDesc());

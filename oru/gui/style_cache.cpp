@@ -13,8 +13,10 @@ core::ptr<ButtonStyle> StyleCache::Load(const std::string& name)
     core::Log* log = core::Singleton<core::Log>::Instance();
     log->Print("Loading style " + name);
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(name);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(name);
         return core::ptr<ButtonStyle>();
+    }
     if (document->Error()) {
         log->Print("Error loading style: " + std::string(document->Value()) + " : " + document->ErrorDesc());
         core::ReportDamagedFile(name, document->ErrorDesc());

@@ -9,6 +9,7 @@
 
 #include "oru/core/clock.h"
 #include "oru/core/singleton.h"
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/text.h"
 #include "oru/gui/container.h"
@@ -100,6 +101,8 @@ void Window::LoadAttributes(const TiXmlElement* element)
             core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(file);
             if (stream)
                 create_animation = core::ptr<render::AffineAnimation>(new render::AffineAnimation(stream));
+            else
+                core::ReportMissingFile(file);
         } else {
             create_animation = core::ptr<render::AffineAnimation>(new render::AffineAnimation(animation));
         }
@@ -160,17 +163,23 @@ void Window::LoadFromFile(const std::string& filename)
         return;
     }
     const OpenGuiFile open(filename);
+    // A part of a screen (a level's background among them): without it the
+    // screen is not whole.
     core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(filename);
-    if (!stream)
+    if (!stream) {
+        core::ReportMissingFile(filename);
         return;
+    }
     const std::optional<std::string> bytes = io::ReadAll(stream);
     if (!bytes) {
         core::Singleton<core::Log>::Instance()->Printf("Can't read %s whole", filename.c_str());
+        core::ReportDamagedFile(filename, "it cannot be read whole");
         return;
     }
     TiXmlDocument document("gui");
     if (!core::ParseXml(document, *bytes)) {
         core::Singleton<core::Log>::Instance()->Print("Error loading gui: " + filename + " : " + document.ErrorDesc());
+        core::ReportDamagedFile(filename, document.ErrorDesc());
         return;
     }
     const TiXmlElement* gui = document.FirstChildElement("gui");

@@ -1,5 +1,7 @@
 #include "oru/io/pak_file_source.h"
 
+#include "oru/core/damaged_files.h"
+
 namespace io {
 
 PakFileSource::PakFileSource(const std::string& archive_name)
@@ -10,8 +12,10 @@ PakFileSource::PakFileSource(const std::string& archive_name)
         return;
     }
     const std::string damage = archive_.Open(stream, false);
-    if (!damage.empty())
-        problem_ = "damaged pak table in " + archive_name + ": " + damage;
+    if (damage.empty())
+        return;
+    problem_ = "damaged pak table in " + archive_name + ": " + damage;
+    core::ReportDamagedFile(archive_name, damage);
 }
 
 core::ptr<IStream> PakFileSource::Open(const std::string& name)

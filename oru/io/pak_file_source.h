@@ -11,7 +11,9 @@ namespace io {
 class PakFileSource : public Loader::Source {
 public:
     // Opens the archive through the loader's present sources; a missing
-    // archive leaves the source empty.
+    // archive leaves the source empty. A damaged one keeps the entries
+    // before the damage and is reported to the damaged-file channel: the
+    // items it lost are gone whichever is asked for.
     explicit PakFileSource(const std::string& archive_name);
 
     core::ptr<IStream> Open(const std::string& name) override;

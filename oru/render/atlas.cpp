@@ -40,8 +40,10 @@ void Atlas::Load(const std::string& fileName)
     cells.clear();
 
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading atlas: ") +
                                                       document->Value() + " : " +

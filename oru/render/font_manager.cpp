@@ -1,5 +1,6 @@
 #include "oru/render/font_manager.h"
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/xml/localization.h"
 #include "oru/io/loader.h"
@@ -16,6 +17,8 @@ core::ptr<IFont> FontManager::Load(const std::string& name)
     if (translated.size() < ending.size() ||
         translated.compare(translated.size() - ending.size(), ending.size(), ending) != 0)
         return {};
+    if (!stream)
+        core::ReportMissingFile(path + translated);
     return core::ptr<IFont>(new FontBMF(stream));
 }
 

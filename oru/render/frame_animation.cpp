@@ -30,8 +30,10 @@ FrameAnimation::FrameAnimation(const TiXmlElement* element)
 FrameAnimation::FrameAnimation(const std::string& fileName)
 {
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading animation: ") +
                                                       document->Value() + " : " +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/text.h"
 #include "oru/xml/localization.h"
@@ -22,10 +23,21 @@ core::ptr<ITexture> TextureManager::Load(const std::string& name)
     const std::string translated = core::Singleton<gui::Localization>::Instance()->GetTextureName(name);
     core::Singleton<core::Log>::Instance()->Print("Loading texture " + translated);
     core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(translated);
+    if (!stream && !optional_)
+        core::ReportMissingFile(translated);
     IRender* renderer = core::Singleton<Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return {};
     return core::ptr<ITexture>(renderer->LoadTexture(stream));
+}
+
+core::ptr<ITexture> TextureManager::GetIfThere(const std::string& name)
+{
+    const bool outer = optional_;
+    optional_ = true;
+    core::ptr<ITexture> texture = Get(name);
+    optional_ = outer;
+    return texture;
 }
 
 void TextureManager::LoadExceptions(const std::string& fileName)

@@ -26,11 +26,17 @@ public:
     // One texture, through the translation table, the loader and the
     // renderer, without looking at the cache.
     core::ptr<ITexture> Load(const std::string& name) override;
+    // Get for a picture the caller can do without (it has one to fall back
+    // on): one that no data source has is not reported as missing.
+    core::ptr<ITexture> GetIfThere(const std::string& name);
     // Every line ("\r\n"-separated, untrimmed) of the file joins the
     // never-keep list.
     void LoadExceptions(const std::string& fileName);
     // Writes "txstat.txt": one line per cached texture and the byte total.
     void DumpStats();
+
+private:
+    bool optional_ = false;
 };
 
 }  // namespace render

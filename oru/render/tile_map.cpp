@@ -23,8 +23,10 @@ void TileMap::LoadFromFile(const std::string& fileName)
 {
     Clear();
     const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document)
+    if (!document) {
+        core::ReportMissingFile(fileName);
         return;
+    }
     if (document->Error()) {
         core::Singleton<core::Log>::Instance()->Print(std::string("Error loading tilemap: ") +
                                                       document->Value() + " : " +

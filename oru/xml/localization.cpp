@@ -41,6 +41,7 @@ void Localization::Load(const std::string& file_name)
     core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file_name);
     if (!document) {
         log->Printf("Can't load %s", file_name.c_str());
+        core::ReportMissingFile(file_name);
         return;
     }
     if (document->Error()) {

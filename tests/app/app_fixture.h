@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@
 #include "oru/gui/style_cache.h"
 #include "oru/input/keyboard.h"
 #include "oru/input/mouse.h"
+#include "oru/io/file.h"
 #include "oru/io/loader.h"
+#include "oru/io/pak_file.h"
 #include "oru/platform/platform.h"
 #include "oru/platform/platform_win32.h"
 #include "oru/render/font_manager.h"
@@ -122,6 +125,37 @@ protected:
         InstallPlatform(&renderer);
         core::Singleton<script::Engine>::Instance()->SetImplementation(&engine);
         folder.Put("play.url", "[InternetShortcut]\r\nURL=\r\n");
+        // What start-up reads and the game cannot do without, empty: a file
+        // no data source has ends the game. The renderer decodes nothing.
+        for (const StartFile& file : kStartFiles)
+            folder.Put(file.name, file.text);
+    }
+
+    struct StartFile
+    {
+        const char* name;
+        const char* text;
+    };
+    static constexpr StartFile kStartFiles[] = {
+        {"data/defaults.cfg", ""},
+        {"data/levels.xml", "<levelset/>"},
+        {"data/powerups.xml", "<powerups/>"},
+        {"data/gfx/mouse/cursor1.png", "png"},
+    };
+
+    // Packs the files (already put) with the start files into data.pak and
+    // takes them out of the working directory: the game has them from the
+    // archive alone.
+    static void PackWithStartFiles(std::vector<std::string> items)
+    {
+        for (const StartFile& file : kStartFiles)
+            items.push_back(file.name);
+        io::PakFile pak;
+        for (const std::string& item : items)
+            pak.AddItem(item, core::ptr<io::IStream>());
+        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
+        for (const std::string& item : items)
+            std::filesystem::remove(item);
     }
 
     void TearDown() override

@@ -61,7 +61,7 @@ protected:
     static void FillCaches()
     {
         core::Singleton<audio::SampleManager>::Instance()->Get("kept.ogg");
-        core::Singleton<render::TextureManager>::Instance()->Get("kept.png");
+        core::Singleton<render::TextureManager>::Instance()->GetIfThere("kept.png");
     }
     static bool SampleCached()
     {
@@ -285,6 +285,7 @@ TEST_F(CommandsTest, ShellCommandsOpenOnlyWebAddresses)
 struct BrokenSwitch
 {
     const char* command;
+    const char* list;
     const char* screen;
     const char* text;  // null: no such file
     const char* reason;
@@ -301,6 +302,7 @@ TEST_P(BrokenSwitchTest, TheScreenThatCannotBeReadIsToldAndEndsTheProgram)
     const BrokenSwitch& c = GetParam();
     if (c.text != nullptr)
         folder.Put(c.screen, c.text);
+    folder.Put(std::string("data/preload_") + c.list, "");
     RecordBoxes();
     test_support::LogCapture log;
     ASSERT_TRUE(app.IsRunning());
@@ -311,11 +313,13 @@ TEST_P(BrokenSwitchTest, TheScreenThatCannotBeReadIsToldAndEndsTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, BrokenSwitchTest,
-    ::testing::Values(BrokenSwitch{"preload_main", "data/gui/main.xml", "<gui><image></gui>", "Error reading end tag"},
+    ::testing::Values(BrokenSwitch{"preload_main", "main", "data/gui/main.xml", "<gui><image></gui>",
+                                   "Error reading end tag"},
                       // Here the archive is missing, the likeliest cause.
-                      BrokenSwitch{"preload_game", "data/gui/game.xml", nullptr, "data.pak is missing"},
-                      BrokenSwitch{"preload_map", "data/gui/map2.xml", "<map/>", "it holds no gui element"},
-                      BrokenSwitch{"preload", "data/gui/logo_loaded.xml", "<gui>", "Error reading Element value"}),
+                      BrokenSwitch{"preload_shop", "shop", "data/gui/shop.xml", nullptr, "data.pak is missing"},
+                      BrokenSwitch{"preload_map", "map", "data/gui/map2.xml", "<map/>", "it holds no gui element"},
+                      BrokenSwitch{"preload", "main", "data/gui/logo_loaded.xml", "<gui>",
+                                   "Error reading Element value"}),
     [](const ::testing::TestParamInfo<BrokenSwitch>& info) { return std::string(info.param.command); });
 
 // A switch's loading screen is a screen like any other; it is read again

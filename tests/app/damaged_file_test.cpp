@@ -1,14 +1,19 @@
 // The files the game needs besides its screens (button styles, the texts,
-// the defaults, the power-up table, the preload lists and the texture
-// exceptions): one that is there but does not read, from the archive or the
-// localised folder, ends the game with the box that names it; one that is
-// missing where the game allows it is no failure.
+// the defaults, the power-up table, the level set, a level's background, the
+// preload lists, fonts, pictures, sprites and tile maps): one that is there
+// but does not read, from the archive or the localised folder, or that no
+// data source has, ends the game with the box that names it. The texture
+// exceptions may be missing: without them every picture is kept.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 
+#include "oru/effects/effect.h"
+#include "oru/game/sprite.h"
 #include "oru/io/file.h"
 #include "oru/io/pak_file.h"
+#include "oru/render/tile_map.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
@@ -20,12 +25,15 @@ const char* kPlainSplash = R"(<gui><handlers><handler name="on_load" code="splas
     <image x="0" y="0" w="800" h="600" color="204080"/></gui>)";
 const char* kStyledSplash = R"(<gui>
     <button id="continue" x="280" y="400" style="data/gui/styles/btn_big.xml" text="logo.continue"/></gui>)";
+const char* kBackedSplash = R"(<gui>
+    <container id="back" x="0" y="0" w="800" h="600" filename="data/gui/backgrounds/reef.xml"/></gui>)";
 
 struct DamagedKind
 {
     const char* name;
     const char* file;     // as the game names it; the shipped one is damaged
     const char* command;  // run after start-up to reach the file; null: start-up does
+    const char* splash;   // the first screen, when it reaches the file
 };
 
 void PrintTo(const DamagedKind& c, std::ostream* out) { *out << c.name; }
@@ -36,12 +44,13 @@ class DamagedFileTest : public AppTest, public ::testing::WithParamInterface<std
 {
 };
 
-TEST_P(DamagedFileTest, EndsTheGameNamingTheFileUnlessItIsMissing)
+TEST_P(DamagedFileTest, EndsTheGameNamingTheFile)
 {
     const auto& [kind, place] = GetParam();
     const std::string file = kind.file;
     folder.Put("xdg/Brinemark/config.cfg", "language = en\nlocalized_data = loc/\n");
-    folder.Put("data/gui/splash/splash1.xml", file == "data/gui/styles/btn_big.xml" ? kStyledSplash : kPlainSplash);
+    folder.Put("data/i18n/en.xml", "<localization/>");
+    folder.Put("data/gui/splash/splash1.xml", kind.splash != nullptr ? kind.splash : kPlainSplash);
     for (const char* screen : {"data/gui/main.xml", "data/gui/load.xml", "data/gui/load_nl.xml"})
         folder.Put(screen, "<gui/>");
     // The archive holds the damaged file, or only another one.
@@ -54,6 +63,7 @@ TEST_P(DamagedFileTest, EndsTheGameNamingTheFileUnlessItIsMissing)
         pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
     }
     std::filesystem::remove(packed);
+    std::filesystem::remove(file);
     if (place == kLocalized)
         folder.Put("loc/" + file, damaged);
     RecordBoxes();
@@ -62,7 +72,7 @@ TEST_P(DamagedFileTest, EndsTheGameNamingTheFileUnlessItIsMissing)
     if (kind.command != nullptr && app.IsRunning())
         RunCommand(kind.command);
 
-    if (place == kMissing) {
+    if (place == kMissing && file == "data/txexceptions") {
         EXPECT_TRUE(boxes.empty()) << boxes[0];
         EXPECT_TRUE(app.IsRunning());
         EXPECT_EQ(app.GetExitStatus(), 0);
@@ -72,31 +82,36 @@ TEST_P(DamagedFileTest, EndsTheGameNamingTheFileUnlessItIsMissing)
     const std::string told = std::string(kind.command == nullptr ? "The game cannot start: " : "The game cannot go on: ") +
                              file + " cannot be loaded (";
     EXPECT_EQ(boxes[0].find("Some files are corrupt: " + told), 0u) << boxes[0];
-    const std::string end = "). Please reinstall the game.";
+    const std::string end = place == kMissing ? "it is missing). Please reinstall the game." : "). Please reinstall the game.";
     EXPECT_EQ(boxes[0].substr(boxes[0].size() - end.size()), end) << boxes[0];
     EXPECT_TRUE(log.Contains(boxes[0].substr(boxes[0].find(':') + 2)));
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 1);
+    if (place == kMissing)
+        return;
     // The loader's own line names the file too.
     bool named = false;
     for (const std::string& line : log.Lines())
         named = named || (line.rfind("The game cannot", 0) != 0 && line.find(file) != std::string::npos &&
                           line.rfind("LOAD: ", 0) != 0 && line.rfind("Loading style ", 0) != 0);
     EXPECT_TRUE(named);
-    EXPECT_FALSE(app.IsRunning());
-    EXPECT_EQ(app.GetExitStatus(), 1);
     // The start ends at the step that read the file: no first screen.
-    if (kind.command == nullptr && file != "data/gui/styles/btn_big.xml") {
+    if (kind.command == nullptr && kind.splash == nullptr) {
         EXPECT_TRUE(Only("eval:").empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
-    ::testing::Combine(::testing::Values(DamagedKind{"Style", "data/gui/styles/btn_big.xml", nullptr},
-                                         DamagedKind{"Texts", "data/i18n/en.xml", nullptr},
-                                         DamagedKind{"Defaults", "data/defaults.cfg", nullptr},
-                                         DamagedKind{"Powerups", "data/powerups.xml", nullptr},
-                                         DamagedKind{"PreloadList", "data/preload_main", "preload_main"},
-                                         DamagedKind{"TextureExceptions", "data/txexceptions", nullptr}),
+    ::testing::Combine(::testing::Values(DamagedKind{"Style", "data/gui/styles/btn_big.xml", nullptr, kStyledSplash},
+                                         DamagedKind{"Texts", "data/i18n/en.xml", nullptr, nullptr},
+                                         DamagedKind{"Defaults", "data/defaults.cfg", nullptr, nullptr},
+                                         DamagedKind{"Powerups", "data/powerups.xml", nullptr, nullptr},
+                                         DamagedKind{"Levels", "data/levels.xml", nullptr, nullptr},
+                                         DamagedKind{"Background", "data/gui/backgrounds/reef.xml", nullptr,
+                                                     kBackedSplash},
+                                         DamagedKind{"PreloadList", "data/preload_main", "preload_main", nullptr},
+                                         DamagedKind{"TextureExceptions", "data/txexceptions", nullptr, nullptr}),
                        ::testing::Values(kArchive, kLocalized, kMissing)),
     [](const ::testing::TestParamInfo<std::tuple<DamagedKind, Place>>& info) {
         const Place place = std::get<1>(info.param);
@@ -124,6 +139,73 @@ TEST_F(AppTest, OnlyAFileTheGameNeedsEndsIt)
     EXPECT_TRUE(log.Contains("The game cannot go on: data/powerups.xml cannot be loaded (Error reading "
                              "Attributes). Please reinstall the game."));
 }
+
+// A file the shipped data names that no data source has ends the game like
+// a damaged one; found in a later source (here the archive alone) it is no
+// failure. A sound, or a picture with one to fall back on, may be missing.
+struct LeftOut
+{
+    const char* name;
+    const char* file;
+    const char* text;  // its bytes where it is found
+    std::function<void()> load;
+    bool needed;
+};
+
+void PrintTo(const LeftOut& c, std::ostream* out) { *out << c.name; }
+
+class LeftOutFileTest : public AppTest, public ::testing::WithParamInterface<std::tuple<LeftOut, bool>>
+{
+};
+
+TEST_P(LeftOutFileTest, EndsTheGameOnlyWhenNoSourceHasIt)
+{
+    const auto& [kind, inArchive] = GetParam();
+    folder.Put("data/gui/splash/splash1.xml", kPlainSplash);
+    if (inArchive)
+        folder.Put(kind.file, kind.text);
+    PackWithStartFiles(inArchive ? std::vector<std::string>{kind.file} : std::vector<std::string>{});
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+    ASSERT_TRUE(app.IsRunning());
+    kind.load();
+    if (inArchive || !kind.needed) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_TRUE(app.IsRunning());
+        return;
+    }
+    ExpectToldAndEnded(log, "The game cannot go on: " + std::string(kind.file) +
+                                " cannot be loaded (it is missing). Please reinstall the game.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LeftOutFileTest,
+    ::testing::Combine(
+        ::testing::Values(
+            LeftOut{"Font", "data/fonts/title.xml", "<font/>",
+                    [] { core::Singleton<render::FontManager>::Instance()->Get("title.xml"); }, true},
+            LeftOut{"Picture", "data/gfx/ui/panel_win.png", "png",
+                    [] { core::Singleton<render::TextureManager>::Instance()->Get("data/gfx/ui/panel_win.png"); },
+                    true},
+            LeftOut{"Sprite", "data/sprites/ball0.xml", "<sprite/>",
+                    [] { game::Sprite sprite("data/sprites/ball0.xml"); }, true},
+            LeftOut{"TileMap", "data/tilemaps/board.xml", "<tilemap/>",
+                    [] { render::TileMap().LoadFromFile("data/tilemaps/board.xml"); }, true},
+            LeftOut{"Effect", "data/effects/b_remove_row.xml", "<effect/>",
+                    [] { effects::Effect effect("data/effects/b_remove_row.xml"); }, true},
+            LeftOut{"Sound", "data/sfx/click.ogg", "ogg",
+                    [] { core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg"); }, false},
+            LeftOut{"PictureWithAFallback", "data/gfx/backgrounds/minibacks/07_01.png", "png",
+                    [] {
+                        core::Singleton<render::TextureManager>::Instance()->GetIfThere(
+                            "data/gfx/backgrounds/minibacks/07_01.png");
+                    },
+                    false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<LeftOut, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InTheArchive" : "Nowhere");
+    });
 
 // The box is one sentence of printable bytes: the reason's own full stop
 // goes, the sentence gets one, and a raw byte (a garbage token a script

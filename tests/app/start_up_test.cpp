@@ -11,6 +11,7 @@
 #include "oru/render/texture_manager.h"
 #include "oru/xml/localization.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
 
 namespace app_test {
@@ -169,8 +170,11 @@ struct BrokenStart
     const char* name;
     const char* archive;   // the bytes of data.pak; null: none
     const char* splash;    // packed into the archive when that is null
+    const char* file;      // the one the player is told of
     const char* reason;
 };
+
+constexpr const char* kSplashFile = "data/gui/splash/splash1.xml";
 
 void PrintTo(const BrokenStart& start, std::ostream* out) { *out << start.name; }
 
@@ -187,10 +191,7 @@ TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
         // An empty text packs another screen in its place.
         const std::string item = c.splash[0] != '\0' ? "data/gui/splash/splash1.xml" : "data/gui/other.xml";
         folder.Put(item, c.splash[0] != '\0' ? c.splash : "<gui/>");
-        io::PakFile pak;
-        pak.AddItem(item, core::ptr<io::IStream>());
-        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
-        std::filesystem::remove_all("data");
+        PackWithStartFiles({item});
     }
     RecordBoxes();
     test_support::LogCapture log;
@@ -203,21 +204,69 @@ TEST_P(BrokenStartTest, TheFirstScreenThatCannotBeLoadedIsToldAndEndsTheProgram)
         EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:splash loaded"});
         return;
     }
-    ExpectToldAndEnded(log, "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (" +
+    ExpectToldAndEnded(log, "The game cannot start: " + std::string(c.file) + " cannot be loaded (" +
                                 std::string(c.reason) + "). Please reinstall the game.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, BrokenStartTest,
     ::testing::Values(
-        BrokenStart{"NoArchive", nullptr, nullptr, "data.pak is missing"},
-        BrokenStart{"DamagedArchive", "ab", nullptr,
-                    "damaged pak table in data.pak: the file is too short for a table"},
-        BrokenStart{"ScreenMissingFromTheArchive", nullptr, "", "not found in data.pak"},
-        BrokenStart{"ScreenThatDoesNotParse", nullptr, "<gui><image></gui>", "Error reading end tag"},
-        BrokenStart{"ScreenWithoutItsGuiElement", nullptr, "<screen/>", "it holds no gui element"},
-        BrokenStart{"WholeArchive", nullptr, kSplash, nullptr}),
+        BrokenStart{"NoArchive", nullptr, nullptr, kSplashFile, "data.pak is missing"},
+        BrokenStart{"DamagedArchive", "ab", nullptr, "data.pak", "the file is too short for a table"},
+        BrokenStart{"ScreenMissingFromTheArchive", nullptr, "", kSplashFile, "it is missing"},
+        BrokenStart{"ScreenThatDoesNotParse", nullptr, "<gui><image></gui>", kSplashFile, "Error reading end tag"},
+        BrokenStart{"ScreenWithoutItsGuiElement", nullptr, "<screen/>", kSplashFile, "it holds no gui element"},
+        BrokenStart{"WholeArchive", nullptr, kSplash, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<BrokenStart>& info) { return std::string(info.param.name); });
+
+// An archive cut short (a download or a copy that stopped) keeps the items
+// before the cut, but the game would play on without the rest: wherever the
+// cut falls, from inside the table to one byte short, the start stops at the
+// archive, before the first screen, and the player is told.
+enum class Cut { kInTheTable, kAtTheTableEnd, kJustPastTheTable, kMidway, kOneByteShort };
+
+std::string CutName(const ::testing::TestParamInfo<Cut>& info)
+{
+    const char* const names[] = {"InTheTable", "AtTheTableEnd", "JustPastTheTable", "Midway", "OneByteShort"};
+    return names[size_t(info.param)];
+}
+
+class CutArchiveTest : public AppTest, public ::testing::WithParamInterface<Cut>
+{
+};
+
+TEST_P(CutArchiveTest, EndsTheStartNamingTheArchive)
+{
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    folder.Put("data/zz_last.xml", "<gui/>");
+    PackWithStartFiles({"data/gui/splash/splash1.xml", "data/zz_last.xml"});
+    const std::string whole = test_support::ReadWholeFile("data.pak");
+    size_t tableEnd = 0;
+    {
+        io::PakFile pak;
+        ASSERT_EQ(pak.Open(core::ptr<io::IStream>(new io::File("data.pak", io::File::kRead)), false), "");
+        tableEnd = pak.GetItems().front().data_start;
+    }
+    const size_t cuts[] = {tableEnd / 2, tableEnd, tableEnd + 1, (tableEnd + whole.size()) / 2, whole.size() - 1};
+    folder.Put("data.pak", whole.substr(0, cuts[size_t(GetParam())]));
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("Some files are corrupt: The game cannot start: data.pak cannot be loaded ("), 0u)
+        << boxes[0];
+    // The reader's own line, with what it keeps.
+    EXPECT_TRUE(log.ContainsText("Damaged pak table in data.pak: "));
+    EXPECT_FALSE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 1);
+    EXPECT_TRUE(Only("eval:").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, CutArchiveTest,
+                         ::testing::Values(Cut::kInTheTable, Cut::kAtTheTableEnd, Cut::kJustPastTheTable, Cut::kMidway,
+                                           Cut::kOneByteShort),
+                         CutName);
 
 } // namespace
 } // namespace app_test

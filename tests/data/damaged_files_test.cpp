@@ -184,16 +184,25 @@ TEST_F(DamagedFilesTest, ADamagedShippedFileIsNamedInTheLogAndReportedWholeOnesA
     }
 }
 
-// A file looked for where another stands in when it is absent is no damage.
-TEST_F(DamagedFilesTest, AMissingFileIsNotReported)
+// A file no data source has is told as missing, for the game to decide;
+// a sound, or a picture asked for with one to fall back on, is not told.
+TEST_F(DamagedFilesTest, AMissingFileIsToldUnlessTheGameCanDoWithoutIt)
 {
     Sources();
     Texture("data/gfx/backgrounds/absent.jpg");
     core::Singleton<render::FontManager>::Instance()->Get("absent.xml");
     game::Sprite sprite("data/sprites/absent.xml");
+    core::Singleton<render::TextureManager>::Instance()->GetIfThere("data/gfx/backgrounds/fallback.jpg");
     core::Singleton<audio::SampleManager>::Instance()->Get("absent.ogg");
     core::Singleton<audio::Device>::Instance()->PlayMusicByName("data/music/absent.ogg", true);
-    EXPECT_TRUE(reports.empty());
+    std::vector<std::string> told;
+    for (const Report& report : reports) {
+        EXPECT_EQ(report.problem, core::kMissingFile);
+        EXPECT_EQ(report.need, core::DamagedFiles::kNeeded);
+        told.push_back(report.file);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"data/gfx/backgrounds/absent.jpg", "data/fonts/absent.xml",
+                                              "data/sprites/absent.xml"}));
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        // The shipped data, as it is.
+        // The shipped data, as it is, in place of the fixture's few files.
+        std::filesystem::remove_all("data");
         std::filesystem::create_directory("data");
         for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DATA))
             std::filesystem::create_symlink(entry.path(), "data" / entry.path().filename());

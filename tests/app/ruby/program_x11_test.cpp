@@ -411,18 +411,20 @@ TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)
     EXPECT_FALSE(fs::exists(stage / "log.txt"));
 }
 
+// An archive cut short, as a download that stopped leaves it: the start
+// stops at the archive.
 TEST_F(ProgramTest, WithADamagedArchiveItSaysWhyAndFails)
 {
     StageData();
-    std::ofstream(stage / "data.pak", std::ios::binary | std::ios::trunc) << "damaged";
+    const std::string archive = ReadFile(stage / "data.pak");
+    std::ofstream(stage / "data.pak", std::ios::binary | std::ios::trunc) << archive.substr(0, archive.size() * 97 / 100);
     auto environment = Environment("");
     environment["SDL_VIDEODRIVER"] = "offscreen";
     first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
     ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
     EXPECT_EQ(first.ExitCode(), 1);
     const std::string errors = ReadFile(first.errors);
-    EXPECT_NE(errors.find("Some files are corrupt: The game cannot start: data/gui/splash/splash1.xml cannot be "
-                          "loaded (damaged pak table in data.pak: "),
+    EXPECT_NE(errors.find("Some files are corrupt: The game cannot start: data.pak cannot be loaded (item "),
               std::string::npos)
         << errors;
     EXPECT_NE(ReadFile(stage / "log.txt").find("Damaged pak table in data.pak"), std::string::npos);

@@ -39,6 +39,8 @@ protected:
     void StageGameData()
     {
         const fs::path source(SOURCE_DATA);
+        // In place of the fixture's few files.
+        fs::remove_all("data");
         fs::create_directory("data");
         for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
             const fs::path name = entry.path().filename();

@@ -79,6 +79,9 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
         folder.Put("data/scripts/main.rb", c.script);
         folder.Put("data/gui/shop.xml", R"x(<gui><handlers>
             <handler name="on_load" code="require 'data/scripts/shop.rb'"/></handlers></gui>)x");
+        folder.Put("data/preload_shop", "");
+        folder.Put("data/gui/load.xml", "<gui/>");
+        folder.Put("data/gui/load_nl.xml", "<gui/>");
         boxes.clear();
         RecordBoxes();
         test_support::LogCapture log;

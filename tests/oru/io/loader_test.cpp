@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/io/file.h"
 #include "oru/io/file_system_source.h"
 #include "oru/io/pak_file.h"
 #include "oru/io/pak_file_source.h"
+#include "tests/support/damaged_copy.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -94,6 +96,49 @@ TEST_F(LoaderTest, MissingNamesAndMissingArchivesGiveEmptyHandles)
     folder_.Put("here", "x");
     Loader()->Clear();
     EXPECT_FALSE(Loader()->Open("here"));
+}
+
+// An archive cut anywhere past its count keeps the items before the damage
+// and is reported once, with what is wrong; a whole or a missing one is not.
+TEST_F(LoaderTest, ADamagedArchiveIsReportedAsItOpens)
+{
+    folder_.Put("data/a.xml", "<a/>");
+    folder_.Put("data/b.xml", "<b/>");
+    PackAndRemove("whole.pak", {"data/a.xml", "data/b.xml"});
+    const std::string whole = test_support::ReadWholeFile("whole.pak");
+    std::vector<std::string> reports;
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
+        [&reports](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
+            EXPECT_EQ(need, core::DamagedFiles::kNeeded);
+            reports.push_back(file + ": " + problem);
+        });
+    // The table takes 48 bytes, then the items' 4 bytes each.
+    ASSERT_EQ(whole.size(), 56u);
+    const struct {
+        size_t size;
+        const char* report;  // null: none
+        bool keepsA;
+    } cases[] = {
+        {56, nullptr, true},
+        {55, "data.pak: item 1 lies past the end of the file", true},
+        {51, "data.pak: item 0 lies past the end of the file", false},
+        {48, "data.pak: item 0 lies past the end of the file", false},
+        {30, "data.pak: the name of entry 1 reaches past the end of the file", false},
+        {0, "data.pak: the file is too short for a table", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        reports.clear();
+        folder_.Put("data.pak", whole.substr(0, c.size));
+        io::PakFileSource source("data.pak");
+        EXPECT_EQ(reports, c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{});
+        EXPECT_EQ(bool(source.Open("data/a.xml")), c.keepsA);
+    }
+    reports.clear();
+    std::filesystem::remove("data.pak");
+    io::PakFileSource missing("data.pak");
+    EXPECT_TRUE(reports.empty());
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
 }
 
 TEST_F(LoaderTest, NamesOutsideTheDataRootsAreRefused)
