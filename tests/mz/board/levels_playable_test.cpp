@@ -7,8 +7,8 @@
 // what clears the most plates. The measured curve must hold: the first
 // episode is won nearly always by the two faster players and three times in
 // four by the slower one, and from its second level to its last the share of
-// the clock a win uses climbs, from about 30 % to over half, never won in a
-// few sweeps, by a last-plate hunt whose luck decides the time, or by the
+// the clock a win uses climbs, from about a quarter to over two fifths,
+// never won in a few sweeps, by a last-plate hunt whose luck decides the time, or by the
 // sweeping balls more than the player's groups; the later episodes, by the
 // casual player, each won between its floor and its ceiling, still more
 // often than not but not always, with less time left from one episode to
@@ -105,16 +105,19 @@ constexpr Band kBands[] = {
 };
 
 // From the second level of the first episode to its last, the share of the
-// clock a win uses (the won games' median) climbs: from about 30 % at the
-// first of them (a fifth to two fifths) to at least half at the last, no
-// level more than ten points below the highest before it. No lucky board
+// clock a win uses (the won games' median) climbs: from about a quarter at
+// the first of them (a fifth to two fifths) to at least two fifths at the
+// last, no level more than ten points below the highest before it. The
+// slower player, who needs about 1.6 times as long, bounds the last level's
+// clock: over half of it for the casual player leaves the slower one winning
+// less than three times in four. No lucky board
 // plays a level: the fastest quarter of the wins still uses a sixth of the
 // clock, and a median win takes fifteen clicks.
 constexpr uint32_t kFirstPacedLevel = 1;
 constexpr uint32_t kLastPacedLevel = 9;
 constexpr double kFirstShareLeast = 0.20;
 constexpr double kFirstShareMost = 0.40;
-constexpr double kLastShareLeast = 0.50;
+constexpr double kLastShareLeast = 0.40;
 constexpr double kShareDropMost = 0.10;
 constexpr double kFastestQuarterShareLeast = 1.0 / 6.0;
 constexpr uint32_t kLeastClicks = 15;
