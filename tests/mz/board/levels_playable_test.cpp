@@ -1,12 +1,15 @@
-// The shipped level set, played on the real board by two players at a
-// person's pace: one click every 1.5 s of game time once nothing falls, no
-// power-ups and no clicks on tokens (they fall out of the board), many seeds
-// a level. The casual player clicks the largest group of three or more (a
-// special ball's counting what it would clear), groups over plates first;
-// the stronger one what clears the most plates. The measured curve must
-// hold: the first episode is won nearly always by both, and from its second
-// level to its last the share of the clock a win uses climbs, from about
-// 30 % to over half, never won in a few sweeps; the later episodes, by the
+// The shipped level set, played on the real board by three players at a
+// person's pace: one click every 1.5 s of game time once nothing falls (a
+// slower one every 3 s), no power-ups and no clicks on tokens (they fall out
+// of the board), many seeds a level. The casual player, and the slower one
+// the same way, clicks the largest group of three or more (a special ball's
+// counting what it would clear), groups over plates first; the stronger one
+// what clears the most plates. The measured curve must hold: the first
+// episode is won nearly always by the two faster players and three times in
+// four by the slower one, and from its second level to its last the share of
+// the clock a win uses climbs, from about a quarter to over two fifths,
+// never won in a few sweeps, by a last-plate hunt whose luck decides the time, or by the
+// sweeping balls more than the player's groups; the later episodes, by the
 // casual player, each won between its floor and its ceiling, still more
 // often than not but not always, with less time left from one episode to
 // the next; no level is much harder than the one after next, and a player
@@ -56,8 +59,22 @@ std::string ReadSourceFile(const std::string& name)
 }
 
 // The model players: the casual one clicks the largest group over plates,
-// the stronger one what clears the most plates.
-enum class Player { kCasual, kStrong };
+// the stronger one what clears the most plates, the slower one chooses as
+// the casual one but takes twice as long over each click.
+enum class Player { kCasual, kStrong, kSlow };
+
+const char* PlayerName(Player player)
+{
+    switch (player) {
+    case Player::kCasual:
+        return "casual";
+    case Player::kStrong:
+        return "stronger";
+    case Player::kSlow:
+        return "slower";
+    }
+    return "";
+}
 
 // One game of a model player.
 struct PacedGame {
@@ -65,6 +82,7 @@ struct PacedGame {
     uint32_t timeLeft = 0;    // ms, 0 for a loss
     uint32_t timeUsed = 0;    // ms of game time until the win, 0 for a loss
     uint32_t clicks = 0;
+    uint32_t specialClicks = 0;   // of them, on special balls
     uint32_t tokens = 0;      // value collected, paid only on a win
     uint32_t platesLeft = 0;
     uint32_t rimPlatesLeft = 0;   // of them, on cells with fewer than four neighbours
@@ -87,19 +105,29 @@ constexpr Band kBands[] = {
 };
 
 // From the second level of the first episode to its last, the share of the
-// clock a win uses (the won games' median) climbs: from about 30 % at the
-// first of them (a fifth to two fifths) to at least half at the last, no
-// level more than ten points below the highest before it. No lucky board
+// clock a win uses (the won games' median) climbs: from about a quarter at
+// the first of them (a fifth to two fifths) to at least two fifths at the
+// last, no level more than ten points below the highest before it. The
+// slower player, who needs about 1.6 times as long, bounds the last level's
+// clock: over half of it for the casual player leaves the slower one winning
+// less than three times in four. No lucky board
 // plays a level: the fastest quarter of the wins still uses a sixth of the
 // clock, and a median win takes fifteen clicks.
 constexpr uint32_t kFirstPacedLevel = 1;
 constexpr uint32_t kLastPacedLevel = 9;
 constexpr double kFirstShareLeast = 0.20;
 constexpr double kFirstShareMost = 0.40;
-constexpr double kLastShareLeast = 0.50;
+constexpr double kLastShareLeast = 0.40;
 constexpr double kShareDropMost = 0.10;
 constexpr double kFastestQuarterShareLeast = 1.0 / 6.0;
 constexpr uint32_t kLeastClicks = 15;
+// The slower player wins each of the first episode's levels at least three
+// times in four. For every player the middle half of a level's wins lies
+// within a quarter of the clock, so no hunt for a last plate decides the
+// time, and special balls make at most two thirds of a median win's clicks.
+constexpr double kSlowFloor = 0.75;
+constexpr double kMiddleHalfSpanMost = 0.25;
+constexpr double kSpecialShareMost = 2.0 / 3.0;
 
 // The median of values, the upper one of an even count; 0 for none.
 uint32_t Median(std::vector<uint32_t> values)
@@ -144,6 +172,24 @@ struct LevelOutcome {
     {
         const std::vector<double> shares = Shares();
         return shares.empty() ? 0.0 : shares[shares.size() / 4];
+    }
+    // How much of the clock the middle half of the wins spans, from the
+    // fastest quarter's share to the slowest quarter's.
+    double MiddleHalfSpan() const
+    {
+        const std::vector<double> shares = Shares();
+        return shares.empty() ? 0.0 : shares[3 * shares.size() / 4] - shares[shares.size() / 4];
+    }
+    // The median over the wins of the share of their clicks made on
+    // special balls.
+    double SpecialShare() const
+    {
+        std::vector<double> shares;
+        for (const PacedGame& g : games)
+            if (g.won)
+                shares.push_back(g.clicks == 0 ? 0.0 : double(g.specialClicks) / double(g.clicks));
+        std::sort(shares.begin(), shares.end());
+        return shares.empty() ? 0.0 : shares[shares.size() / 2];
     }
     // The median of the games' values.
     template <typename F>
@@ -308,7 +354,8 @@ protected:
     }
 
     // Clicks the cell the player likes best; false when nothing clears.
-    static bool PersonClick(mz::Board& board, Player player)
+    // special tells whether the click was on a special ball.
+    static bool PersonClick(mz::Board& board, Player player, bool& special)
     {
         int best = 0, bx = -1, by = -1;
         std::vector<bool> seen(size_t(board.balls.width) * board.balls.height, false);
@@ -329,6 +376,8 @@ protected:
             }
         if (bx < 0)
             return false;
+        const uint32_t kind = board.balls.columns[bx][by]->kind;
+        special = kind < 1 || kind > 8;
         board.Click(CellCentre(bx, by));
         return true;
     }
@@ -367,20 +416,23 @@ protected:
         uint32_t lastClick = now_;
         const uint32_t end = now_ + board.timeLimit + 1000;
         std::vector<std::pair<int, int>> plated;   // before the latest click
-        uint32_t clicks = 0;
+        uint32_t clicks = 0, specialClicks = 0;
+        const uint32_t clickEvery = player == Player::kSlow ? kSlowClickEvery : kClickEvery;
         while (!board.levelOver && now_ < end) {
             // A settled board only waits for the player: the frames until
             // the next click are skipped.
-            if (Settled(board) && lastClick + kClickEvery > now_ + kFrame)
-                now_ = std::min(lastClick + kClickEvery, end) - kFrame;
+            if (Settled(board) && lastClick + clickEvery > now_ + kFrame)
+                now_ = std::min(lastClick + clickEvery, end) - kFrame;
             Frame(board);
-            if (board.ballsFalling || now_ - lastClick < kClickEvery)
+            if (board.ballsFalling || now_ - lastClick < clickEvery)
                 continue;
             if (board.platesLeft <= kLastPlates)
                 plated = PlatedCells(board);
-            if (PersonClick(board, player)) {
+            bool special = false;
+            if (PersonClick(board, player, special)) {
                 lastClick = now_;
                 ++clicks;
+                specialClicks += special ? 1 : 0;
             }
         }
         PacedGame game;
@@ -388,6 +440,7 @@ protected:
         game.timeLeft = board.won ? board.timeLeft : 0;
         game.timeUsed = board.won ? board.elapsed : 0;
         game.clicks = clicks;
+        game.specialClicks = specialClicks;
         game.tokens = board.won ? board.collectedValue : 0;
         game.platesLeft = board.platesLeft;
         for (const auto& [x, y] : PlatedCells(board))
@@ -437,7 +490,9 @@ public:
     }
 
     // Plays the levels of the run by the player and prints what they came
-    // to; levels outside the run have no games.
+    // to; levels outside the run have no games. A whole run plays the
+    // stronger and the slower player on the first episode only, all that is
+    // checked of them.
     std::vector<LevelOutcome> PlayAll(Player player, const RunOptions& run);
 
 protected:
@@ -445,6 +500,7 @@ protected:
     // ball falls a cell every 68 ms, as at 60 fps, with a glide frame between.
     static constexpr uint32_t kFrame = 34;
     static constexpr uint32_t kClickEvery = 1500;
+    static constexpr uint32_t kSlowClickEvery = 3000;
     // The plates a player's last click of a won game may have cleared are
     // among those left before it, when that many or fewer were left.
     static constexpr uint32_t kLastPlates = 3;
@@ -490,13 +546,14 @@ double AverageFirstLevelPrice()
 
 std::vector<LevelOutcome> ShippedLevels::PlayAll(Player player, const RunOptions& run)
 {
-    const char* const name = player == Player::kCasual ? "casual" : "stronger";
+    const char* const name = PlayerName(player);
+    const uint32_t last = run.whole && player != Player::kCasual ? kBands[0].last : run.last;
     std::vector<LevelOutcome> outcomes;
     for (uint32_t id = 0; id < set.GetCount(); ++id) {
         LevelOutcome outcome;
         outcome.id = id;
         outcome.name = set.GetLevel(id)->GetName();
-        if (id >= run.first && id <= run.last) {
+        if (id >= run.first && id <= last) {
             outcome.allOnRim = AllPlatesOnRim(id);
             outcome.timeLimit = StartLevel(id, 1).timeLimit;
             const uint32_t seeds = run.seeds != 0 ? run.seeds : Seeds(id);
@@ -508,19 +565,22 @@ std::vector<LevelOutcome> ShippedLevels::PlayAll(Player player, const RunOptions
     // Time left is the median of all games, a loss leaving none; time used,
     // its share of the clock and clicks are the won games' medians; the
     // fastest quarter's share is what a quarter of the wins at most come in
-    // under.
+    // under, the middle half how much of the clock lies between it and the
+    // slowest quarter's; special is the median win's share of clicks on
+    // special balls.
     std::printf("%s player, seeds from %u\n", name, run.seedBase);
-    std::printf("level name                 wins  time left  time used of  share  fastest 1/4  clicks  tokens  "
-                "plates left (on the rim)\n");
+    std::printf("level name                 wins  time left  time used of  share  fastest 1/4  middle 1/2  clicks  "
+                "special  tokens  plates left (on the rim)\n");
     for (const LevelOutcome& o : outcomes) {
         if (o.games.empty())
             continue;
-        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6.1f s %4.0f s %4.0f %% %8.0f %%  %6u %7u  %5u (%u)\n", o.id + 1,
-                    o.name.c_str(), o.Wins(), o.games.size(),
+        std::printf("%5u %-20s %3u/%-2zu %7.1f s %6.1f s %4.0f s %4.0f %% %8.0f %% %9.0f %%  %6u %5.0f %% %7u  %5u (%u)\n",
+                    o.id + 1, o.name.c_str(), o.Wins(), o.games.size(),
                     double(o.Median([](const PacedGame& g) { return g.timeLeft; }, false)) / 1000.0,
                     double(o.Median([](const PacedGame& g) { return g.timeUsed; }, true)) / 1000.0,
                     double(o.timeLimit) / 1000.0, 100.0 * o.ShareMedian(), 100.0 * o.FastestQuarterShare(),
-                    o.Median([](const PacedGame& g) { return g.clicks; }, true),
+                    100.0 * o.MiddleHalfSpan(), o.Median([](const PacedGame& g) { return g.clicks; }, true),
+                    100.0 * o.SpecialShare(),
                     o.Median([](const PacedGame& g) { return g.tokens; }, true),
                     o.Median([](const PacedGame& g) { return g.platesLeft; }, false),
                     o.Median([](const PacedGame& g) { return g.rimPlatesLeft; }, false));
@@ -538,15 +598,21 @@ std::vector<LevelOutcome> ShippedLevels::PlayAll(Player player, const RunOptions
     return outcomes;
 }
 
-// Checks the first episode for one player: every level won nearly always,
-// the share of the clock a win uses climbing from the second level to the
-// last, and none of them won in a few sweeps.
-void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* player)
+// Checks the first episode for one player: every level won at least floor
+// of the games, the share of the clock a win uses climbing from the second
+// level to the last, the middle half of each level's wins close together and
+// made mostly of the player's own groups. At a person's pace (atPace) the
+// climb also starts and ends in its bands, and no level is won in a few
+// sweeps; the slower player's shares are its own.
+void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* player, double floor, bool atPace)
 {
     const Band& first = kBands[0];
     for (uint32_t id = first.first; id <= first.last; ++id) {
-        EXPECT_GE(outcomes[id].WinRate(), first.floor)
-            << player << " player, level " << id + 1 << " \"" << outcomes[id].name << "\"";
+        const LevelOutcome& o = outcomes[id];
+        const std::string what =
+            std::string(player) + " player, level " + std::to_string(id + 1) + " \"" + o.name + "\"";
+        EXPECT_GE(o.WinRate(), floor) << what;
+        EXPECT_LE(o.MiddleHalfSpan(), kMiddleHalfSpanMost) << what << ": luck decides the time a win takes";
     }
     double highest = 0.0;
     for (uint32_t id = kFirstPacedLevel; id <= kLastPacedLevel; ++id) {
@@ -554,6 +620,11 @@ void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* playe
         const std::string what =
             std::string(player) + " player, level " + std::to_string(id + 1) + " \"" + o.name + "\"";
         const double share = o.ShareMedian();
+        EXPECT_GE(share, highest - kShareDropMost) << what << " falls back from the climb";
+        highest = std::max(highest, share);
+        EXPECT_LE(o.SpecialShare(), kSpecialShareMost) << what << " is won by the special balls";
+        if (!atPace)
+            continue;
         if (id == kFirstPacedLevel) {
             EXPECT_GE(share, kFirstShareLeast) << what << " is won in a few sweeps";
             EXPECT_LE(share, kFirstShareMost) << what << " starts the climb too high";
@@ -561,8 +632,6 @@ void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* playe
         if (id == kLastPacedLevel) {
             EXPECT_GE(share, kLastShareLeast) << what << " ends the climb too low";
         }
-        EXPECT_GE(share, highest - kShareDropMost) << what << " falls back from the climb";
-        highest = std::max(highest, share);
         EXPECT_GE(o.FastestQuarterShare(), kFastestQuarterShareLeast) << what << " plays itself on a lucky board";
         EXPECT_GE(o.Median([](const PacedGame& g) { return g.clicks; }, true), kLeastClicks)
             << what << " is won in a few clicks";
@@ -610,9 +679,9 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
 
-    ExpectTheClimb(outcomes, "casual");
+    ExpectTheClimb(outcomes, "casual", kBands[0].floor, true);
     for (const Band& band : kBands) {
-        for (uint32_t id = band.first; id <= band.last; ++id)
+        for (uint32_t id = std::max(band.first, kBands[0].last + 1); id <= band.last; ++id)
             EXPECT_GE(outcomes[id].WinRate(), band.floor) << "level " << id + 1 << " \"" << outcomes[id].name << "\"";
     }
     for (size_t b = 0; b < bandOutcomes.size(); ++b) {
@@ -656,7 +725,21 @@ TEST_F(ShippedLevels, AStrongerPlayerClimbsTheFirstEpisodeToo)
 #if defined(LEVELS_UNDER_SANITIZER)
     GTEST_SKIP() << "the curve is measured in the ordinary build";
 #endif
-    ExpectTheClimb(outcomes, "stronger");
+    ExpectTheClimb(outcomes, "stronger", kBands[0].floor, true);
+}
+
+// A player who takes twice as long over each click still wins the first
+// episode three times in four, climbing it without a last-plate hunt.
+TEST_F(ShippedLevels, ASlowerPlayerClimbsTheFirstEpisodeToo)
+{
+    const RunOptions run = ReadRunOptions();
+    const std::vector<LevelOutcome> outcomes = PlayAll(Player::kSlow, run);
+    if (!run.whole)
+        GTEST_SKIP() << "levels " << run.first + 1 << " to " << run.last + 1 << " only: the curve is not checked";
+#if defined(LEVELS_UNDER_SANITIZER)
+    GTEST_SKIP() << "the curve is measured in the ordinary build";
+#endif
+    ExpectTheClimb(outcomes, "slower", kSlowFloor, false);
 }
 
 } // namespace
