@@ -26,8 +26,9 @@ public:
     // One texture, through the translation table, the loader and the
     // renderer, without looking at the cache.
     core::ptr<ITexture> Load(const std::string& name) override;
-    // Every line ("\r\n"-separated, untrimmed) of the file joins the
-    // never-keep list.
+    // Every name of the list (io::NameList: one a line, untrimmed, the
+    // empty one included) joins the never-keep list; a missing file adds
+    // none, a damaged one none and is reported.
     void LoadExceptions(const std::string& fileName);
     // Writes "txstat.txt": one line per cached texture and the byte total.
     void DumpStats();
