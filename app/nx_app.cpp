@@ -1,5 +1,7 @@
 #include "app/nx_app.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cstring>
 #include <algorithm>
@@ -60,6 +62,10 @@ constexpr const char* kTitle = "Saltglass";
 constexpr const char* kVersion = "1.0.16";
 constexpr const char* kUserFolder = "Brinemark";
 constexpr const char* kFirstScreen = "data/gui/splash/splash1.xml";
+// Blocks up to this size come from the heap, not from the kernel's fresh
+// memory; freed memory up to this much stays in the heap for reuse.
+constexpr int kHeapBlockBytes = 32 * 1024 * 1024;
+constexpr int kKeptFreeBytes = 256 * 1024 * 1024;
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
@@ -196,7 +202,17 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 } // namespace
 
-NxApp::NxApp() = default;
+NxApp::NxApp()
+{
+    // Every screen switch lets the last screen's texture pages go and makes
+    // the next screen's, blocks of megabytes each. Made from fresh memory,
+    // each block is faulted in page by page and cleared by the kernel, which
+    // cost a switch more than decoding its pictures; kept in the heap, the
+    // next switch's pages reuse the last one's memory. The peak stays what
+    // the largest switch takes.
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
 
 // Never runs in the game: the application object lives until the process
 // ends.
