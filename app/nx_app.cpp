@@ -1,11 +1,15 @@
 #include "app/nx_app.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tinyxml.h>
@@ -36,8 +40,8 @@
 #include "oru/input/mouse_win32.h"
 #include "oru/io/file_system_source.h"
 #include "oru/io/loader.h"
+#include "oru/io/name_list.h"
 #include "oru/io/pak_file_source.h"
-#include "oru/io/stream_io.h"
 #include "oru/platform/platform.h"
 #include "oru/render/cursor.h"
 #include "oru/render/font_manager.h"
@@ -59,6 +63,10 @@ constexpr const char* kTitle = "Saltglass";
 constexpr const char* kVersion = "1.0.16";
 constexpr const char* kUserFolder = "Brinemark";
 constexpr const char* kFirstScreen = "data/gui/splash/splash1.xml";
+// Blocks up to this size come from the heap, not from the kernel's fresh
+// memory; freed memory up to this much stays in the heap for reuse.
+constexpr int kHeapBlockBytes = 32 * 1024 * 1024;
+constexpr int kKeptFreeBytes = 256 * 1024 * 1024;
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
@@ -82,27 +90,109 @@ void ReadConfiguration(const std::string& userFolder)
     GetConfig()->LoadUserFile();
 }
 
-// A line of a list of file names that cannot be one: a zero byte or another
-// control byte (a trailing carriage return belongs to the line end), as
-// garbage in a damaged list holds.
-bool IsDamagedNameLine(std::string line)
+using Stopwatch = std::chrono::steady_clock;
+
+// Milliseconds since *mark, which moves on to now: each step of a preload
+// adds what it took to its cost.
+double Lap(Stopwatch::time_point* mark)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return std::any_of(line.begin(), line.end(), [](char c) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    const Stopwatch::time_point now = Stopwatch::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - *mark).count();
+    *mark = now;
+    return ms;
 }
 
-// The first damaged line of the list, counted from 1; 0 when none.
-size_t FirstDamagedLine(const std::vector<std::string>& lines)
+// A preload list's entry goes to the cache its last four characters name
+// (exactly, case included; an entry of four characters or fewer is a
+// picture's name).
+enum class EntryKind { kDocument, kSample, kPicture };
+
+EntryKind KindOf(const std::string& entry)
 {
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (IsDamagedNameLine(lines[k]))
-            return k + 1;
+    if (entry.size() <= 4)
+        return EntryKind::kPicture;
+    const std::string_view tail = std::string_view(entry).substr(entry.size() - 4);
+    return tail == ".xml" ? EntryKind::kDocument : tail == ".ogg" ? EntryKind::kSample : EntryKind::kPicture;
+}
+
+// What a list's pictures take decoded; past the bound the rest are left to
+// load when a screen asks for them.
+class PictureBound
+{
+public:
+    explicit PictureBound(const std::string& list) : list_(list) {}
+    void Load(const std::string& entry)
+    {
+        if (passed_)
+            return;
+        if (const core::ptr<render::ITexture> texture = core::Singleton<render::TextureManager>::Instance()->Get(entry))
+            bytes_ += uint64_t(std::max(texture->GetWidth(), 0)) * uint64_t(std::max(texture->GetHeight(), 0)) * 4;
+        if (bytes_ <= NxApp::kMaxPreloadPictureBytes)
+            return;
+        passed_ = true;
+        Log().Printf("Warning: the pictures of preload list %s take more than %u MB, the rest are not preloaded",
+                     list_.c_str(), unsigned(NxApp::kMaxPreloadPictureBytes / (1024 * 1024)));
     }
-    return 0;
+
+private:
+    const std::string& list_;
+    uint64_t bytes_ = 0;
+    bool passed_ = false;
+};
+
+// Puts the loading screen up with its overlay on top; answers the textures
+// they brought, which the switch lets go once its screen stands unless the
+// list names them too.
+std::set<std::string> ShowLoadingScreen(const std::string& loadingScreen, const std::string& overlay)
+{
+    gui::RootWindow* root = Root();
+    root->Clear();
+    core::Singleton<core::Context>::Instance()->Set("reload_progress", Value(0.0f));
+    root->LoadGui(loadingScreen, true);
+    root->PushScreenNames();
+    root->LoadGui(overlay, false);
+    std::set<std::string> names;
+    for (const auto& entry : core::Singleton<render::TextureManager>::Instance()->GetEntries())
+        names.insert(entry.first);
+    return names;
+}
+
+// Loads the entry into the cache of its kind, adding the time to that
+// kind's cost.
+void PreloadEntry(const std::string& entry, PictureBound* pictures, NxApp::PreloadCosts* costs,
+                  Stopwatch::time_point* mark)
+{
+    switch (KindOf(entry)) {
+    case EntryKind::kDocument:
+        core::Singleton<core::XmlCache>::Instance()->Get(entry);
+        costs->documents += Lap(mark);
+        break;
+    case EntryKind::kSample:
+        core::Singleton<audio::SampleManager>::Instance()->Get(entry);
+        costs->samples += Lap(mark);
+        break;
+    case EntryKind::kPicture:
+        pictures->Load(entry);
+        costs->pictures += Lap(mark);
+        break;
+    }
+}
+
+// A loading frame: the loading screen updated (its scripts may run) and
+// drawn around one entry.
+void BeginLoadingFrame()
+{
+    if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
+        r->BeginFrame();
+    Root()->Update();
+    Root()->Draw();
+}
+
+void EndLoadingFrame()
+{
+    // The frame may have replaced the renderer's device: take it anew.
+    if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
+        r->EndFrame();
 }
 
 void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
@@ -113,7 +203,17 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 } // namespace
 
-NxApp::NxApp() = default;
+NxApp::NxApp()
+{
+    // Every screen switch lets the last screen's texture pages go and makes
+    // the next screen's, blocks of megabytes each. Made from fresh memory,
+    // each block is faulted in page by page and cleared by the kernel, which
+    // cost a switch more than decoding its pictures; kept in the heap, the
+    // next switch's pages reuse the last one's memory. The peak stays what
+    // the largest switch takes.
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
 
 // Never runs in the game: the application object lives until the process
 // ends.
@@ -284,29 +384,7 @@ void NxApp::ApplyLookSettings()
 
 void NxApp::LoadTextureExceptions()
 {
-    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open("data/txexceptions");
-    if (!stream)
-        return;
-    std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
-    if (!bytes) {
-        Log().Print("Error: data/txexceptions cannot be read");
-        core::ReportDamagedFile("data/txexceptions", "it cannot be read");
-        return;
-    }
-    const std::vector<std::string> lines = core::Split(*bytes, "\n");
-    if (const size_t line = FirstDamagedLine(lines)) {
-        const std::string problem = "line " + std::to_string(line) + " is no file name";
-        Log().Printf("Error: data/txexceptions is damaged: %s", problem.c_str());
-        core::ReportDamagedFile("data/txexceptions", problem);
-        return;
-    }
-    // Either line end: a trailing carriage return belongs to the line end.
-    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
-    for (std::string name : lines) {
-        if (!name.empty() && name.back() == '\r')
-            name.pop_back();
-        textures->AddNeverKeep(name);
-    }
+    core::Singleton<render::TextureManager>::Instance()->LoadExceptions("data/txexceptions");
 }
 
 void NxApp::RegisterCommands()
@@ -486,6 +564,8 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
 {
     if (!MayLoadScreen(("preload_" + list).c_str()))
         return;
+    preloadCosts_ = PreloadCosts();
+    Stopwatch::time_point mark = Stopwatch::now();
     // Windows saved by a screen of the one left behind (the main menu's
     // under its profile screen) would otherwise stay, with their textures,
     // one more set at every visit.
@@ -495,6 +575,7 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     textures->Clear();
     if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
         r->CollectUnusedTextures();
+    preloadCosts_.emptying += Lap(&mark);
     preloading_ = true;
     loadingScreenTextures_.clear();
     // The pictures never kept (the backgrounds) are kept until the screen
@@ -503,8 +584,10 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     const bool keptAll = textures->KeepsAll();
     textures->KeepAll(true);
     Preload(list, "data/gui/load.xml", "data/gui/load_nl.xml");
+    Lap(&mark);
     if (board)
         mz::Board::Preload();
+    preloadCosts_.board += Lap(&mark);
     // Taking the loading screen down and building the screen keep the
     // texture cache: the screen finds the pictures the list decoded.
     gui::RootWindow* root = Root();
@@ -515,6 +598,7 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     LoadScreen(screen, true, false);
     root->HoldTextures(held);
     textures->KeepAll(keptAll);
+    preloadCosts_.screen += Lap(&mark);
     if (held)
         return;
     // The screen stands: what only the loading screen used goes now.
@@ -526,6 +610,7 @@ void NxApp::PreloadScreen(const std::string& list, const std::string& screen, bo
     loadingScreenTextures_.clear();
     if (render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation())
         r->CollectUnusedTextures();
+    preloadCosts_.emptying += Lap(&mark);
 }
 
 void NxApp::PreloadMain() { PreloadScreen("main", "data/gui/main.xml", true); }
@@ -557,100 +642,37 @@ void NxApp::OpenPlayUrl() { ShellExecuteA(nullptr, "open", "play.url", nullptr, 
 
 void NxApp::Preload(const std::string& list, const std::string& loadingScreen, const std::string& overlay)
 {
+    Stopwatch::time_point mark = Stopwatch::now();
     const std::string name = "data/preload_" + list;
-    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(name);
-    if (!stream) {
-        core::ReportMissingFile(name);
+    const std::optional<io::NameList> entries = io::NameList::Load(name, "preload list " + name, true);
+    preloadCosts_.list += Lap(&mark);
+    if (!entries)
         return;
-    }
-    if (stream->Size() > kMaxPreloadBytes) {
-        Log().Printf("Error: preload list %s is larger than %u bytes, not used", name.c_str(),
-                     unsigned(kMaxPreloadBytes));
-        core::ReportDamagedFile(name, "it is larger than " + std::to_string(kMaxPreloadBytes) + " bytes");
-        return;
-    }
-    std::optional<std::string> bytes = io::ReadAll(stream, kMaxPreloadBytes);
-    if (!bytes) {
-        Log().Printf("Error: preload list %s cannot be read", name.c_str());
-        core::ReportDamagedFile(name, "it cannot be read");
-        return;
-    }
-    // The text ends at a zero byte; more text after it is damage, as is a
-    // control byte in an entry.
-    const size_t zero = bytes->find('\0');
-    const std::string text = bytes->substr(0, zero);
-    const std::vector<std::string> entries = core::Split(text, "\n");
-    const bool textAfterZero =
-        zero != std::string::npos && bytes->find_first_not_of('\0', zero) != std::string::npos;
-    const size_t line = textAfterZero ? entries.size() : FirstDamagedLine(entries);
-    if (line != 0) {
-        const std::string problem = "line " + std::to_string(line) + " is no file name";
-        Log().Printf("Error: preload list %s is damaged: %s", name.c_str(), problem.c_str());
-        core::ReportDamagedFile(name, problem);
-        return;
-    }
-    if (entries.size() > kMaxPreloadEntries) {
-        Log().Printf("Error: preload list %s has more than %u entries, not used", name.c_str(),
-                     unsigned(kMaxPreloadEntries));
-        core::ReportDamagedFile(name, "it has more than " + std::to_string(kMaxPreloadEntries) + " entries");
-        return;
-    }
-    const size_t n = entries.size();
 
     const bool outer = preloading_;
     preloading_ = true;
-    gui::RootWindow* root = Root();
-    core::Context* context = core::Singleton<core::Context>::Instance();
-    root->Clear();
-    context->Set("reload_progress", Value(0.0f));
-    root->LoadGui(loadingScreen, true);
-    root->PushScreenNames();
-    root->LoadGui(overlay, false);
+    std::set<std::string> loadingTextures = ShowLoadingScreen(loadingScreen, overlay);
+    preloadCosts_.loadingScreen += Lap(&mark);
 
-    // The textures the loading screens brought, which the switch lets go
-    // once its screen stands unless the list names them too.
-    render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
-    std::set<std::string> loadingTextures;
-    for (const auto& entry : textures->GetEntries())
-        loadingTextures.insert(entry.first);
-
+    const std::vector<std::string>& names = entries->GetNames();
+    const size_t n = names.size();
+    PictureBound pictures(name);
     uint32_t lastDrawn = 0;
-    uint64_t pictureBytes = 0;
-    bool pictureBound = false;
     for (size_t k = 1; k <= n; ++k) {
-        const std::string& entry = entries[k - 1];
-        loadingTextures.erase(entry);
+        loadingTextures.erase(names[k - 1]);
         const uint32_t now = core::GetRealTime();
         const bool drawn = k == 1 || k == n || now - lastDrawn >= kPreloadFrameMs;
-        render::Render::Implementation* r = core::Singleton<render::Render>::Instance()->GetImplementation();
         if (drawn) {
             lastDrawn = now;
-            if (r != nullptr)
-                r->BeginFrame();
-            root->Update();
-            root->Draw();
+            BeginLoadingFrame();
         }
-        const std::string tail = entry.size() > 4 ? entry.substr(entry.size() - 4) : std::string();
-        if (tail == ".xml") {
-            core::Singleton<core::XmlCache>::Instance()->Get(entry);
-        } else if (tail == ".ogg") {
-            core::Singleton<audio::SampleManager>::Instance()->Get(entry);
-        } else if (!pictureBound) {
-            if (const core::ptr<render::ITexture> texture = textures->Get(entry))
-                pictureBytes += uint64_t(std::max(texture->GetWidth(), 0)) * uint64_t(std::max(texture->GetHeight(), 0)) * 4;
-            if (pictureBytes > kMaxPreloadPictureBytes) {
-                pictureBound = true;
-                Log().Printf("Warning: the pictures of preload list %s take more than %u MB, the rest are not preloaded",
-                             name.c_str(), unsigned(kMaxPreloadPictureBytes / (1024 * 1024)));
-            }
-        }
-        context->Set("reload_progress", Value(static_cast<float>(k) / static_cast<float>(n)));
-        if (drawn) {
-            // The frame may have replaced the renderer's device: take it anew.
-            r = core::Singleton<render::Render>::Instance()->GetImplementation();
-            if (r != nullptr)
-                r->EndFrame();
-        }
+        preloadCosts_.frames += Lap(&mark);
+        PreloadEntry(names[k - 1], &pictures, &preloadCosts_, &mark);
+        core::Singleton<core::Context>::Instance()->Set("reload_progress",
+                                                        Value(static_cast<float>(k) / static_cast<float>(n)));
+        if (drawn)
+            EndLoadingFrame();
+        preloadCosts_.frames += Lap(&mark);
     }
     loadingScreenTextures_.assign(loadingTextures.begin(), loadingTextures.end());
     preloading_ = outer;

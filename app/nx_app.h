@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "oru/core/ptr.h"
+#include "oru/io/name_list.h"
 #include "oru/platform/application.h"
 #include "oru/platform/fps_counter.h"
 #include "oru/render/render.h"
@@ -73,8 +74,8 @@ public:
 
     // The preload lists the application refuses: larger than this, or with
     // more entries.
-    static constexpr uint32_t kMaxPreloadBytes = 1024 * 1024;
-    static constexpr size_t kMaxPreloadEntries = 10000;
+    static constexpr uint32_t kMaxPreloadBytes = io::NameList::kMaxBytes;
+    static constexpr size_t kMaxPreloadEntries = io::NameList::kMaxNames;
     // The shortest time between two drawn preload frames: one display
     // refresh at 60 Hz.
     static constexpr uint32_t kPreloadFrameMs = 16;
@@ -86,6 +87,22 @@ public:
     uint32_t GetActiveLimit() const { return activeLimit_; }
     uint32_t GetInactiveLimit() const { return inactiveLimit_; }
     bool IsPreloading() const { return preloading_; }
+    // What the steps of the last screen switch took, in milliseconds (a
+    // Preload called on its own adds to them), so a change that makes one
+    // dearer shows where.
+    struct PreloadCosts
+    {
+        double emptying = 0;       // the caches emptied before, and after the screen stands
+        double list = 0;           // the preload list opened, read and checked
+        double loadingScreen = 0;  // the tree cleared, the loading screen and its overlay loaded
+        double frames = 0;         // loading frames updated and drawn, progress published
+        double pictures = 0;
+        double documents = 0;
+        double samples = 0;
+        double board = 0;          // the board's shared graphics
+        double screen = 0;         // the loading screen taken down and the screen loaded
+    };
+    const PreloadCosts& GetPreloadCosts() const { return preloadCosts_; }
     // What the program ends with: 0, or 1 when a file the game needs could
     // not be read.
     int GetExitStatus() const { return exitStatus_; }
@@ -151,6 +168,7 @@ private:
     // The textures that the last preload's loading screen and overlay
     // brought into the texture cache and its list did not name.
     std::vector<std::string> loadingScreenTextures_;
+    PreloadCosts preloadCosts_;
 };
 
 // The game's own window types ("sg_board", "jigsaw_board", "level_preview"),

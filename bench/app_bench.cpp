@@ -2,8 +2,10 @@
 // the time from Init to the first presented frame, then "preload_main" and
 // "preload_game" each against the plain way of doing the same work (every
 // file of the screen's preload list read, the pictures decoded with
-// SDL_image, one after another), alternated five times in one run; and the
-// process's peak resident memory.
+// SDL_image, one after another), alternated five times in one run; the
+// process's peak resident memory; and what each step of the two switches
+// took (the list, the loading frames, each kind of file, the board, the
+// screen), so a change that adds to one shows where.
 //
 //   app_bench [FOLDER]   FOLDER holds data/ or data.pak (default: the
 //                        repository when its data has the game's preload
@@ -36,6 +38,7 @@
 #include "oru/core/random.h"
 #include "oru/core/text.h"
 #include "oru/io/loader.h"
+#include "oru/io/name_list.h"
 #include "oru/io/stream_io.h"
 #include "oru/script/ruby/engine_ruby.h"
 #include "settings/user.h"
@@ -139,11 +142,41 @@ double EnginePreload(const char* command)
     return Ms(start, Clock::now());
 }
 
+// The entries as the game reads them.
 std::vector<std::string> ListOf(const std::string& name)
 {
-    std::optional<std::string> bytes = io::ReadAll(core::Singleton<io::Loader>::Instance()->Open("data/preload_" + name));
-    return bytes ? core::Split(bytes->substr(0, bytes->find('\0')), "\n") : std::vector<std::string>();
+    const std::string file = "data/preload_" + name;
+    const std::optional<io::NameList> list = io::NameList::Load(file, file);
+    return list ? list->GetNames() : std::vector<std::string>();
 }
+
+// What each step of a switch took, as medians over the runs.
+struct StepCosts
+{
+    std::vector<double> emptying, list, loadingScreen, frames, pictures, documents, samples, board, screen;
+
+    void Add(const NxApp::PreloadCosts& c)
+    {
+        emptying.push_back(c.emptying);
+        list.push_back(c.list);
+        loadingScreen.push_back(c.loadingScreen);
+        frames.push_back(c.frames);
+        pictures.push_back(c.pictures);
+        documents.push_back(c.documents);
+        samples.push_back(c.samples);
+        board.push_back(c.board);
+        screen.push_back(c.screen);
+    }
+    void Print(const char* command) const
+    {
+        std::printf("app_start: %s steps (medians, ms): caches emptied %.1f, list read and checked %.2f, loading "
+                    "screen %.1f, loading frames %.1f, pictures %.1f, XML %.1f, samples %.1f, board %.1f, screen "
+                    "%.1f\n",
+                    command, bench::Median(emptying), bench::Median(list), bench::Median(loadingScreen),
+                    bench::Median(frames), bench::Median(pictures), bench::Median(documents), bench::Median(samples),
+                    bench::Median(board), bench::Median(screen));
+    }
+};
 
 // Discards the log (its lines would be timed with the work); with
 // APP_BENCH_TRACE set, prints each line on standard error with the
@@ -283,11 +316,14 @@ int main(int argc, char** argv)
     const std::vector<std::string> mainList = ListOf("main");
     const std::vector<std::string> gameList = ListOf("game");
     std::vector<double> mainEngine, mainRaw, gameEngine, gameRaw;
+    StepCosts mainSteps, gameSteps;
     for (int i = 0; i < 5; ++i) {
         mainRaw.push_back(RawPreload(mainList));
         mainEngine.push_back(EnginePreload("preload_main"));
+        mainSteps.Add(app->GetPreloadCosts());
         gameRaw.push_back(RawPreload(gameList));
         gameEngine.push_back(EnginePreload("preload_game"));
+        gameSteps.Add(app->GetPreloadCosts());
         app->Frame();
     }
     rusage usage = {};
@@ -301,6 +337,8 @@ int main(int argc, char** argv)
                 mr > 0 ? me / mr : 0.0, mainList.size(), gameList.size(),
                 fixture ? " (the benchmark's own data)" : "");
     std::printf("app_start: peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    mainSteps.Print("preload_main");
+    gameSteps.Print("preload_game");
     std::fflush(stdout);
 
     std::error_code ignored;

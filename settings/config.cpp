@@ -65,16 +65,6 @@ std::string Printable(const std::string& text)
     return out;
 }
 
-bool HasControlByte(std::string_view text)
-{
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t') || byte == 0x7F)
-            return true;
-    }
-    return false;
-}
-
 // Whether a line of the file is one the format allows: blank, a comment, or
 // a key and a value without control bytes. Anything else is damage (a cut
 // file ended in garbage), though the reader keeps what it can.
@@ -86,7 +76,7 @@ bool IsWellFormedLine(std::string_view raw)
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return false;
-    return !TrimRight(line.substr(0, equals), " \t").empty() && !HasControlByte(line);
+    return !TrimRight(line.substr(0, equals), " \t").empty() && !core::HasControlByte(line, true);
 }
 
 } // namespace
@@ -173,10 +163,8 @@ std::string Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
         log->Printf("Config: %s cannot be read", stream->GetName().c_str());
         return "it cannot be read";
     }
-    // The text ends at the first zero byte; more text after it is damage.
-    std::string_view text(*bytes);
-    const std::size_t zero = text.find('\0');
-    text = text.substr(0, zero);
+    bool textAfterZero = false;
+    std::string_view text = core::FileText(*bytes, &textAfterZero);
     std::size_t damaged = 0;
     std::size_t lines = 0;
     for (;;) {
@@ -190,7 +178,7 @@ std::string Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
             break;
         text.remove_prefix(end + 1);
     }
-    if (damaged == 0 && zero != std::string::npos && bytes->find_first_not_of('\0', zero) != std::string::npos)
+    if (damaged == 0 && textAfterZero)
         damaged = lines;
     if (damaged == 0)
         return std::string();

@@ -93,6 +93,26 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     return pieces;
 }
 
+std::string_view FileText(std::string_view bytes, bool* textAfterZero)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        bytes.remove_prefix(kByteOrderMark.size());
+    const std::size_t zero = bytes.find('\0');
+    *textAfterZero = zero != std::string_view::npos && bytes.find_first_not_of('\0', zero) != std::string_view::npos;
+    return bytes.substr(0, zero);
+}
+
+bool HasControlByte(std::string_view text, bool tabAllowed)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && !(tabAllowed && c == '\t')) || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 std::vector<Value> SplitValues(const std::string& text, const std::string& separator,
                                unsigned min_count)
 {

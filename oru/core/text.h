@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "oru/core/tokenizer.h"
@@ -42,6 +43,17 @@ std::string ToHexString(std::int32_t value);
 std::string FloatToString(float value);
 // Seconds as hours:minutes:seconds, each field at least two digits.
 std::string FormatTime(std::uint32_t seconds);
+
+// The text a data file's bytes hold, as every reader of the game's text
+// files (the defaults and config.cfg, the name lists) takes it: a UTF-8
+// byte-order mark at the start is skipped, as editors write one, and the
+// text ends at the first zero byte. *textAfterZero tells whether anything
+// but zero bytes follows that byte: no whole text file holds that.
+std::string_view FileText(std::string_view bytes, bool* textAfterZero);
+// Whether the text holds a byte no line of a text file holds: a control
+// byte (zero, a lone carriage return, DEL ...); a tab only when tabs are
+// not allowed.
+bool HasControlByte(std::string_view text, bool tabAllowed);
 
 // Text made safe for an XML attribute or element: & < > " become entities.
 std::string EscapeXml(const std::string& text);

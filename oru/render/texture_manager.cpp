@@ -11,6 +11,7 @@
 #include "oru/xml/localization.h"
 #include "oru/io/file.h"
 #include "oru/io/loader.h"
+#include "oru/io/name_list.h"
 #include "oru/io/stream_io.h"
 #include "oru/render/i_render.h"
 #include "oru/render/i_texture.h"
@@ -42,16 +43,10 @@ core::ptr<ITexture> TextureManager::GetIfThere(const std::string& name)
 
 void TextureManager::LoadExceptions(const std::string& fileName)
 {
-    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(fileName);
-    if (!stream)
-        return;
-    std::optional<std::string> bytes = io::ReadAll(stream);
-    if (!bytes)
-        return;
-    // The text ends at its first zero byte.
-    std::string text = bytes->substr(0, bytes->find('\0'));
-    for (const std::string& name : core::Split(text, "\r\n"))
-        AddNeverKeep(name);
+    if (const std::optional<io::NameList> names = io::NameList::Load(fileName, fileName)) {
+        for (const std::string& name : names->GetNames())
+            AddNeverKeep(name);
+    }
 }
 
 void TextureManager::DumpStats()

@@ -11,6 +11,7 @@
 
 #include "oru/effects/effect.h"
 #include "oru/game/sprite.h"
+#include "oru/core/text.h"
 #include "oru/io/file.h"
 #include "oru/io/pak_file.h"
 #include "oru/render/tile_map.h"
@@ -117,6 +118,91 @@ INSTANTIATE_TEST_SUITE_P(
         const Place place = std::get<1>(info.param);
         return std::string(std::get<0>(info.param).name) +
                (place == kArchive ? "InTheArchive" : place == kLocalized ? "InTheLocalisedFolder" : "Missing");
+    });
+
+// Whole text files as editors write them are no damage: with a byte-order
+// mark in front, the other line ends (CR LF or line feeds) or zero bytes at
+// the end, from the archive or the localised folder, the game plays on as
+// with the shipped file.
+enum Form { kByteOrderMark, kOtherLineEnds, kZeroTail };
+
+std::string InForm(const std::string& bytes, Form form)
+{
+    switch (form) {
+    case kByteOrderMark: return "\xEF\xBB\xBF" + bytes;
+    case kZeroTail: return bytes + std::string(4, '\0');
+    case kOtherLineEnds: break;
+    }
+    // CR LF for a file of line feeds, line feeds for one of CR LF.
+    if (bytes.find("\r\n") != std::string::npos)
+        return core::EraseAll(bytes, "\r");
+    std::string crlf;
+    for (const char c : bytes)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+class UnusualFileTest : public AppTest, public ::testing::WithParamInterface<std::tuple<DamagedKind, Form, Place>>
+{
+};
+
+TEST_P(UnusualFileTest, PlaysOnAsWithTheShippedFile)
+{
+    const auto& [kind, form, place] = GetParam();
+    const std::string file = kind.file;
+    // A screen's list names the shipped pictures, and the main menu's
+    // switch loads the board's shared ones: a file the game needs that no
+    // source has would end the game.
+    if (kind.command != nullptr)
+        std::filesystem::copy(SOURCE_DATA, "data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    else
+        folder.Put("data/i18n/en.xml", "<localization/>");
+    folder.Put("xdg/Brinemark/config.cfg", "language = en\nlocalized_data = loc/\n");
+    folder.Put("data/gui/splash/splash1.xml", kPlainSplash);
+    for (const char* screen : {"data/gui/main.xml", "data/gui/load.xml", "data/gui/load_nl.xml"})
+        folder.Put(screen, "<gui/>");
+    const std::string shipped = test_support::ReadWholeFile(SOURCE_DATA + file.substr(4));
+    ASSERT_NE(shipped.find('\n'), std::string::npos);
+    const std::string packed = place == kArchive ? file : std::string("data/other.txt");
+    folder.Put(packed, InForm(shipped, form));
+    {
+        io::PakFile pak;
+        pak.AddItem(packed, core::ptr<io::IStream>());
+        pak.Write(core::ptr<io::IStream>(new io::File("data.pak", io::File::kWrite)));
+    }
+    std::filesystem::remove(packed);
+    if (place == kLocalized)
+        folder.Put("loc/" + file, InForm(shipped, form));
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+    if (kind.command != nullptr && app.IsRunning())
+        RunCommand(kind.command);
+
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_TRUE(app.IsRunning());
+    EXPECT_EQ(app.GetExitStatus(), 0);
+    // No name read from the file keeps a line end or the mark.
+    for (const std::string& line : log.Lines())
+        EXPECT_TRUE(line.find('\r') == std::string::npos && line.find("\xEF\xBB\xBF") == std::string::npos) << line;
+    if (file == "data/txexceptions") {
+        for (const std::string& name : core::Split(core::EraseAll(shipped, "\r"), "\n"))
+            EXPECT_TRUE(core::Singleton<render::TextureManager>::Instance()->IsNeverKeep(name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusualFileTest,
+    ::testing::Combine(::testing::Values(DamagedKind{"Defaults", "data/defaults.cfg", nullptr, nullptr},
+                                         DamagedKind{"PreloadList", "data/preload_main", "preload_main", nullptr},
+                                         DamagedKind{"TextureExceptions", "data/txexceptions", nullptr, nullptr}),
+                       ::testing::Values(kByteOrderMark, kOtherLineEnds, kZeroTail), ::testing::Values(kArchive, kLocalized)),
+    [](const ::testing::TestParamInfo<std::tuple<DamagedKind, Form, Place>>& info) {
+        const Form form = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               (form == kByteOrderMark ? "WithAByteOrderMark" : form == kOtherLineEnds ? "WithTheOtherLineEnds" : "WithAZeroTail") +
+               (std::get<2>(info.param) == kArchive ? "InTheArchive" : "InTheLocalisedFolder");
     });
 
 // The channel as the application answers it while the game runs: a file the

@@ -1,4 +1,4 @@
-// The preload list: entries split at line feeds only, the kind by the last
+// The preload list: entries one a line, the kind by the last
 // four characters, progress k/n with the loading screen drawn at most once
 // per display refresh (the first and the last step always), the bound on
 // what its pictures may take, and the lists that are refused or missing.
@@ -51,16 +51,15 @@ protected:
     }
 };
 
-TEST_F(PreloadTest, EntriesAreUsedExactlyAsWrittenAndSortedByTheirLastFourCharacters)
+TEST_F(PreloadTest, EntriesAreUsedAsWrittenAndSortedByTheirLastFourCharacters)
 {
     folder.Put("data/preload_x", "a.png\nb.ogg\r\nc.xml\n.ogg\nd.XML\nclick.ogg\n");
     folder.Put("c.xml", "<c/>");
     ProgressProbe progress;
     app.Preload("x", "l.xml", "o.xml");
 
-    EXPECT_EQ(Names<render::TextureManager>(),
-              (std::vector<std::string>{"", ".ogg", "a.png", "b.ogg\r", "d.XML"}));
-    EXPECT_EQ(Names<audio::SampleManager>(), std::vector<std::string>{"click.ogg"});
+    EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"", ".ogg", "a.png", "d.XML"}));
+    EXPECT_EQ(Names<audio::SampleManager>(), (std::vector<std::string>{"b.ogg", "click.ogg"}));
     auto documents = Names<core::XmlCache>();
     EXPECT_NE(std::find(documents.begin(), documents.end(), "c.xml"), documents.end());
     // Seven entries (the line feed at the end adds an empty one): 0, then k/7.
@@ -76,6 +75,45 @@ TEST_F(PreloadTest, EntriesAreUsedExactlyAsWrittenAndSortedByTheirLastFourCharac
     EXPECT_EQ(Only("eval:"), (std::vector<std::string>{"eval:loading", "eval:overlay"}));
     EXPECT_EQ(core::Singleton<gui::RootWindow>::Instance()->GetLoadedFiles(),
               (std::vector<std::string>{"l.xml", "o.xml"}));
+}
+
+// A list as editors and tools write it preloads what the plain list does,
+// with as many loads: a carriage return belongs to the line end, a
+// byte-order mark in front and zero bytes at the end are no entries.
+TEST_F(PreloadTest, WholeButUnusualListsPreloadAsThePlainOne)
+{
+    folder.Put("c.xml", "<c/>");
+    const std::string plain = "a.png\nb.ogg\nc.xml\nd.png";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } lists[] = {
+        {"plain", plain},
+        {"CR LF", "a.png\r\nb.ogg\r\nc.xml\r\nd.png"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + plain},
+        {"a zero-byte tail", plain + std::string(3, '\0')},
+    };
+    size_t plainLoads = 0;
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        folder.Put("data/preload_x", list.bytes);
+        core::Singleton<render::TextureManager>::Instance()->Clear();
+        core::Singleton<audio::SampleManager>::Instance()->Clear();
+        core::Singleton<core::XmlCache>::Destroy();
+        test_support::LogCapture log;
+        ProgressProbe progress;
+        app.Preload("x", "l.xml", "o.xml");
+
+        EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"a.png", "d.png"}));
+        EXPECT_EQ(Names<audio::SampleManager>(), std::vector<std::string>{"b.ogg"});
+        EXPECT_EQ(Names<core::XmlCache>(), (std::vector<std::string>{"c.xml", "l.xml", "o.xml"}));
+        EXPECT_EQ(progress.values.size(), 5u);
+        const size_t loads = std::count_if(log.Lines().begin(), log.Lines().end(),
+                                           [](const std::string& line) { return line.rfind("LOAD: ", 0) == 0; });
+        if (plainLoads == 0)
+            plainLoads = loads;
+        EXPECT_EQ(loads, plainLoads);
+    }
 }
 
 // Advances the test timer by a step each time a progress value is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/io/atomic_file.h"
 #include "oru/io/file.h"
 #include "oru/io/memory_stream.h"
@@ -98,6 +99,46 @@ TEST_F(ConfigTest, ALaterLineWinsAndAZeroByteEndsTheText)
     config.Parse(Text(""), false);
     config.Parse(core::ptr<io::IStream>(), false);
     EXPECT_EQ(config.GetValues().size(), 4u);
+}
+
+// Files as editors write them read as the plain file does, the defaults
+// (through the data sources) and the user file alike: a byte-order mark in
+// front, CR LF line ends, zero bytes at the end.
+TEST_F(ConfigTest, WholeButUnusualFilesReadAsThePlainOne)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"a byte-order mark", "\xEF\xBB\xBFlanguage = en\n# comment\nlod = 3\n"},
+        {"a byte-order mark before a comment", "\xEF\xBB\xBF# comment\nlanguage = en\nlod = 3"},
+        {"CR LF", "language = en\r\n# comment\r\nlod = 3\r\n"},
+        {"a zero-byte tail", std::string("language = en\n# comment\nlod = 3\n\0\0\0", 35)},
+        {"all three", std::string("\xEF\xBB\xBFlanguage = en\r\n# comment\r\nlod = 3\r\n\0", 39)},
+    };
+    std::vector<std::string> reports;
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
+        [&reports](const std::string& file, const std::string& problem, core::DamagedFiles::Need) {
+            reports.push_back(file + ": " + problem);
+        });
+    DataFolder data(folder_);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        folder_.Put("defaults.cfg", file.bytes);
+        folder_.Put("config.cfg", file.bytes);
+        Config::SetFileName(std::string());
+        Config defaults;  // without a user file
+        defaults.LoadDefaults("defaults.cfg");
+        Config::SetFileName(folder_.Path("config.cfg"));
+        Config user;  // reads the user file
+        for (const Config* config : {&defaults, &user}) {
+            EXPECT_EQ(config->GetValues().size(), 2u);
+            EXPECT_EQ(config->Get("language").ToString(), "en");
+            EXPECT_EQ(config->Get("lod").ToString(), "3");
+        }
+    }
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
+    EXPECT_TRUE(reports.empty()) << reports[0];
 }
 
 TEST_F(ConfigTest, TheUserFileListsOnlyWhatDiffersFromTheDefaults)

@@ -52,7 +52,7 @@ TEST_F(TextureManagerTest, FailuresAreRememberedUntilClear)
     EXPECT_EQ(Loads("gfx/missing.png"), 2);
 }
 
-TEST_F(TextureManagerTest, NeverKeepNamesComeFromCrLfLines)
+TEST_F(TextureManagerTest, NeverKeepNamesComeFromTheLinesOfTheList)
 {
     folder.Put("data/txexceptions", "gfx/a.png\r\ngfx/b.png\ngfx/c.png\r\n gfx/d.png\r\n");
     Cache().LoadExceptions("data/txexceptions");
@@ -63,8 +63,9 @@ TEST_F(TextureManagerTest, NeverKeepNamesComeFromCrLfLines)
         bool neverKeep;
     } cases[] = {
         {"gfx/a.png", true},
-        {"gfx/b.png", false},  // "\n" alone does not end a name
-        {"gfx/b.png\ngfx/c.png", true},
+        {"gfx/b.png", true},    // either line end
+        {"gfx/c.png", true},
+        {"gfx/a.png\r", false},
         {" gfx/d.png", true},   // untrimmed
         {"gfx/d.png", false},
         {"", true},             // after the last line end

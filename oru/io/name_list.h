@@ -1,0 +1,53 @@
+// The game's lists of file names, one a line: the screens' preload lists
+// ("data/preload_" + name) and the pictures never kept ("data/txexceptions").
+// One reader for both, so the check and the loading take the same names.
+//
+// The text rules of every text file the game reads hold (core::FileText: a
+// byte-order mark at the start is skipped, zero bytes at the end end the
+// text). A line ends at a line feed, and a carriage return before it, or
+// at the very end, belongs to the line end. Every line is a name, the empty
+// one included: a line feed at the end adds an empty last name. A control
+// byte in a line, or text after the zero bytes, is damage.
+//
+//   if (const std::optional<io::NameList> list = io::NameList::Load("data/txexceptions", "data/txexceptions"))
+//       for (const std::string& name : list->GetNames()) ...
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace io {
+
+class NameList
+{
+public:
+    // Lists larger than this, or of more names, are refused as damaged.
+    static constexpr std::uint32_t kMaxBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxNames = 10000;
+
+    // The list a file's bytes hold.
+    explicit NameList(std::string_view bytes);
+
+    // Opens the file through the loader and reads it once. A missing file
+    // gives nothing; it is reported as missing only when the game `needs`
+    // it (a screen's preload list, not the never-kept pictures); a damaged
+    // one (too large, unreadable, of too many names, or as above) gives
+    // nothing, logs why under the name `shown` ("preload list
+    // data/preload_main") and is reported to the damaged-files channel.
+    static std::optional<NameList> Load(const std::string& file, const std::string& shown, bool needs = false);
+
+    const std::vector<std::string>& GetNames() const { return names_; }
+    // Why the bytes are no list ("line 3 is no file name"); empty when they
+    // are one.
+    const std::string& GetProblem() const { return problem_; }
+
+private:
+    std::vector<std::string> names_;
+    std::string problem_;
+};
+
+} // namespace io
