@@ -193,6 +193,12 @@ LPSTR WINAPI GetCommandLineA()
     return line.data();
 }
 
+bool compat_win32_ShortcutLeadsSomewhere(const char* file)
+{
+    std::string address;
+    return file != nullptr && ReadShortcut(ToHostPath(file), &address) && IsWebAddress(address);
+}
+
 HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT)
 {
     core::Log& log = core::GetLog();

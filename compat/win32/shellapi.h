@@ -15,3 +15,8 @@
 // else an error code (SE_ERR_FNF, SE_ERR_ACCESSDENIED, SE_ERR_NOASSOC).
 HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                                INT showCommand);
+
+// Not of shell32: whether "open" of this web shortcut would hand the opener
+// an address (its "URL=" line holds an http or https one), without opening
+// it, so that a screen shows a link only where it leads somewhere.
+bool compat_win32_ShortcutLeadsSomewhere(const char* file);
