@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "mz/board/board.h"
 #include "oru/audio/sample_manager.h"
@@ -33,6 +35,7 @@ protected:
         Screen("data/gui/logo_not_loaded.xml", "logo_not_loaded");
         Screen("data/gui/logo_loaded.xml", "logo_loaded");
         folder.Put("data/levels.xml", LevelSetXml("240"));
+        PutBoardResources();
         app.Init();
         journal.clear();
     }
@@ -46,6 +49,18 @@ protected:
         return "<levelset><level><options><option name=\"time_limit\" value=\"" + timeLimit +
                "\"/><option name=\"map\" value=\"" + map +
                "\"/><option name=\"colors\" value=\"5\"/></options></level></levelset>";
+    }
+
+    // The board's shared resources, which the switches to the menu and the
+    // game load (once per process): each an empty document of its kind,
+    // under every name the shipped data has for one.
+    void PutBoardResources()
+    {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"tilemaps", "<tilemap/>"}, {"sprites", "<sprite/>"}, {"effects", "<effect/>"}};
+        for (const auto& [kind, text] : kinds)
+            for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DATA) + "/" + kind))
+                folder.Put(std::string("data/") + kind + "/" + entry.path().filename().string(), text);
     }
 
     // A screen whose load handler names it.
@@ -113,7 +128,7 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
         EXPECT_TRUE(log.Contains(std::string("Loading texture ") + row.list + ".png"));
         EXPECT_FALSE(SampleCached());
         EXPECT_FALSE(TextureCached());
-        bool boardNow = log.ContainsText("LOAD: data/sprites/") || log.ContainsText("Board resource missing");
+        bool boardNow = log.ContainsText("LOAD: data/sprites/");
         EXPECT_EQ(boardNow, row.board && !boardLoaded);
         boardLoaded = boardLoaded || row.board;
     }
