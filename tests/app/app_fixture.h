@@ -160,6 +160,13 @@ protected:
 
     void TearDown() override
     {
+        // A game that ended on its way, headless and with no one looking,
+        // was not the game the test meant to run.
+        if (!endsForAFile) {
+            for (const std::vector<std::string>* told : {&boxes, &messageBoxes})
+                EXPECT_TRUE(told->empty()) << "the game ended for a file: " << told->front();
+            EXPECT_EQ(app.GetExitStatus(), 0) << "the game ended for a file";
+        }
         compat_win32_TestSetMessageBoxHook(nullptr);
         core::Singleton<script::Engine>::Instance()->SetImplementation(nullptr);
         UninstallPlatform();
@@ -207,7 +214,8 @@ protected:
         return out;
     }
 
-    // Message boxes go to boxes ("caption: text") until the test ends.
+    // Message boxes go to boxes ("caption: text") until the test ends. Any
+    // box still fails a test that does not set endsForAFile.
     void RecordBoxes()
     {
         compat_win32_TestSetMessageBoxHook(
@@ -216,8 +224,9 @@ protected:
 
     // A file of the game could not be read: the player was told, in a box
     // and in the log, and the game ends with a failure.
-    void ExpectToldAndEnded(const test_support::LogCapture& log, const std::string& text) const
+    void ExpectToldAndEnded(const test_support::LogCapture& log, const std::string& text)
     {
+        endsForAFile = true;
         EXPECT_EQ(boxes, std::vector<std::string>{"Some files are corrupt: " + text});
         EXPECT_TRUE(log.Contains(text));
         EXPECT_FALSE(app.IsRunning());
@@ -257,6 +266,9 @@ protected:
     JournalEngine engine{&journal};
     TestApp app{&engine};
     std::vector<std::string> boxes;
+    // The test means the game to end for a file, and checks how itself.
+    // Otherwise a box, or a failure status of the application, fails it.
+    bool endsForAFile = false;
 };
 
 } // namespace app_test

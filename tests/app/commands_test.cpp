@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "mz/board/board.h"
 #include "oru/audio/sample_manager.h"
@@ -33,6 +35,7 @@ protected:
         Screen("data/gui/logo_not_loaded.xml", "logo_not_loaded");
         Screen("data/gui/logo_loaded.xml", "logo_loaded");
         folder.Put("data/levels.xml", LevelSetXml("240"));
+        PutBoardResources();
         app.Init();
         journal.clear();
     }
@@ -46,6 +49,18 @@ protected:
         return "<levelset><level><options><option name=\"time_limit\" value=\"" + timeLimit +
                "\"/><option name=\"map\" value=\"" + map +
                "\"/><option name=\"colors\" value=\"5\"/></options></level></levelset>";
+    }
+
+    // The board's shared resources, which the switches to the menu and the
+    // game load (once per process): each an empty document of its kind,
+    // under every name the shipped data has for one.
+    void PutBoardResources()
+    {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"tilemaps", "<tilemap/>"}, {"sprites", "<sprite/>"}, {"effects", "<effect/>"}};
+        for (const auto& [kind, text] : kinds)
+            for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DATA) + "/" + kind))
+                folder.Put(std::string("data/") + kind + "/" + entry.path().filename().string(), text);
     }
 
     // A screen whose load handler names it.
@@ -100,6 +115,7 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         folder.Put(std::string("data/preload_") + row.list, std::string(row.list) + ".png");
+        folder.Put(std::string(row.list) + ".png", "png");
         Screen(row.screen, row.list);
         FillCaches();
         journal.clear();
@@ -113,7 +129,7 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
         EXPECT_TRUE(log.Contains(std::string("Loading texture ") + row.list + ".png"));
         EXPECT_FALSE(SampleCached());
         EXPECT_FALSE(TextureCached());
-        bool boardNow = log.ContainsText("LOAD: data/sprites/") || log.ContainsText("Board resource missing");
+        bool boardNow = log.ContainsText("LOAD: data/sprites/");
         EXPECT_EQ(boardNow, row.board && !boardLoaded);
         boardLoaded = boardLoaded || row.board;
     }
@@ -122,6 +138,7 @@ TEST_F(CommandsTest, EachScreenSwitchPreloadsItsListThenShowsItsScreen)
 TEST_F(CommandsTest, AGameOfALevelThatDoesNotReadIsRefusedAndTheMapStays)
 {
     Screen("data/gui/map2.xml", "map");
+    folder.Put("data/preload_map", "");
     RunCommand("preload_map");
     core::Singleton<LevelSet>::Instance()->LoadFromStream(
         core::ptr<io::IStream>(new io::MemoryStream(LevelSetXml("nan"))));
@@ -143,6 +160,8 @@ TEST_F(CommandsTest, TheScreenFindsThePreloadedPicturesAndTheLoadingScreensGo)
     folder.Put("data/gui/shop.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="back.png"/>)"
                                     R"(<image x="0" y="0" w="80" h="60" texture="own.png"/></gui>)");
     folder.Put("data/preload_shop", "back.png\nlater.png");
+    for (const char* picture : {"load.png", "back.png", "later.png", "own.png"})
+        folder.Put(picture, "png");
     test_support::LogCapture log;
     RunCommand("preload_shop");
     const auto& lines = log.Lines();
@@ -166,6 +185,8 @@ TEST_F(CommandsTest, ASwitchDecodesEachNeverKeptPictureOnceAndLetsGoOfThemAfter)
     folder.Put("data/gui/load.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="load.png"/></gui>)");
     folder.Put("data/gui/shop.xml", R"(<gui><image x="0" y="0" w="800" h="600" texture="back.png"/></gui>)");
     folder.Put("data/preload_shop", "back.png\nother.png");
+    for (const char* picture : {"load.png", "back.png", "other.png"})
+        folder.Put(picture, "png");
     test_support::LogCapture log;
     RunCommand("preload_shop");
     const auto& lines = log.Lines();
@@ -186,6 +207,7 @@ TEST_F(CommandsTest, AScreenSwitchDropsTheSavedScreens)
     gui::RootWindow* root = core::Singleton<gui::RootWindow>::Instance();
     Screen("data/gui/main.xml", "main");
     Screen("data/gui/shop.xml", "shop");
+    folder.Put("data/preload_shop", "");
     root->LoadGui("data/gui/main.xml", true);
     root->PushScreen();
     RunCommand("preload_shop");
@@ -194,20 +216,23 @@ TEST_F(CommandsTest, AScreenSwitchDropsTheSavedScreens)
     EXPECT_EQ(Only("eval:").back(), "eval:shop");
 }
 
-TEST_F(CommandsTest, ASwitchWithoutItsListStillEmptiesTheCachesAndShowsTheScreen)
+// The list is one of the game's files: a switch that finds it in no data
+// source ends the game as a missing screen does.
+TEST_F(CommandsTest, ASwitchWithoutItsListIsToldAndEndsTheProgram)
 {
     Screen("data/gui/shop.xml", "shop");
-    FillCaches();
+    RecordBoxes();
+    test_support::LogCapture log;
     RunCommand("preload_shop");
-    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:shop"});
-    EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/shop.xml"});
-    EXPECT_FALSE(SampleCached());
-    EXPECT_FALSE(TextureCached());
+    ExpectToldAndEnded(log, "The game cannot go on: data/preload_shop cannot be loaded (data.pak is missing). "
+                            "Please reinstall the game.");
 }
 
 TEST_F(CommandsTest, FirstPreloadLeavesTheLogoWithItsLoadedStateAndKeepsTheSamples)
 {
     folder.Put("data/preload_main", "a.png\nb.png");
+    folder.Put("a.png", "png");
+    folder.Put("b.png", "png");
     FillCaches();
     RunCommand("preload");
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"data/gui/logo.xml", "data/gui/logo_loaded.xml"}));
@@ -221,6 +246,8 @@ TEST_F(CommandsTest, FirstPreloadLeavesTheLogoWithItsLoadedStateAndKeepsTheSampl
 TEST_F(CommandsTest, PlayShowsTheSplashScreenAgainWithoutTouchingTheDisplayMode)
 {
     folder.Put("data/defaults.cfg", "fullscreen = true\n");
+    folder.Put("data/preload_shop", "");
+    Screen("data/gui/shop.xml", "shop");
     RunCommand("preload_shop");
     RunCommand("play(ignored)");
     EXPECT_EQ(Loaded(), std::vector<std::string>{"data/gui/splash/splash1.xml"});
@@ -230,6 +257,8 @@ TEST_F(CommandsTest, PlayShowsTheSplashScreenAgainWithoutTouchingTheDisplayMode)
 TEST_F(CommandsTest, AScreenSwitchDuringAPreloadIsIgnored)
 {
     folder.Put("data/preload_map", "a.png\nb.png");
+    folder.Put("a.png", "png");
+    folder.Put("b.png", "png");
     folder.Put("data/preload_shop", "c.png");
     // The loading screen asks for another screen as it loads, and its
     // overlay's update (the root's handlers are the overlay's) while it shows.

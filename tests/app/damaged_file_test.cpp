@@ -79,6 +79,7 @@ TEST_P(DamagedFileTest, EndsTheGameNamingTheFile)
         EXPECT_EQ(app.GetExitStatus(), 0);
         return;
     }
+    endsForAFile = true;
     ASSERT_EQ(boxes.size(), 1u);
     const std::string told = std::string(kind.command == nullptr ? "The game cannot start: " : "The game cannot go on: ") +
                              file + " cannot be loaded (";

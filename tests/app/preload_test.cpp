@@ -55,6 +55,8 @@ TEST_F(PreloadTest, EntriesAreUsedAsWrittenAndSortedByTheirLastFourCharacters)
 {
     folder.Put("data/preload_x", "a.png\nb.ogg\r\nc.xml\n.ogg\nd.XML\nclick.ogg\n");
     folder.Put("c.xml", "<c/>");
+    for (const char* picture : {"a.png", "b.ogg\r", ".ogg", "d.XML"})
+        folder.Put(picture, "png");
     ProgressProbe progress;
     app.Preload("x", "l.xml", "o.xml");
 
@@ -146,6 +148,8 @@ TEST_F(PreloadTest, TheLoadingScreenIsDrawnAtMostOncePerDisplayRefresh)
     for (const Case& c : {Case{10, 4}, Case{NxApp::kPreloadFrameMs, 6}, Case{40, 6}, Case{0, 2}}) {
         SCOPED_TRACE(c.step);
         folder.Put("data/preload_x", "a.png\nb.png\nc.png\nd.png\ne.png\nf.png");
+        for (const char* picture : {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"})
+            folder.Put(picture, "png");
         journal.clear();
         Stepper stepper(&now, c.step);
         ProgressProbe progress;
@@ -231,10 +235,14 @@ TEST_F(PreloadTest, MissingOversizedAndOverlongListsChangeNothing)
     folder.Put("data/preload_big", big);
     folder.Put("data/preload_many", many);
     core::Singleton<core::Context>::Instance()->Set("reload_progress", Value(0.5f));
+    RecordBoxes();
     test_support::LogCapture log;
     ProgressProbe progress;
     for (const char* list : {"none", "big", "many"})
         app.Preload(list, "l.xml", "o.xml");
+    // The game cannot go on without its lists; the player is told of the first.
+    ExpectToldAndEnded(log, "The game cannot go on: data/preload_none cannot be loaded (data.pak is missing). "
+                            "Please reinstall the game.");
     EXPECT_TRUE(log.Contains("LOAD: data/preload_none"));
     EXPECT_TRUE(log.Contains("Error: preload list data/preload_big is larger than 1048576 bytes, not used"));
     EXPECT_TRUE(log.Contains("Error: preload list data/preload_many has more than 10000 entries, not used"));
@@ -245,11 +253,18 @@ TEST_F(PreloadTest, MissingOversizedAndOverlongListsChangeNothing)
     EXPECT_TRUE(Only("begin").empty());
 }
 
+// The preload runs to its end; the game then ends, naming the screen.
 TEST_F(PreloadTest, AMissingLoadingScreenDoesNotStopThePreload)
 {
     folder.Put("data/preload_x", "a.png\nb.png");
+    folder.Put("a.png", "png");
+    folder.Put("b.png", "png");
+    RecordBoxes();
+    test_support::LogCapture log;
     ProgressProbe progress;
     app.Preload("x", "missing.xml", "also_missing.xml");
+    ExpectToldAndEnded(log, "The game cannot go on: missing.xml cannot be loaded (data.pak is missing). "
+                            "Please reinstall the game.");
     EXPECT_EQ(progress.values.back(), 1.0f);
     EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"a.png", "b.png"}));
 }

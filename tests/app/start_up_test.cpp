@@ -154,13 +154,25 @@ TEST_F(StartUpTest, ALanguageThatIsNoPlainNameLoadsNoTable)
     EXPECT_TRUE(log.ContainsText("../../secret"));
 }
 
-TEST_F(StartUpTest, MissingFilesLeaveTheirServicesEmptyAndStartUpRunsToTheEnd)
+// The files the game can do without (the player's own settings and
+// profiles, the texture exceptions) may be in no data source: their services
+// stay empty and the start runs to the end. A needed one ends the start (the
+// first screen's cases below).
+TEST_F(StartUpTest, MissingOptionalFilesLeaveTheirServicesEmptyAndStartUpRunsToTheEnd)
 {
+    folder.Put("data/gui/splash/splash1.xml", kSplash);
+    PackWithStartFiles({"data/gui/splash/splash1.xml"});
+    RecordBoxes();
     test_support::LogCapture log;
     app.Init();
-    EXPECT_TRUE(log.Contains("LOAD: data/gui/splash/splash1.xml"));
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_TRUE(app.IsRunning());
+    EXPECT_TRUE(log.Contains("LOAD: data/txexceptions"));
+    EXPECT_FALSE(core::Singleton<render::TextureManager>::Instance()->IsNeverKeep("data/gfx/mouse/cursor1.png"));
+    EXPECT_TRUE(core::Singleton<Users>::Instance()->GetNames().empty());
     EXPECT_EQ(app.GetFramePeriod(), 10u);
     EXPECT_TRUE(core::Singleton<core::FunctorRegistry>::Instance()->Parse("run_play_url"));
+    EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:splash loaded"});
 }
 
 // Without its first screen the game would show a black window for ever: the
@@ -253,6 +265,7 @@ TEST_P(CutArchiveTest, EndsTheStartNamingTheArchive)
     test_support::LogCapture log;
     app.Init();
 
+    endsForAFile = true;
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].find("Some files are corrupt: The game cannot start: data.pak cannot be loaded ("), 0u)
         << boxes[0];

@@ -117,6 +117,7 @@ TEST_P(ScreenFailureRubyTest, IsToldAndEndsTheGame)
     // logo), then the menu's button.
     DrivenApp* game = PlayClickingOn(c.button);
 
+    endsForAFile = true;
     EXPECT_LT(game->frames, kMaxFrames) << "the game went on";
     EXPECT_TRUE(log.Contains(c.player ? "menu Tess" : "screen main"));
     ASSERT_EQ(boxes.size(), 1u);
@@ -177,6 +178,7 @@ TEST_P(DamagedFileRubyTest, IsToldAndEndsTheGame)
     // On as a new player goes.
     DrivenApp* game = PlayClickingOn(nullptr);
 
+    endsForAFile = true;
     EXPECT_LT(game->frames, kMaxFrames) << "the game went on";
     // Met at start-up, the file ends the start before any frame.
     EXPECT_EQ(game->frames > 0, c.started) << game->frames;

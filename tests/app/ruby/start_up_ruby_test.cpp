@@ -20,6 +20,8 @@ TEST_F(StartUpRubyTest, SplashScriptsRunTheCommandsThroughTheInterpreter)
         <handler name="on_load" code="$splash = RootWindow.class.name; call_functor('preload_map')"/>
         </handlers></gui>)x");
     folder.Put("data/preload_map", "a.png");
+    folder.Put("a.png", "png");
+    folder.Put("data/gui/load_nl.xml", "<gui/>");
     folder.Put("data/gui/load.xml",
                R"x(<gui><handlers><handler name="on_load" code="call_functor('preload_shop')"/></handlers></gui>)x");
     folder.Put("data/gui/map2.xml", R"x(<gui><handlers><handler name="on_load" code="$map = 1"/></handlers></gui>)x");
@@ -87,6 +89,7 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
         test_support::LogCapture log;
         NxApp* real = new NxApp;  // as in the game, never deleted
         real->Init();
+        endsForAFile = true;
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].find(std::string("Some files are corrupt: ") + c.text), 0u) << boxes[0];
         EXPECT_TRUE(log.ContainsText(c.text));
