@@ -85,6 +85,8 @@ TEST_F(PreloadTest, EntriesAreUsedAsWrittenAndSortedByTheirLastFourCharacters)
 TEST_F(PreloadTest, WholeButUnusualListsPreloadAsThePlainOne)
 {
     folder.Put("c.xml", "<c/>");
+    folder.Put("a.png", "png");
+    folder.Put("d.png", "png");
     const std::string plain = "a.png\nb.ogg\nc.xml\nd.png";
     const struct {
         const char* name;
