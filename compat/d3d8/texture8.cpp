@@ -314,6 +314,9 @@ void Texture8::Upload()
             if (bits != nullptr)
                 glTexSubImage2D(GL_TEXTURE_2D, GLint(i), 0, 0, GLsizei(l.width), GLsizei(l.height), gl.format,
                                 gl.type, bits);
+            else
+                glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0,
+                             gl.format, gl.type, nullptr);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         } else if (!uploaded_) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
