@@ -657,7 +657,7 @@ TEST_F(DeviceTest, ATextureOnAReleasedOnesStorageShowsNoneOfItsPixels)
 
         IDirect3DTexture8* texture = nullptr;
         ASSERT_EQ(device->CreateTexture(8, 4, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-        WriteRect(texture, RECT{0, 0, 2, 2}, blocks ? D3DLOCK_DISCARD : 0, kGreen);
+        WriteRect(texture, RECT{2, 1, 5, 3}, blocks ? D3DLOCK_DISCARD : 0, kGreen);
         device->SetTexture(0, texture);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1, 0);
         FillRect(0, 0, 8, 4, kWhite);
@@ -665,7 +665,7 @@ TEST_F(DeviceTest, ATextureOnAReleasedOnesStorageShowsNoneOfItsPixels)
         const std::vector<DWORD> pixels = ReadRect(texture, nullptr);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) {
-                const bool written = x < 2 && y < 2;
+                const bool written = x >= 2 && x < 5 && y >= 1 && y < 3;
                 EXPECT_EQ(At(shown, x, y), written ? kGreen : kWhite) << x << "," << y;
                 EXPECT_EQ(pixels[size_t(y) * 8 + x], written ? kGreen : 0u) << x << "," << y;
             }
