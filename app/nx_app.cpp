@@ -205,12 +205,12 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 NxApp::NxApp()
 {
-    // Every screen switch lets the last screen's texture pages go and makes
-    // the next screen's, blocks of megabytes each. Made from fresh memory,
-    // each block is faulted in page by page and cleared by the kernel, which
-    // cost a switch more than decoding its pictures; kept in the heap, the
-    // next switch's pages reuse the last one's memory. The peak stays what
-    // the largest switch takes.
+    // Every screen switch decodes its pictures anew: the decoder's buffers
+    // and the blocks written into the pages, up to megabytes each. Made
+    // from fresh memory, each is faulted in page by page and cleared by the
+    // kernel, which made the game screen's switch a tenth slower; kept in
+    // the heap, the next switch reuses the last one's memory. The peak
+    // stays what the largest switch takes.
     mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
 }

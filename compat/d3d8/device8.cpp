@@ -835,6 +835,7 @@ HRESULT Device8::Present(const RECT*, const RECT*, HWND, const void*)
     if (!direct_)
         ComposeToWindow();
     SwapWindow();
+    link_->Presented();
     ForgetAppliedStages();
     discarded_ = TestState().discardAfterPresent;
     // A resize or a switch to full screen can change where the back buffer

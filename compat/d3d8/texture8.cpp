@@ -1,6 +1,7 @@
 #include "compat/d3d8/texture8.h"
 
 #include <algorithm>
+#include <span>
 
 #include "compat/d3d8/device8.h"
 #include "compat/d3d8/pixel_format.h"
@@ -100,7 +101,9 @@ Texture8::~Texture8()
     if (link_->Device() != nullptr)
         link_->Device()->Forget(this);
     link_->RemoveGlOnly(this);
-    if (name_ != 0 && link_->MakeCurrent())
+    if (name_ != 0 && uploaded_)
+        link_->Recycle(name_, Shape());
+    else if (name_ != 0 && link_->MakeCurrent())
         glDeleteTextures(1, &name_);
 }
 
@@ -303,7 +306,40 @@ void Texture8::Upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t i = 0; i < levels_.size(); ++i) {
         LevelData& l = levels_[i];
-        if (!uploaded_) {
+        if (!uploaded_ && recycled_) {
+            // The storage holds its last owner's pixels: what this texture
+            // holds, zeros where it was never written, goes over all of it.
+            // The largest block's own copy below covers its rectangle, unless
+            // a block still being written keeps the blocks back.
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            const uint8_t* zeros = l.bits.empty() ? link_->Zeros(size_t(l.pitch) * l.height) : nullptr;
+            if (!l.bits.empty()) {
+                glTexSubImage2D(GL_TEXTURE_2D, GLint(i), 0, 0, GLsizei(l.width), GLsizei(l.height), gl.format,
+                                gl.type, l.bits.data());
+            } else if (zeros != nullptr) {
+                RECT skip = {0, 0, 0, 0};
+                auto area = [](const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
+                if (!(l.locked && l.lockedBlock))
+                    for (const LevelData::Block& block : l.blocks)
+                        if (area(block.rect) > area(skip))
+                            skip = block.rect;
+                const LONG w = LONG(l.width), h = LONG(l.height);
+                const RECT around[4] = {{0, 0, w, skip.top},
+                                        {0, skip.bottom, w, h},
+                                        {0, skip.top, skip.left, skip.bottom},
+                                        {skip.right, skip.top, w, skip.bottom}};
+                const RECT whole = {0, 0, w, h};
+                for (const RECT& r : area(skip) > 0 ? std::span<const RECT>(around) : std::span<const RECT>(&whole, 1))
+                    if (r.right > r.left && r.bottom > r.top)
+                        glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                        gl.format, gl.type, zeros);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0,
+                             gl.format, gl.type, nullptr);
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        } else if (!uploaded_) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             // Without bits the texture was never written: Mesa gives new
@@ -344,9 +380,15 @@ bool Texture8::Bind()
     if (pool_ == D3DPOOL_SYSTEMMEM)
         return false;
     if (name_ == 0) {
-        glGenTextures(1, &name_);
+        // A released texture's storage of the same shape serves again; its
+        // filters and addressing are set anew at this texture's first draw.
+        name_ = link_->TakeRecycled(Shape());
+        recycled_ = name_ != 0;
+        if (!recycled_)
+            glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size()) - 1);
+        if (!recycled_)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size()) - 1);
         uploaded_ = false;
         dirty_ = true;
     } else {
@@ -367,6 +409,11 @@ bool Texture8::Bind()
         link_->AddGlOnly(this);
     }
     return true;
+}
+
+DeviceLink::TextureShape Texture8::Shape() const
+{
+    return {levels_[0].width, levels_[0].height, unsigned(levels_.size()), ToGl(format_).internal};
 }
 
 Texture8* AsTexture(IDirect3DBaseTexture8* texture)

@@ -123,7 +123,12 @@ private:
     // over it since, or null.
     static LevelData::Block* BlockHolding(LevelData& level, const RECT& rect);
 
+    // What a released texture's GL storage must match to serve this one.
+    DeviceLink::TextureShape Shape() const;
+
     GLuint name_ = 0;
+    // name_ came from a released texture, with its storage and pixels.
+    bool recycled_ = false;
     bool dirty_ = true;
     // GL holds every level at its size.
     bool uploaded_ = false;

@@ -633,6 +633,54 @@ TEST_F(DeviceTest, ANewTextureReadsAsZerosAndLocksInsideItsBlocksWorkInThem)
     texture->Release();
 }
 
+// A released texture's GL storage serves the next texture of its shape,
+// still holding the old pixels: the new texture must show none of them,
+// drawn or read back, on any level, whether it was first written in blocks
+// or whole.
+TEST_F(DeviceTest, ATextureOnAReleasedOnesStorageShowsNoneOfItsPixels)
+{
+    RendererStages(device);
+    for (const bool blocks : {true, false}) {
+        SCOPED_TRACE(blocks ? "blocks" : "whole");
+        IDirect3DTexture8* old = nullptr;
+        ASSERT_EQ(device->CreateTexture(8, 4, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &old), D3D_OK);
+        WriteRect(old, RECT{0, 0, 8, 4}, 0, kRed);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(old->LockRect(1, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch + 4 * x, &kRed, 4);
+        old->UnlockRect(1);
+        device->SetTexture(0, old);
+        FillRect(0, 0, 8, 4, kWhite);
+        old->Release();
+
+        IDirect3DTexture8* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(8, 4, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        WriteRect(texture, RECT{2, 1, 5, 3}, blocks ? D3DLOCK_DISCARD : 0, kGreen);
+        device->SetTexture(0, texture);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, kWhite, 1, 0);
+        FillRect(0, 0, 8, 4, kWhite);
+        const std::vector<DWORD> shown = ReadBack();
+        const std::vector<DWORD> pixels = ReadRect(texture, nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool written = x >= 2 && x < 5 && y >= 1 && y < 3;
+                EXPECT_EQ(At(shown, x, y), written ? kGreen : kWhite) << x << "," << y;
+                EXPECT_EQ(pixels[size_t(y) * 8 + x], written ? kGreen : 0u) << x << "," << y;
+            }
+        ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x],
+                          0u)
+                    << "level 1 " << x << "," << y;
+        texture->UnlockRect(1);
+        device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 // What was written into a texture between frames goes to GL as the next
 // frame begins: copied in the middle of a frame, the GL would first wait for
 // what the frame drew so far.
