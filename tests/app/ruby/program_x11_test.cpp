@@ -111,6 +111,20 @@ Child Start(const std::string& program, const std::vector<std::string>& argument
     return child;
 }
 
+// Presses the key once the box has the keyboard: keys go where it is.
+void PressOnTheBox(Display* display, Window box, const char* key, const std::string& x, const fs::path& root)
+{
+    ASSERT_TRUE(WaitFor([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == box;
+    })) << "the box did not take the keyboard";
+    Child press = Start("/usr/bin/xdotool", {"key", key}, root, {{"DISPLAY", x}}, root / "xdotool.err");
+    ASSERT_TRUE(WaitFor([&] { return press.Poll(); }));
+    EXPECT_EQ(press.ExitCode(), 0) << ReadFile(press.errors);
+}
+
 using OwnServer = test_support::OwnXServer;
 
 constexpr const char* kBoxTitle = "Some files are corrupt";
@@ -526,17 +540,7 @@ TEST_F(ProgramTest, TheBoxShownBeforeTheWindowEndsTheGameWithStatus1HoweverItIsL
         } else if (c.how == How::kInterrupt) {
             kill(first.pid, SIGINT);
         } else {
-            // Keys go where the keyboard is.
-            ASSERT_TRUE(WaitFor([&] {
-                Window focus = 0;
-                int revert = 0;
-                XGetInputFocus(display, &focus, &revert);
-                return focus == box;
-            })) << "the box did not take the keyboard";
-            Child key = Start("/usr/bin/xdotool", {"key", "KP_Enter"}, root, {{"DISPLAY", server.Display()}},
-                              root / "xdotool.err");
-            ASSERT_TRUE(WaitFor([&] { return key.Poll(); }));
-            EXPECT_EQ(key.ExitCode(), 0) << ReadFile(key.errors);
+            PressOnTheBox(display, box, "KP_Enter", server.Display(), root);
         }
         EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the game and its box are still there";
         EXPECT_TRUE(first.ended && WIFEXITED(first.status))
@@ -689,17 +693,7 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
         if (std::string(how) == "SIGTERM") {
             kill(first.pid, SIGTERM);
         } else if (std::string(how) == "Return") {
-            // Keys go where the keyboard is.
-            ASSERT_TRUE(WaitFor([&] {
-                Window focus = 0;
-                int revert = 0;
-                XGetInputFocus(display, &focus, &revert);
-                return focus == box;
-            })) << "the box did not take the keyboard";
-            Child key = Start("/usr/bin/xdotool", {"key", "Return"}, root, {{"DISPLAY", server.Display()}},
-                              root / "xdotool.err");
-            ASSERT_TRUE(WaitFor([&] { return key.Poll(); }));
-            EXPECT_EQ(key.ExitCode(), 0) << ReadFile(key.errors);
+            PressOnTheBox(display, box, "Return", server.Display(), root);
         } else {
             const std::vector<Window> game = WindowsOfClass(display, "Saltglass");
             ASSERT_EQ(game.size(), 1u);
