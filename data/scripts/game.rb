@@ -181,9 +181,19 @@ def game_last_win?
   game_level >= 30 && context_get("custom_play") != "1"
 end
 
+# The last picture follows the story's last level won, and every later win
+# of that level until it is solved: the finish is stored before it, so a
+# kill, Escape or Skip in it (or a finish stored before it had a place in
+# the gallery) must not take it away for good.
+def game_last_picture_due?
+  return false if game_level < 30
+  return true if game_last_win?
+  seluser_get_option("finished").to_i > 0 && !seluser_get_option("gallery").split(",").include?("reef")
+end
+
 def game_after_win
   level = game_level
-  return game_after_last_level if game_last_win?
+  return game_after_last_level if game_last_picture_due?
   context_set("jigsaw_image", game_picture(level))
   context_set("jigsaw_finale", "0")
   call_functor("preload_jigsaw")

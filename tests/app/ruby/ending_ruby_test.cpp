@@ -141,13 +141,14 @@ protected:
     }
 
     // The stored profile, read afresh from its file.
-    std::map<std::string, std::string> StoredOptions()
+    std::map<std::string, std::string> StoredOptions(std::initializer_list<const char*> names = {"finished", "max_level",
+                                                                                                  "last_level"})
     {
         core::Singleton<Users>::Destroy();
         Users::SetFileName(PlayerFolder() + "/users.dat");
         std::map<std::string, std::string> options;
         if (const core::ptr<User> player = core::Singleton<Users>::Instance()->Find("Tess"))
-            for (const char* name : {"finished", "max_level", "last_level"})
+            for (const char* name : names)
                 options[name] = player->Get(name).ToString();
         return options;
     }
@@ -527,6 +528,158 @@ TEST_P(FinaleRubyTest, WinningTheLastLevelFinishesTheGameAndStaysFinished)
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
 }
+
+// How the last picture was left unsolved, and how level 30 is won again.
+struct LastPictureLeft
+{
+    const char* name;
+    const char* way;  // "kill", "escape", "skip"; none: a finish stored by the previous version
+    bool fromStory;   // the next win of level 30 played from the story path, else from Replay
+};
+
+void PrintTo(const LastPictureLeft& c, std::ostream* out) { *out << c.name; }
+
+class LastPictureRubyTest : public EndingRubyTest, public ::testing::WithParamInterface<LastPictureLeft>
+{
+protected:
+    std::string UsersFile() const
+    {
+        std::ifstream file(PlayerFolder() + "/users.dat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // From the menu to level 30 of a finished player, won.
+    std::vector<PlayStep> WinLevel30Again(bool fromStory, const test_support::LogCapture& log)
+    {
+        std::vector<PlayStep> steps = ToTheMenu();
+        if (fromStory) {
+            steps.push_back({"main", nullptr, [this] { Click("play"); }});
+            steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+        } else {
+            steps.push_back({"main", nullptr, [this] { Click("replay"); }});
+            steps.push_back({"map", nullptr, [this] { Click("replay"); }});
+        }
+        steps.push_back({"game", nullptr, [this] {
+                             core::Context* data = core::Singleton<core::Context>::Instance();
+                             played = data->Get("level_id").ToString() + " custom " + data->Get("custom_play").ToString();
+                         }});
+        for (PlayStep& step : WinTheLevel(log))
+            steps.push_back(step);
+        return steps;
+    }
+
+    std::string played;
+};
+
+// The finish is stored as level 30 is won, before the last picture: left
+// unsolved (the program killed while it shows, Escape, Skip) or never seen
+// (a finished profile of the previous version, whose gallery has no "reef"),
+// it comes again after each win of level 30, from the story path or Replay,
+// until it is solved; then that level gives its ordinary picture, and the
+// gallery shows the last picture's place.
+TEST_P(LastPictureRubyTest, ComesAgainUntilSolved)
+{
+    const LastPictureLeft& c = GetParam();
+    constexpr const char* kLastPicture = "jigsaw data/gfx/backgrounds/walps/04_wp_x1280b.jpg 6 5";
+    constexpr const char* kOrdinaryPicture = "jigsaw data/gfx/backgrounds/walps/e3_3.jpg 6 5";
+    std::vector<PlayStep> steps;
+
+    if (c.way == nullptr) {
+        // As the previous version left a finished player.
+        StorePlayer({{"finished", "1"},
+                     {"max_level", "29"},
+                     {"last_level", "0"},
+                     {"tokens", "40"},
+                     {"hints", "0"},
+                     {"gallery", "e1_1,e1_2,e3_3"}});
+    } else {
+        StorePlayer({{"max_level", "29"}, {"last_level", "28"}, {"tokens", "40"}, {"hints", "0"}});
+        test_support::LogCapture first;
+        std::string title, atThePicture;
+        steps = ToTheMenu();
+        steps.push_back({"main", nullptr, [this] { Click("play"); }});
+        steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+        for (PlayStep& step : WinTheLevel(first))
+            steps.push_back(step);
+        steps.push_back({"jigsaw", nullptr, [&] {
+                             title = TextOf("title");
+                             atThePicture = UsersFile();
+                             if (c.way == std::string("escape"))
+                                 Key(SDLK_ESCAPE);
+                             else if (c.way == std::string("skip"))
+                                 Click("skip");
+                         }});
+        if (c.way != std::string("kill"))
+            steps.push_back({"credits", nullptr, [] {}});
+        ASSERT_TRUE(Play(steps));
+        EXPECT_TRUE(first.Contains(kLastPicture));
+        EXPECT_EQ(title, "The last picture");
+        Restart();
+        // Killed: nothing written after the picture showed (the store, gone
+        // first, would write its newer profile back).
+        if (c.way == std::string("kill")) {
+            core::Singleton<Users>::Destroy();
+            folder.Put(PlayerFolder() + "/users.dat", atThePicture);
+        }
+    }
+    EXPECT_EQ(StoredOptions({"finished", "max_level"}),
+              (std::map<std::string, std::string>{{"finished", "1"}, {"max_level", "29"}}));
+    EXPECT_EQ(StoredOptions({"gallery"})["gallery"].find("reef"), std::string::npos);
+
+    // Won again: the last picture, solved this time, then the credits.
+    test_support::LogCapture again;
+    std::string title, credits;
+    Restart();
+    steps = WinLevel30Again(c.fromStory, again);
+    steps.push_back({"jigsaw", nullptr, [&] { title = TextOf("title"); }});
+    steps.push_back(SolveThePicture());
+    steps.push_back({"jigsaw", nullptr, [this] { Click("jigsaw"); }});
+    steps.push_back({"credits", nullptr, [&] { credits = TextOf("title"); }});
+    ASSERT_TRUE(Play(steps));
+    EXPECT_EQ(played, "30 custom 1");
+    EXPECT_TRUE(again.Contains(kLastPicture));
+    EXPECT_FALSE(again.Contains(kOrdinaryPicture));
+    EXPECT_EQ(title, "The last picture");
+    EXPECT_EQ(credits, "The End");
+
+    // Solved: the next win of level 30 gives its ordinary picture, and the
+    // gallery has the last picture's place.
+    test_support::LogCapture later;
+    std::string gallery;
+    Restart();
+    steps = WinLevel30Again(c.fromStory, later);
+    steps.push_back({"jigsaw", nullptr, [&] {
+                         title = TextOf("title");
+                         Click("skip");
+                     }});
+    steps.push_back({c.fromStory ? "map2" : "map", nullptr, [this] { Click("back"); }});
+    steps.push_back({"main", nullptr, [this] { Click("gallery"); }});
+    steps.push_back({"gallery", nullptr, [&] {
+                         gallery = core::Singleton<core::Context>::Instance()->Get("gal_9").ToString() +
+                                   (IsShown("gal9") ? " shown" : "");
+                     }});
+    ASSERT_TRUE(Play(steps));
+    EXPECT_EQ(played, "30 custom 1");
+    EXPECT_TRUE(later.Contains(kOrdinaryPicture));
+    EXPECT_FALSE(later.Contains(kLastPicture));
+    EXPECT_NE(title, "The last picture");
+    EXPECT_EQ(gallery, "solved shown");
+    Restart();
+    const std::string stored = StoredOptions({"gallery"})["gallery"];
+    EXPECT_NE(stored.find("reef"), std::string::npos) << stored;
+    for (const test_support::LogCapture* log : {&again, &later})
+        for (const std::string& line : log->Lines())
+            EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, LastPictureRubyTest,
+                         ::testing::Values(LastPictureLeft{"KilledInIt", "kill", false},
+                                           LastPictureLeft{"EscapeInIt", "escape", false},
+                                           LastPictureLeft{"SkipInIt", "skip", true},
+                                           LastPictureLeft{"FinishedByThePreviousVersion", nullptr, false}),
+                         [](const ::testing::TestParamInfo<LastPictureLeft>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The balls of the grid, cell by cell: which ball lies where.
 std::vector<const void*> BallPlaces(const mz::Board& board)
