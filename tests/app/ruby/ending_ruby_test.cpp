@@ -3,9 +3,10 @@
 // plays: clicks, the cheat key that clears the plates, the clock running
 // out. A profile that has opened the last level wins it: the panel, the last
 // picture, the credits as the game's last page, the map, the stored profile
-// and, after a restart, the map and the credits again. The win and lose
-// panels show the figures of the level that ended. A pause covers the field,
-// which runs on beneath.
+// and, after a restart, the map and the credits again; the last picture,
+// left unsolved, comes again with the next win of that level. The win and
+// lose panels show the figures of the level that ended. A pause covers the
+// field, which runs on beneath.
 #include <algorithm>
 #include <memory>
 #include <filesystem>
