@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::ServeOnly({});
     {
-        render::FontBMF font(fuzz::Stream(fuzz::Bytes(data, size), "data/fonts/f.xml"));
+        render::FontBMF font(fuzz::Stream(fuzz::Bytes(data, size), "data/fonts/f.xml"), "data/fonts/f.xml");
         std::string text;
         for (int c = 0; c < 256; ++c)
             text += char(c);

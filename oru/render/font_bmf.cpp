@@ -66,12 +66,12 @@ uint8_t Byte(char c)
 
 }  // namespace
 
-FontBMF::FontBMF(const core::ptr<io::IStream>& stream)
+FontBMF::FontBMF(const core::ptr<io::IStream>& stream, const std::string& dataName)
 {
-    Load(stream);
+    Load(stream, dataName);
 }
 
-void FontBMF::Load(const core::ptr<io::IStream>& stream)
+void FontBMF::Load(const core::ptr<io::IStream>& stream, const std::string& dataName)
 {
     if (!stream) {
         core::GetLog().Printf("Error: definition is empty");
@@ -95,7 +95,11 @@ void FontBMF::Load(const core::ptr<io::IStream>& stream)
         core::GetLog().Printf("Error: font %s names no picture", stream->GetName().c_str());
         return;
     }
-    const std::string path = FolderOf(stream->GetName()) + fileName;
+    // By its data name, not the file the description came from: the picture
+    // may come from another source than the description (a localised folder
+    // that holds only one of them), and a source's own path (an absolute
+    // localised folder) is no name the loader takes.
+    const std::string path = FolderOf(dataName) + fileName;
     core::GetLog().Printf("Loading font bitmap from: %s", path.c_str());
     texture = core::Singleton<TextureManager>::Instance()->Get(path);
     if (!texture)

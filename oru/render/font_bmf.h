@@ -4,7 +4,8 @@
 // and the BMFont export ("common", "chars", "char", "kernings", "kerning"),
 // mixed as they come.
 //
-//   core::ptr<render::IFont> font(new render::FontBMF(loader->Open("data/fonts/title.xml")));
+//   const std::string name = "data/fonts/title.xml";
+//   core::ptr<render::IFont> font(new render::FontBMF(loader->Open(name), name));
 #pragma once
 
 #include <array>
@@ -43,8 +44,10 @@ public:
         math::Vector2 size;
     };
 
-    // Never fails: an unusable description gives a font without glyphs.
-    explicit FontBMF(const core::ptr<io::IStream>& stream);
+    // Never fails: an unusable description gives a font without glyphs. The
+    // data name is the one the description was opened by; its picture is
+    // named beside it.
+    FontBMF(const core::ptr<io::IStream>& stream, const std::string& dataName);
 
     // Without a picture the glyphs' own uv is used and nothing is textured.
     core::ptr<TextMesh> BuildTextMesh(const std::string& text, int size,
@@ -66,7 +69,7 @@ public:
 private:
     enum class Dialect { Symbol, Char };
 
-    void Load(const core::ptr<io::IStream>& stream);
+    void Load(const core::ptr<io::IStream>& stream, const std::string& dataName);
     void ReadElements(const TiXmlElement* root);
     void ReadGlyph(const TiXmlElement* element, Dialect dialect);
     // "code1", "code2", "value" (when allowed), else "first", "second", "amount".

@@ -12,14 +12,15 @@ core::ptr<IFont> FontManager::Load(const std::string& name)
 {
     const std::string translated = core::Singleton<gui::Localization>::Instance()->GetFontName(name);
     core::Singleton<core::Log>::Instance()->Print("Loading font " + translated);
-    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(path + translated);
+    const std::string dataName = path + translated;
+    const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(dataName);
     const std::string ending = ".xml";
     if (translated.size() < ending.size() ||
         translated.compare(translated.size() - ending.size(), ending.size(), ending) != 0)
         return {};
     if (!stream)
         core::ReportMissingFile(path + translated);
-    return core::ptr<IFont>(new FontBMF(stream));
+    return core::ptr<IFont>(new FontBMF(stream, dataName));
 }
 
 }  // namespace render

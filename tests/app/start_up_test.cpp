@@ -3,11 +3,13 @@
 // texture exceptions, the translations, the commands and the splash screen.
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "oru/core/context.h"
 #include "oru/gui/root_window.h"
 #include "oru/io/file.h"
 #include "oru/io/pak_file.h"
+#include "oru/io/stream_io.h"
 #include "oru/render/texture_manager.h"
 #include "oru/xml/localization.h"
 #include "tests/app/app_fixture.h"
@@ -143,6 +145,109 @@ TEST_F(StartUpTest, TheLocalisedFolderIsUsedWithoutItsTrailingSlash)
     EXPECT_TRUE(log.Contains("USING localized data loc"));
     EXPECT_EQ(Only("eval:"), std::vector<std::string>{"eval:localised splash"});
 }
+
+// A font's picture is named by the font's data name, so it is looked for as
+// every file is (the localised folder, the working directory, the archive),
+// wherever its description came from and however the folder is written.
+enum class Where { kLocalised, kWorking, kArchive };
+
+struct FontPlace
+{
+    const char* name;
+    Where xml;
+    Where picture;
+};
+
+struct LocalisedRoot
+{
+    const char* name;
+    bool absolute;
+    bool slash;
+};
+
+void PrintTo(const FontPlace& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const LocalisedRoot& root, std::ostream* out) { *out << root.name; }
+
+// Each picture it decodes goes to the journal as "picture BYTES".
+class PictureRender : public JournalRender
+{
+public:
+    explicit PictureRender(Journal* journal) : JournalRender(journal), journal_(journal) {}
+    render::ITexture* LoadTexture(const core::ptr<io::IStream>& stream) override
+    {
+        journal_->push_back("picture " + (stream ? io::ReadAll(stream).value_or("") : std::string("none")));
+        return nullptr;
+    }
+
+private:
+    Journal* journal_;
+};
+
+class LocalisedFontTest : public AppTest, public ::testing::WithParamInterface<std::tuple<LocalisedRoot, FontPlace>>
+{
+};
+
+TEST_P(LocalisedFontTest, ThePictureIsLookedForByItsDataName)
+{
+    const auto& [root, place] = GetParam();
+    const std::string font = R"(<font filename="ui.png"><char id="65" width="4" height="6" xadvance="5"/></font>)";
+    const char* const prefixes[] = {"loc/", "", ""};
+    const char* const pictures[] = {"localised ui", "working ui", "archive ui"};
+    // Every source from the one that holds each file on also holds a copy
+    // of it, so the test sees which one wins.
+    std::vector<std::string> packed;
+    for (Where where : {Where::kArchive, Where::kWorking, Where::kLocalised}) {
+        const std::string prefix = prefixes[size_t(where)];
+        if (place.xml <= where)
+            folder.Put(prefix + "data/fonts/ui.xml", font);
+        if (place.picture <= where)
+            folder.Put(prefix + "data/fonts/ui.png", pictures[size_t(where)]);
+        if (where == Where::kArchive) {
+            const std::string splash = "data/gui/splash/splash1.xml";
+            folder.Put(splash, R"(<gui><textbox x="0" y="0" w="200" h="40" font="ui.xml" text="A"/></gui>)");
+            packed = {splash};
+            for (const char* name : {"data/fonts/ui.xml", "data/fonts/ui.png"})
+                if (std::filesystem::exists(name))
+                    packed.push_back(name);
+            PackWithStartFiles(packed);
+        }
+    }
+    const std::string folderName = (root.absolute ? (folder.Path() / "loc").string() : "loc") + (root.slash ? "/" : "");
+    folder.Put("xdg/Brinemark/config.cfg", "localized_data = " + folderName + "\n");
+    PictureRender decoder{&journal};
+    core::Singleton<render::Render>::Instance()->SetImplementation(&decoder);
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+
+    EXPECT_TRUE(app.IsRunning());
+    EXPECT_TRUE(log.Contains("Loading font bitmap from: data/fonts/ui.png"));
+    const std::vector<std::string> decoded = Only("picture ");
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), "picture " + std::string(pictures[size_t(place.picture)])),
+              decoded.end())
+        << ::testing::PrintToString(decoded);
+    // The test's own renderer goes before the fixture takes the platform down.
+    core::Singleton<render::Render>::Instance()->SetImplementation(&renderer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, LocalisedFontTest,
+    ::testing::Combine(::testing::Values(LocalisedRoot{"Absolute", true, true},
+                                         LocalisedRoot{"AbsoluteWithoutSlash", true, false},
+                                         LocalisedRoot{"Relative", false, true},
+                                         LocalisedRoot{"RelativeWithoutSlash", false, false}),
+                       ::testing::Values(FontPlace{"BothThere", Where::kLocalised, Where::kLocalised},
+                                         FontPlace{"XmlThereThePictureInTheWorkingFolder", Where::kLocalised,
+                                                   Where::kWorking},
+                                         FontPlace{"XmlThereThePictureInTheArchive", Where::kLocalised,
+                                                   Where::kArchive},
+                                         FontPlace{"PictureThereTheXmlInTheWorkingFolder", Where::kWorking,
+                                                   Where::kLocalised},
+                                         FontPlace{"PictureThereTheXmlInTheArchive", Where::kArchive,
+                                                   Where::kLocalised})),
+    [](const ::testing::TestParamInfo<std::tuple<LocalisedRoot, FontPlace>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(StartUpTest, ALanguageThatIsNoPlainNameLoadsNoTable)
 {

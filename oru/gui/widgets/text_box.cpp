@@ -9,6 +9,7 @@
 #include "oru/core/text.h"
 #include "oru/gui/window_factory.h"
 #include "oru/math/matrix.h"
+#include "oru/math/round.h"
 #include "oru/render/font_manager.h"
 #include "oru/render/i_font.h"
 #include "oru/render/i_render.h"
@@ -75,6 +76,20 @@ void TextBox::CloseLine(const std::string& line)
     line_texts.push_back(line);
     core::ptr<render::TextMesh> mesh = font->BuildTextMesh(line, 1, color);
     lines.push_back(mesh);
+    line_offsets.push_back(LineOffset(line));
+}
+
+float TextBox::LineOffset(const std::string& line) const
+{
+    if (align != 1 && align != 2)
+        return 0.0f;
+    // Measured without the blanks that end it: they take room but show
+    // nothing, and would push the words off the middle.
+    const size_t end = line.find_last_not_of(' ');
+    const float used = end == std::string::npos ? 0.0f : font->MeasureWidth(line.substr(0, end + 1));
+    const float spare = rect.right - rect.left - used;
+    // Whole pixels, so the glyphs stay on the pixels the font put them on.
+    return math::Round(align == 1 ? spare : spare / 2.0f);
 }
 
 void TextBox::Layout()
@@ -106,10 +121,12 @@ void TextBox::Draw()
         renderer->PushWorld();
         renderer->MultiplyWorld(math::Matrix::Translation(rect.left, rect.top, 0));
         renderer->SetFiltering(1);
-        for (const core::ptr<render::TextMesh>& line : lines) {
-            if (line)
-                line->Draw(*renderer);
-            renderer->MultiplyWorld(math::Matrix::Translation(0, line_spacing, 0));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const float offset = line_offsets[i];
+            renderer->MultiplyWorld(math::Matrix::Translation(offset, 0, 0));
+            if (lines[i])
+                lines[i]->Draw(*renderer);
+            renderer->MultiplyWorld(math::Matrix::Translation(-offset, line_spacing, 0));
         }
         renderer->PopWorld();
     }

@@ -1,7 +1,8 @@
 // A block of fixed text in a bitmap font (tag "textbox"), broken into lines
 // at blanks so that each line fits the window's width, the lines drawn top
-// to bottom a fixed distance apart. The lines are laid out once, when the
-// window is built.
+// to bottom a fixed distance apart, each aligned on its own to the left,
+// the right or the centre of the window. The lines are laid out once, when
+// the window is built.
 #pragma once
 
 #include <cstdint>
@@ -42,15 +43,18 @@ private:
     // Word wrap at the window's width; one mesh per line.
     void Layout();
     void CloseLine(const std::string& line);
+    // Where the line starts from the left edge under the alignment.
+    float LineOffset(const std::string& line) const;
 
     core::ptr<render::IFont> font;
-    // Read and kept; every line starts at the left edge at the font's size.
+    // 0 left, 1 right, 2 centre; the meshes are built at the font's size.
     int32_t align = 0;
     float size = 0;
     float line_spacing = 30.0f;
     std::string text;
     std::vector<core::ptr<render::TextMesh>> lines;
     std::vector<std::string> line_texts;
+    std::vector<float> line_offsets;
 };
 
 } // namespace gui

@@ -20,13 +20,15 @@ class FontBMFTest : public ::testing::Test {
 protected:
     void TearDown() override { core::Singleton<render::TextureManager>::Destroy(); }
 
-    // A font read from the text as if it were the file of that name.
+    // A font read from the text as if it were opened by that data name from
+    // the file of that path.
     static std::unique_ptr<render::FontBMF> Font(const std::string& xml,
-                                                 const std::string& name = "data/fonts/f.xml")
+                                                 const std::string& name = "data/fonts/f.xml",
+                                                 const std::string& path = "")
     {
         auto* stream = new io::MemoryStream(xml);
-        stream->SetName(name);
-        return std::make_unique<render::FontBMF>(core::ptr<io::IStream>(stream));
+        stream->SetName(path.empty() ? name : path);
+        return std::make_unique<render::FontBMF>(core::ptr<io::IStream>(stream), name);
     }
 
     test_support::LogCapture log;
@@ -55,6 +57,11 @@ TEST_F(FontBMFTest, PictureIsFoundBesideTheDescription)
     EXPECT_TRUE(log.Contains("Loading font bitmap from: data/fonts/a.png"));
     Font(R"(<font filename="b.png"/>)", "plain.xml");
     EXPECT_TRUE(log.Contains("Loading font bitmap from: b.png"));
+    // The folder of the data name, not of the file a localised folder gave.
+    Font(R"(<font filename="c.png"/>)", "data/fonts/f.xml", "/home/p/loc/data/fonts/f.xml");
+    EXPECT_TRUE(log.Contains("Loading font bitmap from: data/fonts/c.png"));
+    Font(R"(<font filename="d.png"/>)", "data/fonts/f.xml", "loc/data/fonts/f.xml");
+    EXPECT_TRUE(log.Contains("Loading font bitmap from: data/fonts/d.png"));
     // No renderer here, so no picture.
     EXPECT_TRUE(log.Contains("Error: font texture is not properly loaded"));
 }
@@ -178,7 +185,7 @@ TEST_F(FontBMFTest, UnusableDescriptionsGiveAFontWithoutGlyphs)
     }
 
     log.Clear();
-    render::FontBMF none{core::ptr<io::IStream>()};
+    render::FontBMF none{core::ptr<io::IStream>(), "data/fonts/none.xml"};
     EXPECT_TRUE(log.Contains("Error: definition is empty"));
     EXPECT_EQ(none.MeasureWidth("abc"), 0.0f);
 }

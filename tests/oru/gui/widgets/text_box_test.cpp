@@ -72,6 +72,47 @@ TEST_F(TextBoxTest, LinesAreDrawnALineSpacingApartFromTheTopLeftCorner)
     EXPECT_EQ(renderer->GetWorld(), before);
 }
 
+// Each line is placed on its own by its width without the blanks that end
+// it: "ab cd" measures 50 and "efgh" 40 in a box 100 wide at x 100.
+TEST_F(TextBoxTest, EachLineIsAlignedByItsOwnWidth)
+{
+    struct Case {
+        const char* align;  // null: no attribute
+        const char* text;
+        std::vector<int> starts;  // the first lit column of each line; -1: none
+    };
+    const Case cases[] = {
+        {nullptr, "ab cd efgh", {100, 100}},
+        {"left", "ab cd efgh", {100, 100}},
+        {"right", "ab cd efgh", {150, 160}},
+        {"center", "ab cd efgh", {125, 130}},
+        {"middle", "ab cd efgh", {100, 100}},
+        // A word wider than the box overhangs it on the side away from the
+        // alignment, both sides alike when centred.
+        {"center", "abcdefghijkl x", {-1, 90, 145}},
+        {"right", "abcdefghijkl x", {-1, 80, 190}},
+    };
+    for (const Case& c : cases) {
+        const std::string align = c.align != nullptr ? std::string(" align=\"") + c.align + "\"" : "";
+        auto box = Make<gui::TextBox>("<textbox font=\"ten.xml\" x=\"100\" y=\"100\" w=\"100\" h=\"100\"" + align +
+                                      " linespace=\"30\" text=\"" + c.text + "\"/>");
+        ASSERT_EQ(box->GetLines().size(), c.starts.size()) << c.text;
+        renderer->Clear();
+        const math::Matrix before = renderer->GetWorld();
+        box->Draw();
+        EXPECT_EQ(renderer->GetWorld(), before);
+        const auto pixels = ReadBack();
+        for (size_t line = 0; line < c.starts.size(); ++line) {
+            const int y = 105 + 30 * int(line);
+            int first = -1;
+            for (int x = 0; x < 800 && first < 0; ++x)
+                if (At(pixels, x, y) != 0xFF000000u)
+                    first = x;
+            EXPECT_EQ(first, c.starts[line]) << (c.align ? c.align : "none") << " " << c.text << " line " << line;
+        }
+    }
+}
+
 TEST_F(TextBoxTest, WithoutAFontItShowsNothing)
 {
     auto box = Make<gui::TextBox>(R"(<textbox id="bare" w="100" text="some words"/>)");
