@@ -123,6 +123,9 @@ void Board::Resume()
 
 void Board::ForceSpawn()
 {
+    // The player's call for balls; a paused board fills on its own pace.
+    if (paused)
+        return;
     spawnCounter = spawnPeriod;
 }
 

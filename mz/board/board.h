@@ -90,7 +90,8 @@ public:
     // Ends the reshuffle: its balls land in their places.
     void FinishReshuffle();
 
-    // The player's hand, with board-local points.
+    // The player's hand, with board-local points. A click on a paused
+    // board does nothing.
     void Click(const math::Vector2& point);
     void MouseMove(const math::Vector2& point);
     void UpdateHover();
@@ -115,7 +116,7 @@ public:
     // sprite effects.
     void Pause();
     void Resume();
-    // The next fill step spawns at the emitters.
+    // The next fill step spawns at the emitters; nothing while paused.
     void ForceSpawn();
     // Every active cell loses its plates; the next check wins the level.
     void ClearAllPlates();
@@ -165,7 +166,8 @@ public:
     void RemoveRandomBlocks(int32_t count);
     void InsertRandomBombs(int32_t count);
     // The bodies of the commands "remove_random_blocks" and
-    // "insert_random_bombs".
+    // "insert_random_bombs"; they do nothing unless the board takes
+    // power-ups.
     void OnRemoveRandomBlocks();
     void OnInsertRandomBombs();
 
@@ -298,6 +300,8 @@ public:
     core::ptr<BoardLink> link;
 
 private:
+    // A playing board whose level runs and is not paused.
+    bool TakesPowerups() const;
     void RegisterCommands();
     void UnregisterCommands();
 

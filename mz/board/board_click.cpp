@@ -233,6 +233,9 @@ void CollectToken(Board& board, int32_t x, int32_t y, const Token& token)
 
 void Board::Click(const math::Vector2& point)
 {
+    // A paused board is held: the pause is no time to play.
+    if (paused)
+        return;
     // The click is hit-tested at its own point, also without a motion first.
     pointerX = point.x;
     pointerY = point.y;

@@ -254,18 +254,24 @@ void Board::InsertRandomBombs(int32_t count)
         core::Singleton<PowerupSet>::Instance()->Restart(kInsertRandomBombs, rules::Now());
 }
 
-// A level that is over takes no more power-ups: its score is final.
+// A level that is over takes no more power-ups: its score is final. A
+// paused one takes none either; the power-up keeps its charge.
+bool Board::TakesPowerups() const
+{
+    return !preview && !levelOver && !paused;
+}
+
 void Board::OnRemoveRandomBlocks()
 {
     int32_t count = 0;
-    if (!preview && !levelOver && PowerupCount(kRemoveRandomBlocks, count))
+    if (TakesPowerups() && PowerupCount(kRemoveRandomBlocks, count))
         RemoveRandomBlocks(count);
 }
 
 void Board::OnInsertRandomBombs()
 {
     int32_t count = 0;
-    if (!preview && !levelOver && PowerupCount(kInsertRandomBombs, count))
+    if (TakesPowerups() && PowerupCount(kInsertRandomBombs, count))
         InsertRandomBombs(count);
 }
 

@@ -226,7 +226,9 @@ void Game::StopWinEffect()
 
 void Game::HandleEvent(const gui::Event& event)
 {
-    if (board.levelOver)
+    // A paused field takes no input, cheat keys included: its cover is
+    // not the only thing that holds it.
+    if (board.levelOver || board.paused)
         return;
     const math::Vector2 local(event.pos.x - rect.left, event.pos.y - rect.top);
     switch (event.type) {

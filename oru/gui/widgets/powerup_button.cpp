@@ -151,6 +151,12 @@ void PowerupButton::OnMouseDown(const math::Vector2& /*local*/, const Event& /*e
     const core::ptr<Powerup> held = powerup;
     if (!held)
         return;
+    // The game's pause holds its power-ups' filling; it holds their buttons
+    // too: a press neither fires, arms nor puts back, and says so.
+    if (held->IsPaused()) {
+        Play(not_ready_effect);
+        return;
+    }
     if (IsArmed()) {
         Set()->Select("");
         effects::EffectLayer::Instance()->StopMouseEffect();

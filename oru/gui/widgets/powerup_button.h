@@ -5,7 +5,8 @@
 // becomes ready, and on a press either arms it ("on_activate", a
 // mouse-following effect) or, not ready, plays a refusal effect. An armed
 // power-up shows its armed tile until it is used or a second press puts it
-// back ("on_put_back").
+// back ("on_put_back"). While the power-up's filling is paused (the game is
+// paused) a press is refused like one on a power-up that is not ready.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,8 @@
 // and, after a restart, the map and the credits again; the last picture,
 // left unsolved, comes again with the next win of that level. The win and
 // lose panels show the figures of the level that ended. A pause covers the
-// field, which runs on beneath.
+// field, which runs on beneath, and holds it and the power-ups that need no
+// aim.
 #include <algorithm>
 #include <memory>
 #include <filesystem>
@@ -22,7 +23,10 @@
 #include "mz/screens/jigsaw.h"
 #include "oru/core/random.h"
 #include "oru/gui/root_window.h"
+#include "oru/script/engine.h"
 #include "oru/script/ruby/engine_ruby.h"
+#include "settings/powerup.h"
+#include "settings/powerup_set.h"
 #include "settings/user.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/ruby/driven_app.h"
@@ -755,6 +759,129 @@ TEST_F(EndingRubyTest, APausedFieldSettlesUnderItsCoverAndTakesNoClick)
     EXPECT_GT(scoreAfterResume, afterClicks.score);
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find("EngineRuby:"), std::string::npos) << line;
+}
+
+// What the player's acts could change on the field: every cell's ball kind
+// (0 for none) and plate, the score, the tokens, the two aimless power-ups'
+// charges and the power-up chosen, the waves to come and the play clock.
+struct FieldState
+{
+    std::vector<uint32_t> kinds;
+    std::vector<int> plates;
+    uint32_t score = 0, collected = 0, elapsed = 0;
+    std::string tokens, selected;
+    float rockBreaker = 0, depthCharges = 0;
+    size_t waves = 0;
+
+    bool operator==(const FieldState&) const = default;
+};
+
+float Filling(const char* name)
+{
+    const core::ptr<Powerup> powerup = core::Singleton<PowerupSet>::Instance()->Find(name);
+    return powerup ? powerup->GetFilling() : -1.0f;
+}
+
+FieldState StateOfTheField()
+{
+    const mz::Board& board = PlayingField()->GetBoard();
+    FieldState state;
+    for (uint32_t x = 0; x < board.balls.width; ++x)
+        for (uint32_t y = 0; y < board.balls.height; ++y) {
+            const core::ptr<mz::Ball>& ball = board.balls.columns[x][y];
+            state.kinds.push_back(ball ? ball->kind : 0);
+            state.plates.push_back(board.cells.columns[x][y].plate);
+        }
+    state.score = board.score;
+    state.collected = board.collectedValue;
+    state.elapsed = board.elapsed;
+    state.tokens = core::Singleton<core::Context>::Instance()->Get("total_tokens_count").ToString();
+    state.selected = core::Singleton<PowerupSet>::Instance()->GetSelected();
+    state.rockBreaker = Filling("remove_rb");
+    state.depthCharges = Filling("rnd_bombs");
+    state.waves = board.waves.size();
+    return state;
+}
+
+// Nothing falls, no ghost waits to let balls fall and no wave runs: the
+// field stands as it is until someone acts.
+bool FieldAtRest()
+{
+    const mz::Board& board = PlayingField()->GetBoard();
+    for (uint32_t x = 0; x < board.balls.width; ++x)
+        for (uint32_t y = 0; y < board.balls.height; ++y)
+            if (const core::ptr<mz::Ball>& ball = board.balls.columns[x][y]; ball && ball->kind == 9999)
+                return false;
+    return !board.ballsFalling && board.waves.empty() && board.beams.empty();
+}
+
+// Rock breaker and Depth charges need no aim and their buttons lie below
+// the pause's cover. In the pause neither a click on them, nor Enter or
+// Space with the pointer on them, nor the scripts' command that fires them
+// changes the field, its score, the tokens or their charges; resumed, a
+// click on the one and Enter on the other fire them.
+TEST_F(EndingRubyTest, ThePauseHoldsTheAimlessPowerupsByButtonKeyAndScript)
+{
+    StorePlayer({{"max_level", "1"},
+                 {"last_level", "0"},
+                 {"tokens", "0"},
+                 {"hints", "0"},
+                 {"powerups", "remove_rb:0;rnd_bombs:0"}});
+    FieldState atPause, afterActs, afterResume;
+    // The pointer rests on the button, then the key goes down and up.
+    const auto onButton = [this](const char* path, SDL_Keycode key) {
+        return std::vector<PlayStep>{{"game", nullptr,
+                                      [this, path] {
+                                          const math::Rect r = Root()->FindChild(path)->GetScreenRect();
+                                          Pointer(SDL_MOUSEMOTION, int((r.left + r.right) / 2),
+                                                  int((r.top + r.bottom) / 2));
+                                      }},
+                                     {"game", nullptr, [this, key] { Key(key); }}};
+    };
+    const auto add = [](std::vector<PlayStep>& to, std::vector<PlayStep> more) {
+        to.insert(to.end(), more.begin(), more.end());
+    };
+    const auto script = [](const char* code) { core::Singleton<script::Engine>::Instance()->Eval(code); };
+    const auto waitAWhile = [] {
+        auto turns = std::make_shared<int>(0);
+        return PlayStep("game", nullptr, [turns] { ++*turns; }, [turns] { return *turns == 40; });
+    };
+
+    std::vector<PlayStep> steps = ToTheMenu();
+    steps.push_back({"main", nullptr, [this] { Click("play"); }});
+    steps.push_back({"map2", nullptr, [this] { Click("play"); }});
+    steps.push_back(PlayOnUntil([] { return Filling("remove_rb") >= 1.0f && Filling("rnd_bombs") >= 1.0f; }));
+    steps.push_back({"game", FieldAtRest, [this] { Click("pausebtn"); }});
+    steps.push_back({"game", [] { return PlayingField()->GetBoard().paused; }, [&] { atPause = StateOfTheField(); }});
+    steps.push_back({"game", nullptr, [this] { Click("pu_remove_rb"); }});
+    steps.push_back({"game", nullptr, [this] { Click("pu_rnd_bombs"); }});
+    add(steps, onButton("pu_remove_rb", SDLK_RETURN));
+    add(steps, onButton("pu_rnd_bombs", SDLK_SPACE));
+    steps.push_back({"game", nullptr, [&] { script("call_functor(\"remove_random_blocks\")"); }});
+    steps.push_back({"game", nullptr, [&] { script("call_functor(\"insert_random_bombs\")"); }});
+    // Long enough for a wave to have crossed the field.
+    steps.push_back(waitAWhile());
+    steps.push_back({"game", nullptr, [&] {
+                         afterActs = StateOfTheField();
+                         Click("pausebtn");
+                     }});
+    steps.push_back({"game", [] { return !PlayingField()->GetBoard().paused; }, [this] { Click("pu_remove_rb"); }});
+    add(steps, onButton("pu_rnd_bombs", SDLK_RETURN));
+    steps.push_back(waitAWhile());
+    steps.push_back({"game", nullptr, [&] { afterResume = StateOfTheField(); }});
+    ASSERT_TRUE(Play(steps));
+
+    EXPECT_EQ(atPause.rockBreaker, 1.0f);
+    EXPECT_EQ(atPause.depthCharges, 1.0f);
+    EXPECT_EQ(atPause.waves, 0u);
+    EXPECT_TRUE(afterActs == atPause) << "score " << atPause.score << " -> " << afterActs.score << ", charges "
+                                      << afterActs.rockBreaker << " " << afterActs.depthCharges << ", waves "
+                                      << afterActs.waves << ", chosen \"" << afterActs.selected << "\"";
+    EXPECT_GT(afterResume.score, afterActs.score);
+    EXPECT_LT(afterResume.rockBreaker, 1.0f);
+    EXPECT_LT(afterResume.depthCharges, 1.0f);
+    EXPECT_NE(afterResume.kinds, afterActs.kinds);
+    EXPECT_EQ(afterResume.selected, "");
 }
 
 struct EndOfLevel

@@ -1,6 +1,8 @@
 // Power-up actions: the reshuffle and its glide, the recolour, random
 // blocks and bombs through their spread waves and registry commands, and
 // power-ups that act only when the player owns them charged.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "mz/board/board.h"
@@ -317,6 +319,111 @@ TEST_F(BoardPowerups, TheRegistryCommandsUseOnlyAnOwnedChargedPowerup)
     Command("remove_random_blocks");
     Command("insert_random_bombs");
     EXPECT_TRUE(board.waves.empty());
+    EXPECT_EQ(Powerups()->Find("remove_rb")->GetFilling(), 1.0f);
+}
+
+// What a player's act can change: the balls, plates, score, collected
+// tokens, the power-ups' charges and choice, and what is still to come
+// (beams, waves, a reshuffle, a forced spawn).
+struct Held {
+    Rows balls;
+    std::vector<int> plates;
+    uint32_t score = 0, platesLeft = 0, collected = 0, spawnCounter = 0;
+    std::string selected;
+    std::vector<float> fillings;
+    size_t beams = 0, waves = 0;
+    bool reshuffling = false;
+
+    bool operator==(const Held&) const = default;
+};
+
+Held Hold(const mz::Board& board)
+{
+    Held held{Look(board), {}, board.score, board.platesLeft, board.collectedValue, board.spawnCounter,
+              core::Singleton<PowerupSet>::Instance()->GetSelected(), {}, board.beams.size(), board.waves.size(),
+              board.reshuffling};
+    for (uint32_t x = 0; x < board.cells.width; ++x)
+        for (uint32_t y = 0; y < board.cells.height; ++y)
+            held.plates.push_back(board.cells.columns[x][y].plate);
+    for (const char* name : {"remove_row", "remove_col", "remove_block", "remove_color", "recolor", "reshuffle",
+                             "remove_rb", "rnd_bombs"})
+        if (const core::ptr<Powerup> powerup = core::Singleton<PowerupSet>::Instance()->Find(name))
+            held.fillings.push_back(powerup->GetFilling());
+    return held;
+}
+
+// Every act of the player on a paused board changes nothing of it, by a
+// click on a group or a token, with each aimed power-up armed, by the
+// commands of the aimless ones (their buttons' and the scripts' way) and by
+// the right button's call for balls; resumed, the same act works.
+TEST_F(BoardPowerups, APausedBoardTakesNoActOfThePlayerAndTheSameActWorksOnceResumed)
+{
+    const auto click = [](int x, int y) { return [x, y](mz::Board& board) { board.Click(CellCentre(x, y)); }; };
+    const struct {
+        const char* what;
+        const char* owned;
+        const char* armed;
+        std::function<void(mz::Board&)> act;
+    } cases[] = {
+        {"a group", "", "", click(0, 0)},
+        {"a token", "", "", click(2, 2)},
+        {"remove_row", "remove_row:0", "remove_row", click(1, 1)},
+        {"remove_col", "remove_col:0", "remove_col", click(1, 1)},
+        {"remove_block", "remove_block:0", "remove_block", click(1, 1)},
+        {"remove_color", "remove_color:0", "remove_color", click(1, 1)},
+        {"recolor", "recolor:0", "recolor", click(1, 1)},
+        {"reshuffle", "reshuffle:0", "reshuffle", click(1, 1)},
+        {"remove_random_blocks", "remove_rb:0", "", [](mz::Board&) { Command("remove_random_blocks"); }},
+        {"insert_random_bombs", "rnd_bombs:0", "", [](mz::Board&) { Command("insert_random_bombs"); }},
+        {"the right button's spawn", "", "", [](mz::Board& board) { board.ForceSpawn(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mz::Board& board = Make(5, 4);
+        Lay(board, {"11123", "23412", "34T21", "41234"});
+        // Plates enough that no act wins the level.
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 4; ++y)
+                board.cells.At(x, y).plate = 2;
+        board.platesLeft = board.platesTotal = 40;
+        Own(c.owned);
+        Arm(c.armed);
+
+        board.Pause();
+        const Held before = Hold(board);
+        c.act(board);
+        RunWaves(board);
+        EXPECT_EQ(Hold(board), before);
+        EXPECT_EQ(CountStarted("noresult"), 0);
+
+        board.Resume();
+        c.act(board);
+        EXPECT_NE(Hold(board), before);
+        level_test::StartedLog().clear();
+    }
+}
+
+// Paused, the board still follows its own rules: its balls fall and settle
+// while its clock stands, and Rock breaker pressed in the pause does not
+// reach it.
+TEST_F(BoardPowerups, APausedBoardsBallsFallAndSettleWhileItsClockStands)
+{
+    mz::Board& board = Make(1, 4);
+    Lay(board, {"1", "2", ".", "3"});
+    Own("remove_rb:0");
+    level_test::SetNow(2000);
+    board.Update();
+    const uint32_t elapsed = board.elapsed;
+    board.Pause();
+    Command("remove_random_blocks");
+    for (uint32_t now = 2050; now <= 4000; now += 50) {
+        level_test::SetNow(now);
+        board.Update();
+    }
+    EXPECT_EQ(Look(board), (Rows{".", "1", "2", "3"}));
+    EXPECT_FALSE(board.ballsFalling);
+    EXPECT_EQ(board.elapsed, elapsed);
+    EXPECT_EQ(board.score, 0u);
     EXPECT_EQ(Powerups()->Find("remove_rb")->GetFilling(), 1.0f);
 }
 

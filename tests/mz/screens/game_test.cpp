@@ -119,7 +119,8 @@ TEST_F(GameTest, TheCellSizeAndGameScoreComeFromTheWindowAndTheFreshLevel)
     EXPECT_EQ(Data()->Get("game_score").AsUInt32(), 0u);
 }
 
-TEST_F(GameTest, InputReachesTheBoardByEventAndButtonUntilTheLevelIsOver)
+// Neither a level that is over nor a paused one takes input.
+TEST_F(GameTest, InputReachesTheBoardByEventAndButtonUntilTheLevelIsOverOrWhilePaused)
 {
     mz::Game* game = LoadGame();
     mz::Board& board = game->GetBoard();
@@ -137,19 +138,23 @@ TEST_F(GameTest, InputReachesTheBoardByEventAndButtonUntilTheLevelIsOver)
         {gui::Event(gui::Event::MouseUp, 2, math::Vector2(100, 75)), kNothing},
         {gui::Event(gui::Event::MouseEnter), kNothing},
     };
-    for (bool over : {false, true}) {
+    enum Phase { kRunning, kOver, kPaused };
+    for (Phase phase : {kRunning, kOver, kPaused}) {
         for (const auto& c : cases) {
-            board.levelOver = over;
+            board.levelOver = phase == kOver;
+            if (phase == kPaused)
+                board.Pause();
             board.pointerX = board.pointerY = -1;
             board.lastClickTime = 0;
             board.spawnCounter = 0;
             Frame();
             game->HandleEvent(c.event);
-            const Effect expected = over ? kNothing : c.effect;
+            const Effect expected = phase != kRunning ? kNothing : c.effect;
             const bool moved = board.pointerX == 30.0f && board.pointerY == 15.0f;
             EXPECT_EQ(moved, expected == kMove || expected == kClick) << c.event.type << "/" << c.event.code;
             EXPECT_EQ(board.lastClickTime != 0, expected == kClick) << c.event.type << "/" << c.event.code;
             EXPECT_EQ(board.spawnCounter == board.spawnPeriod, expected == kSpawn) << c.event.type << "/" << c.event.code;
+            board.Resume();
         }
     }
 }
@@ -173,6 +178,13 @@ TEST_F(GameTest, CheatKeysActOnReleaseOnlyWhenEnabled)
         EXPECT_EQ(platesLeft(), 352);
     }
     core::Singleton<Config>::Instance()->Set("cheats_enabled", Value(std::string("yes")));
+    // A paused field takes no cheat either.
+    Command("game_pause");
+    game->HandleEvent(gui::Event(gui::Event::KeyUp, 121));
+    game->HandleEvent(gui::Event(gui::Event::KeyUp, 122));
+    EXPECT_EQ(platesLeft(), 352);
+    EXPECT_EQ(player->Get("powerups").ToString(), "");
+    Command("game_resume");
     game->HandleEvent(gui::Event(gui::Event::KeyDown, 121));
     game->HandleEvent(gui::Event(gui::Event::KeyUp, 120));
     EXPECT_EQ(platesLeft(), 352);

@@ -260,6 +260,46 @@ TEST_F(PowerupButtonTest, AnArmedPowerupShowsItUntilUsedOrPutBack)
     EXPECT_FALSE(button->IsArmed());
 }
 
+// The game's pause holds the power-ups' filling and with it their buttons:
+// a press by any button neither fires, arms nor puts back, and is refused
+// as one on a power-up that is not ready. Resumed, the same press arms.
+TEST_F(PowerupButtonTest, APausedPowerupsButtonRefusesEveryPressUntilTheResume)
+{
+    const struct {
+        const char* what;
+        bool armedBefore;
+        int button;
+    } cases[] = {
+        {"a ready power-up, left button", false, 0},
+        {"a ready power-up, right button", false, 1},
+        {"an armed power-up", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ptr<Powerup> bomb = Own(0);
+        auto button = Make<gui::PowerupButton>(kButton);
+        Fill(*bomb, *button, 400);
+        Set()->Select(c.armedBefore ? "bomb" : "");
+        const int armedBefore = Evaluations("eval:armed");
+        const int putBackBefore = Evaluations("eval:put back");
+        const size_t effectsBefore = Effects();
+
+        Set()->PauseAll(time.Now());
+        Press(*button, c.button);
+        EXPECT_EQ(Effects(), effectsBefore + 1);  // the not-ready effect only
+        EXPECT_EQ(Evaluations("eval:armed"), armedBefore);
+        EXPECT_EQ(Evaluations("eval:put back"), putBackBefore);
+        EXPECT_EQ(Set()->GetSelected(), c.armedBefore ? "bomb" : "");
+        EXPECT_EQ(bomb->GetFilling(), 1.0f);
+
+        Set()->ResumeAll(time.Now());
+        Press(*button, c.button);
+        EXPECT_EQ(Set()->GetSelected(), c.armedBefore ? "" : "bomb");
+        EXPECT_EQ(Evaluations("eval:armed"), armedBefore + (c.armedBefore ? 0 : 1));
+        EXPECT_EQ(Evaluations("eval:put back"), putBackBefore + (c.armedBefore ? 1 : 0));
+    }
+}
+
 TEST_F(PowerupButtonTest, OutsideItsDetailRangeNothingIsDrawn)
 {
     Own(0);
