@@ -125,7 +125,10 @@ public:
     {
         if (passed_)
             return;
-        if (const core::ptr<render::ITexture> texture = core::Singleton<render::TextureManager>::Instance()->Get(entry))
+        // Whether a missing picture ends the game is for the screen that
+        // uses it to say: the list only warms the cache.
+        if (const core::ptr<render::ITexture> texture =
+                core::Singleton<render::TextureManager>::Instance()->Get(entry, core::FileNeed::kOptional))
             bytes_ += uint64_t(std::max(texture->GetWidth(), 0)) * uint64_t(std::max(texture->GetHeight(), 0)) * 4;
         if (bytes_ <= NxApp::kMaxPreloadPictureBytes)
             return;
@@ -168,7 +171,7 @@ void PreloadEntry(const std::string& entry, PictureBound* pictures, NxApp::Prelo
         costs->documents += Lap(mark);
         break;
     case EntryKind::kSample:
-        core::Singleton<audio::SampleManager>::Instance()->Get(entry);
+        core::Singleton<audio::SampleManager>::Instance()->Get(entry, core::FileNeed::kOptional);
         costs->samples += Lap(mark);
         break;
     case EntryKind::kPicture:
@@ -219,8 +222,6 @@ NxApp::NxApp()
 // ends.
 NxApp::~NxApp()
 {
-    if (core::Singleton<gui::RootWindow>::Exists())
-        Root()->SetLoadFailureHandler(nullptr);
     if (core::Singleton<core::DamagedFiles>::Exists())
         core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
 }
@@ -238,21 +239,30 @@ void NxApp::Init()
 {
     // Before the first file is read: the defaults come before the window.
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-        [this](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
-            // The loader logged the file; without a sound the game plays on.
-            if (need != core::DamagedFiles::kNeeded)
-                return;
-            if (problem != core::kMissingFile) {
-                EndForFile(file, problem);
-                return;
-            }
-            // Until the archive is a source a file may yet be in it.
-            if (archive_)
-                EndForFile(file, MissingReason());
-        });
+        [this](const std::string& file, core::DamagedFiles::Fault fault, const std::string& problem,
+               core::DamagedFiles::Need need) { OnFileFault(file, fault, problem, need); });
     starting_ = true;
     InitSteps();
     starting_ = false;
+}
+
+void NxApp::OnFileFault(const std::string& file, core::DamagedFiles::Fault fault, const std::string& problem,
+                        core::DamagedFiles::Need need)
+{
+    // The loader logged the file; without a sound the game plays on.
+    if (need != core::DamagedFiles::kNeeded)
+        return;
+    if (fault == core::DamagedFiles::kDamaged) {
+        EndForFile(file, problem);
+        return;
+    }
+    // Until the archive is a source a file may yet be in it: it is looked
+    // for again once the archive is open.
+    if (!archive_) {
+        missedBeforeArchive_.push_back(file);
+        return;
+    }
+    EndForFile(file, MissingReason());
 }
 
 void NxApp::InitSteps()
@@ -309,6 +319,14 @@ void NxApp::OpenDataSources(const std::string& userFolder)
     // game would play on without the items it lost.
     archive_ = core::ptr<io::PakFileSource>(new io::PakFileSource("data.pak"));
     loader->AddSource(archive_);
+    if (HasEnded())
+        return;
+    std::vector<std::string> missed;
+    missed.swap(missedBeforeArchive_);
+    for (const std::string& file : missed) {
+        if (!loader->Open(file))
+            EndForFile(file, MissingReason());
+    }
     if (HasEnded())
         return;
     // Again, so that the defaults may come from the archive.
@@ -411,14 +429,6 @@ void NxApp::Start()
 {
     PlatformFacade()->ShowSystemCursor(false);
     PlatformFacade()->SetFullscreen(GetConfig()->Get("fullscreen").AsBool());
-    // Every screen that does not load ends the game here, however it was
-    // opened: a switch, a script's own load, a pop, a preload's loading
-    // screen.
-    Root()->SetLoadFailureHandler([this](const std::string& file, const std::string& problem) {
-        // For a file not found, the archive's damage is the likelier cause.
-        const std::string document = ScreenProblem(file);
-        EndForFile(file, document.empty() ? problem : document);
-    });
     LoadScreen(kFirstScreen, true, true);
 }
 
@@ -426,13 +436,8 @@ bool NxApp::LoadScreen(const std::string& file, bool replace, bool first)
 {
     const bool outer = starting_;
     starting_ = first;
-    // A screen that cannot be read ends the game before the one shown goes.
-    const std::string problem = ScreenProblem(file);
-    bool loaded = false;
-    if (!problem.empty())
-        EndForFile(file, problem);
-    else
-        loaded = Root()->LoadGui(file, replace);
+    // A screen that cannot be read is told before the one shown goes.
+    const bool loaded = gui::RootWindow::ReadScreen(file) && Root()->LoadGui(file, replace);
     starting_ = outer;
     return loaded;
 }
@@ -467,20 +472,18 @@ void NxApp::EndForFile(const std::string& file, const std::string& problem)
     StopRunning();
     // A full-screen window would hide the box.
     PlatformFacade()->Minimize();
-    MessageBoxA(nullptr, text.c_str(), "Some files are corrupt", MB_OK | MB_ICONERROR);
+    ShowFailureBox(text, MB_OK | MB_ICONERROR);
 }
 
-std::string NxApp::ScreenProblem(const std::string& file) const
+void NxApp::ShowFailureBox(const std::string& text, unsigned style)
 {
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
-    if (document)
-        return gui::RootWindow::FileProblem(document.get());
-    return MissingReason();
+    MessageBoxA(nullptr, text.c_str(), kFailureCaption, style);
 }
 
 std::string NxApp::MissingReason() const
 {
-    // Without the archive most files are missing: that is the news.
+    // Without the archive most files are missing: its damage, not the
+    // file's absence, is the news.
     const std::string archive = archive_ ? archive_->GetProblem() : std::string();
     return !archive.empty() ? archive : std::string(core::kMissingFile);
 }
@@ -644,7 +647,8 @@ void NxApp::Preload(const std::string& list, const std::string& loadingScreen, c
 {
     Stopwatch::time_point mark = Stopwatch::now();
     const std::string name = "data/preload_" + list;
-    const std::optional<io::NameList> entries = io::NameList::Load(name, "preload list " + name, true);
+    const std::optional<io::NameList> entries =
+        io::NameList::Load(name, "preload list " + name, core::FileNeed::kNeeded);
     preloadCosts_.list += Lap(&mark);
     if (!entries)
         return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/ptr.h"
 #include "oru/io/name_list.h"
 #include "oru/platform/application.h"
@@ -110,6 +111,10 @@ public:
     // What the player is told when a file the game needs cannot be read:
     // one sentence, printable ASCII only.
     static std::string FailureText(bool starting, const std::string& file, const std::string& problem);
+    // The box that tells the player the game cannot run, over no window; the
+    // program then ends with status 1.
+    static constexpr const char* kFailureCaption = "Some files are corrupt";
+    static void ShowFailureBox(const std::string& text, unsigned style);
 
 protected:
     // Starts the script interpreter and installs it in the script facade.
@@ -122,6 +127,10 @@ private:
     // the game.
     void InitSteps();
     bool HasEnded() const { return exitStatus_ != 0; }
+    // The application's answer to the damaged-files channel: a file the
+    // game needs that does not read, or that no data source has, ends it.
+    void OnFileFault(const std::string& file, core::DamagedFiles::Fault fault, const std::string& problem,
+                     core::DamagedFiles::Need need);
     // The steps of Init, in their order: the configuration and the data
     // sources it names; the settings the screens read; the window, sound,
     // input and renderer; the widget, effect and window kinds with the
@@ -140,8 +149,6 @@ private:
     // takes its loading screen down: preloads never nest.
     bool MayLoadScreen(const char* command);
     void LoadTextureExceptions();
-    // Why the screen cannot be shown, or the empty text when it can.
-    std::string ScreenProblem(const std::string& file) const;
     // Why a file no data source has cannot be loaded: the archive's absence
     // when it is absent, else the file's own.
     std::string MissingReason() const;
@@ -151,7 +158,7 @@ private:
     // A screen, a script it runs or another file the game needs cannot be
     // read: nothing would ever answer the player. The player is told which
     // file failed and why (once, when several fail), and the game ends with
-    // a failure.
+    // a failure. Every such file comes here through OnFileFault.
     void EndForFile(const std::string& file, const std::string& problem);
     void RegisterCommands();
 
@@ -165,6 +172,8 @@ private:
     // While Init runs: the game cannot start, rather than go on.
     bool starting_ = false;
     core::ptr<io::PakFileSource> archive_;
+    // The needed files no data source had while the archive was not yet one.
+    std::vector<std::string> missedBeforeArchive_;
     // The textures that the last preload's loading screen and overlay
     // brought into the texture cache and its list did not name.
     std::vector<std::string> loadingScreenTextures_;

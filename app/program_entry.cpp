@@ -69,13 +69,13 @@ RunningCopy FindRunningCopy(InstanceLock& lock, const std::string& path)
 
 int RunProgram()
 {
-    // The installation's shortcut must be there.
+    // The installation's shortcut must be there: without it the install is
+    // broken, and a launcher must not see success.
     {
         io::File shortcut("play.url", io::File::kRead);
         if (!shortcut.IsOpen()) {
-            MessageBoxA(nullptr, "Some files are corrupt. The game may not run. Please reinstall the game",
-                        "Some files are corrupt", MB_OK);
-            return 0;
+            NxApp::ShowFailureBox("Some files are corrupt. The game may not run. Please reinstall the game", MB_OK);
+            return 1;
         }
     }
 

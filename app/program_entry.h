@@ -2,7 +2,8 @@
 // set-up. Refuses to start without "play.url", lets one copy run, opens
 // "log.txt", installs the platform and the renderer, runs the application
 // and opens "play.url" when the game ends. 0 on every path it returns by,
-// except a start-up that could not show its first screen (1).
+// except an install without "play.url" and a game ended by a file it
+// needs (1).
 #pragma once
 
 #include <string>

@@ -146,7 +146,7 @@ double EnginePreload(const char* command)
 std::vector<std::string> ListOf(const std::string& name)
 {
     const std::string file = "data/preload_" + name;
-    const std::optional<io::NameList> list = io::NameList::Load(file, file);
+    const std::optional<io::NameList> list = io::NameList::Load(file, file, core::FileNeed::kOptional);
     return list ? list->GetNames() : std::vector<std::string>();
 }
 

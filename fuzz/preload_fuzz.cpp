@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context->Set("reload_progress", Value(-1.0f));
     bool listDamaged = false;
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-        [&listDamaged](const std::string& file, const std::string&, core::DamagedFiles::Need) {
+        [&listDamaged](const std::string& file, core::DamagedFiles::Fault, const std::string&, core::DamagedFiles::Need) {
             listDamaged = listDamaged || file == "data/preload_fuzz";
         });
 

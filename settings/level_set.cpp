@@ -32,17 +32,10 @@ void LogParseError(const TiXmlDocument& document)
 void LevelSet::Load(const std::string& name)
 {
     Logger()->Printf("LevelSet::Load %s", name.c_str());
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(name);
-    if (!document) {
-        core::ReportMissingFile(name);
+    // Without the set no level can be played.
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(name, "levelset");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        LogParseError(*document);
-        // Without the set no level can be played.
-        core::ReportDamagedFile(name, document->ErrorDesc());
-        return;
-    }
     ReadRoot(document->FirstChildElement("levelset"), true);
 }
 

@@ -28,17 +28,9 @@ PowerupTable::PowerupTable()
 
 void PowerupTable::LoadTable(const std::string& fileName)
 {
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "powerup table");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Printf("Error loading powerup table: %s : %s",
-                                                       document->Value(), document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     const TiXmlElement* root = document->FirstChildElement("powerups");
     if (root == nullptr)
         return;

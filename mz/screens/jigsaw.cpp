@@ -77,7 +77,7 @@ Jigsaw::Jigsaw(const TiXmlElement* element) : gui::ClickableWindow(element), lin
 
     render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
     const std::string name = core::Singleton<core::Context>::Instance()->Get("jigsaw_image").ToString();
-    picture = name.empty() ? core::ptr<render::ITexture>() : textures->GetIfThere(name);
+    picture = name.empty() ? core::ptr<render::ITexture>() : textures->Get(name, core::FileNeed::kOptional);
     if (!picture)
         picture = textures->Get(kJigsawFallback);
 

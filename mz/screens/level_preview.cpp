@@ -62,7 +62,8 @@ void LevelPreview::SetLevelId(const Value& value)
     board.Pause();
     view.Reset();
     render::TextureManager* textures = core::Singleton<render::TextureManager>::Instance();
-    miniBackground = textures->GetIfThere(kMiniBackgrounds + level->Get("background").ToString() + ".png");
+    miniBackground = textures->Get(kMiniBackgrounds + level->Get("background").ToString() + ".png",
+                                  core::FileNeed::kOptional);
     if (!miniBackground)
         miniBackground = textures->Get(kDefaultMiniBackground);
 }

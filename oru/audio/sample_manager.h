@@ -1,10 +1,12 @@
 // The process-wide cache of sound samples, keyed by the name as asked. A
 // name is opened as the folder prefix plus the name through the loader the
 // first time; a name no source has becomes a silent sample, kept like any
-// other until the cache is emptied.
+// other until the cache is emptied. The game can do without every sound, and
+// says so at each call.
 //
 //   core::Singleton<audio::SampleManager>::Instance()->SetPath("data/sfx/");
-//   core::ptr<audio::ISample> click = core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg");
+//   core::ptr<audio::ISample> click =
+//       core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg", core::FileNeed::kOptional);
 #pragma once
 
 #include <string>
@@ -25,7 +27,7 @@ public:
     const std::string& GetPath() const { return folder_; }
 
     // Loads without looking at the cache (the preload lists use it too).
-    core::ptr<ISample> Load(const std::string& name) override;
+    core::ptr<ISample> Load(const std::string& name, core::FileNeed need) override;
 
 private:
     std::string folder_;

@@ -2,12 +2,12 @@
 
 namespace core {
 
-void DamagedFiles::Report(const std::string& file, const std::string& problem, Need need)
+void DamagedFiles::Report(const std::string& file, Fault fault, const std::string& problem, Need need)
 {
     // A copy: the handler may install another one while it runs.
     const Handler handler = handler_;
     if (handler)
-        handler(file, problem, need);
+        handler(file, fault, problem, need);
 }
 
 } // namespace core

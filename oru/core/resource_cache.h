@@ -5,13 +5,15 @@
 //
 //   class XmlCache : public core::ResourceCache<TiXmlDocument> {
 //   protected:
-//       core::ptr<TiXmlDocument> Load(const std::string& name) override;
+//       core::ptr<TiXmlDocument> Load(const std::string& name, core::FileNeed need) override;
 //   };
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/ptr.h"
 
 namespace core {
@@ -22,13 +24,16 @@ public:
     virtual ~ResourceCache() = default;
 
     // The cached resource, or the result of loading it now. A failed load
-    // stays remembered as an empty handle until Clear.
-    ptr<T> Get(const std::string& name)
+    // stays remembered as an empty handle until Clear; a file missed for a
+    // caller that could do without it is looked for again for one that
+    // needs it, so it is told missing whenever a caller needs it.
+    ptr<T> Get(const std::string& name, FileNeed need = FileNeed::kNeeded)
     {
         auto found = entries_.find(name);
-        if (found != entries_.end())
+        if (found != entries_.end() && (need == FileNeed::kOptional || untold_.count(name) == 0))
             return found->second;
-        ptr<T> loaded = Load(name);
+        untold_.erase(name);
+        ptr<T> loaded = Load(name, need);
         if (keep_all_ || never_keep_.count(name) == 0)
             entries_[name] = loaded;
         return loaded;
@@ -54,6 +59,7 @@ public:
         // cache again finds it in a consistent state.
         std::map<std::string, ptr<T>> released;
         released.swap(entries_);
+        untold_.clear();
     }
 
     // Releases one entry, if there is one.
@@ -64,6 +70,7 @@ public:
             return;
         ptr<T> released = found->second;
         entries_.erase(found);
+        untold_.erase(name);
     }
 
     // Names on the never-keep list are loaded on every Get and not stored.
@@ -77,12 +84,28 @@ protected:
     ResourceCache(const ResourceCache&) = delete;
     ResourceCache& operator=(const ResourceCache&) = delete;
 
-    // Loads one resource; an empty handle when it cannot be had.
-    virtual ptr<T> Load(const std::string& name) = 0;
+    // Loads one resource; an empty handle when it cannot be had. A file no
+    // data source has goes to TellMissing.
+    virtual ptr<T> Load(const std::string& name, FileNeed need) = 0;
+
+    // The file of the resource `name` is in no data source: reported missing
+    // when the caller needs it, else remembered as not told.
+    void TellMissing(const std::string& name, const std::string& file, FileNeed need)
+    {
+        if (need == FileNeed::kOptional)
+            untold_.insert(name);
+        else
+            ReportMissingFile(file);
+    }
 
     std::map<std::string, ptr<T>> entries_;
     std::map<std::string, bool> never_keep_;
     bool keep_all_ = false;
+
+private:
+    // The names whose file was missed, and not told, for a caller that could
+    // do without it.
+    std::set<std::string> untold_;
 };
 
 } // namespace core

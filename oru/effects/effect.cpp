@@ -45,17 +45,9 @@ Effect::Effect(const TiXmlElement* element)
 
 Effect::Effect(const std::string& fileName)
 {
-    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "effect");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading effect: ") + document->Value() +
-                                                      " : " + document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     LoadChildren(document->FirstChildElement("effect"));
 }
 

@@ -34,7 +34,7 @@ SoundEffect::SoundEffect(const TiXmlElement* element)
     if (element == nullptr)
         return;
     if (const char* name = element->Attribute("sample"))
-        sample = core::Singleton<audio::SampleManager>::Instance()->Get(name);
+        sample = core::Singleton<audio::SampleManager>::Instance()->Get(name, core::FileNeed::kOptional);
     if (const char* text = element->Attribute("loop"))
         loop = core::ToBool(text);
     if (const char* key = element->Attribute("volume_key")) {

@@ -162,17 +162,9 @@ Sprite::Sprite(const std::string& fileName)
         return;
     }
     OpenFile open(fileName);
-    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "sprite");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading sprite: ") + document->Value() +
-                                                      " : " + document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     const TiXmlElement* root = document->FirstChildElement("sprite");
     if (root == nullptr)
         return;

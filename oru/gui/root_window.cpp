@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/gui/event.h"
 #include "oru/input/keyboard.h"
@@ -68,17 +69,32 @@ bool RootWindow::LoadGui(const std::string& file, bool replace)
     // scripts start gives what came before back to the screen that runs them.
     script::Engine* scripts = core::Singleton<script::Engine>::Instance();
     const std::string before = scripts->TakeError();
-    std::string problem = LoadFile(file, replace);
+    const bool read = LoadFile(file, replace);
     const std::string stopped = scripts->TakeError();
-    if (problem.empty())
-        problem = stopped;
     if (!before.empty())
         scripts->NoteError(before);
-    if (problem.empty())
+    if (!read)
+        return false;
+    if (stopped.empty())
         return true;
-    if (load_failure_)
-        load_failure_(file, problem);
+    core::ReportDamagedFile(file, stopped);
     return false;
+}
+
+core::ptr<TiXmlDocument> RootWindow::ReadScreen(const std::string& file)
+{
+    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
+    if (!document) {
+        core::ReportMissingFile(file);
+        return document;
+    }
+    const std::string problem = FileProblem(document.get());
+    if (problem.empty())
+        return document;
+    if (document->Error())
+        Log()->Print(std::string("Error loading gui: ") + document->Value() + " : " + problem);
+    core::ReportDamagedFile(file, problem);
+    return core::ptr<TiXmlDocument>();
 }
 
 std::string RootWindow::FileProblem(const TiXmlDocument* document)
@@ -92,7 +108,7 @@ std::string RootWindow::FileProblem(const TiXmlDocument* document)
     return std::string();
 }
 
-std::string RootWindow::LoadFile(const std::string& file, bool replace)
+bool RootWindow::LoadFile(const std::string& file, bool replace)
 {
     if (replace) {
         loaded_files.clear();
@@ -101,13 +117,9 @@ std::string RootWindow::LoadFile(const std::string& file, bool replace)
     }
     // Listed before it is read, so a file that fails is listed too.
     loaded_files.push_back(file);
-    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file);
-    const std::string problem = FileProblem(document.get());
-    if (!problem.empty()) {
-        if (document && document->Error())
-            Log()->Print(std::string("Error loading gui: ") + document->Value() + " : " + problem);
-        return problem;
-    }
+    const core::ptr<TiXmlDocument> document = ReadScreen(file);
+    if (!document)
+        return false;
     const TiXmlElement* gui = document->FirstChildElement("gui");
     // A file without a usable rectangle keeps the root's.
     const math::Rect area(gui);
@@ -121,7 +133,7 @@ std::string RootWindow::LoadFile(const std::string& file, bool replace)
     UpdateScreenRect(math::Vector2(0, 0));
     CallHandler("on_load");
     loaded = true;
-    return std::string();
+    return true;
 }
 
 void RootWindow::Clear()

@@ -48,16 +48,19 @@ public:
     // file's windows over the current ones and takes the file's handlers.
     // False when the screen did not load: its file cannot be read or holds
     // no gui element, or a script that its "on_load" runs stopped with an
-    // error (script::Engine::NoteError). The load failure handler hears of
-    // it, whichever way the file was opened (the pops load files too).
+    // error (script::Engine::NoteError). Whichever way the file was opened
+    // (the pops load files too), the screen's file is reported to the
+    // damaged-files channel (core::DamagedFiles), missing or with its
+    // problem: a screen that does not load leaves a screen that answers
+    // nothing, and only the program can tell the player.
     bool LoadGui(const std::string& file, bool replace);
     // Why a parsed gui file cannot be a screen ("not found" for no
     // document), or the empty text when it can.
     static std::string FileProblem(const TiXmlDocument* document);
-    // The file and why it did not load. A screen that does not load leaves
-    // a screen that answers nothing; only the program can tell the player.
-    using LoadFailureHandler = std::function<void(const std::string& file, const std::string& problem)>;
-    void SetLoadFailureHandler(LoadFailureHandler handler) { load_failure_ = std::move(handler); }
+    // The parsed screen file, or empty, reported as LoadGui reports it, when
+    // it cannot be a screen: a caller may ask before it lets the shown
+    // screen go.
+    static core::ptr<TiXmlDocument> ReadScreen(const std::string& file);
     // Deletes every window, empties the texture cache and frees the page
     // space no texture holds, unless textures are held.
     void Clear();
@@ -125,8 +128,8 @@ private:
     bool HasLiveFocus() const;
     // The top of the saved handler tables becomes the root's table.
     void RestoreHandlers();
-    // LoadGui's work: why the file could not be loaded, or the empty text.
-    std::string LoadFile(const std::string& file, bool replace);
+    // LoadGui's work: false when the file cannot be a screen (reported).
+    bool LoadFile(const std::string& file, bool replace);
 
     std::array<bool, 3> button_state{};
     std::array<bool, 256> key_state{};
@@ -147,7 +150,6 @@ private:
     std::array<bool, 256> key_clicked_{};
     int update_depth_ = 0;
     bool hold_textures_ = false;
-    LoadFailureHandler load_failure_;
 };
 
 } // namespace gui

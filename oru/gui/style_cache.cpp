@@ -8,20 +8,13 @@
 
 namespace gui {
 
-core::ptr<ButtonStyle> StyleCache::Load(const std::string& name)
+core::ptr<ButtonStyle> StyleCache::Load(const std::string& name, core::FileNeed need)
 {
     core::Log* log = core::Singleton<core::Log>::Instance();
     log->Print("Loading style " + name);
-    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(name);
-    if (!document) {
-        core::ReportMissingFile(name);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(name, "style", need);
+    if (!document)
         return core::ptr<ButtonStyle>();
-    }
-    if (document->Error()) {
-        log->Print("Error loading style: " + std::string(document->Value()) + " : " + document->ErrorDesc());
-        core::ReportDamagedFile(name, document->ErrorDesc());
-        return core::ptr<ButtonStyle>();
-    }
     const TiXmlNode* root = document->FirstChild("style");
     if (root == nullptr || root->ToElement() == nullptr)
         return core::ptr<ButtonStyle>();

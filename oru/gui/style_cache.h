@@ -25,7 +25,7 @@ protected:
     // Reads the style through the parsed-document cache; empty when the file
     // is missing, does not parse or has no <style> element. A file that does
     // not parse is told to the failure channel.
-    core::ptr<ButtonStyle> Load(const std::string& name) override;
+    core::ptr<ButtonStyle> Load(const std::string& name, core::FileNeed need) override;
 };
 
 } // namespace gui

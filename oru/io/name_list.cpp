@@ -29,12 +29,11 @@ NameList::NameList(std::string_view bytes)
         problem_ = "line " + std::to_string(names_.size()) + " is no file name";
 }
 
-std::optional<NameList> NameList::Load(const std::string& file, const std::string& shown, bool needs)
+std::optional<NameList> NameList::Load(const std::string& file, const std::string& shown, core::FileNeed need)
 {
     const core::ptr<IStream> stream = core::Singleton<Loader>::Instance()->Open(file);
     if (!stream) {
-        if (needs)
-            core::ReportMissingFile(file);
+        core::ReportMissingFile(file, need);
         return std::nullopt;
     }
     core::Log& log = core::GetLog();

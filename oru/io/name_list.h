@@ -9,7 +9,8 @@
 // one included: a line feed at the end adds an empty last name. A control
 // byte in a line, or text after the zero bytes, is damage.
 //
-//   if (const std::optional<io::NameList> list = io::NameList::Load("data/txexceptions", "data/txexceptions"))
+//   if (const std::optional<io::NameList> list =
+//           io::NameList::Load("data/txexceptions", "data/txexceptions", core::FileNeed::kOptional))
 //       for (const std::string& name : list->GetNames()) ...
 #pragma once
 
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "oru/core/damaged_files.h"
 
 namespace io {
 
@@ -33,12 +36,13 @@ public:
     explicit NameList(std::string_view bytes);
 
     // Opens the file through the loader and reads it once. A missing file
-    // gives nothing; it is reported as missing only when the game `needs`
-    // it (a screen's preload list, not the never-kept pictures); a damaged
-    // one (too large, unreadable, of too many names, or as above) gives
-    // nothing, logs why under the name `shown` ("preload list
-    // data/preload_main") and is reported to the damaged-files channel.
-    static std::optional<NameList> Load(const std::string& file, const std::string& shown, bool needs = false);
+    // gives nothing and is reported missing unless the caller can do
+    // without it (the never-kept pictures); a damaged one (too large,
+    // unreadable, of too many names, or as above) gives nothing, logs why
+    // under the name `shown` ("preload list data/preload_main") and is
+    // reported to the damaged-files channel.
+    static std::optional<NameList> Load(const std::string& file, const std::string& shown,
+                                        core::FileNeed need = core::FileNeed::kNeeded);
 
     const std::vector<std::string>& GetNames() const { return names_; }
     // Why the bytes are no list ("line 3 is no file name"); empty when they

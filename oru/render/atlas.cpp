@@ -39,18 +39,9 @@ void Atlas::Load(const std::string& fileName)
     sizeY = 0;
     cells.clear();
 
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "atlas");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading atlas: ") +
-                                                      document->Value() + " : " +
-                                                      document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     const TiXmlElement* root = document->FirstChildElement("atlas");
     if (root == nullptr)
         return;

@@ -8,7 +8,7 @@
 
 namespace render {
 
-core::ptr<IFont> FontManager::Load(const std::string& name)
+core::ptr<IFont> FontManager::Load(const std::string& name, core::FileNeed need)
 {
     const std::string translated = core::Singleton<gui::Localization>::Instance()->GetFontName(name);
     core::Singleton<core::Log>::Instance()->Print("Loading font " + translated);
@@ -19,7 +19,7 @@ core::ptr<IFont> FontManager::Load(const std::string& name)
         translated.compare(translated.size() - ending.size(), ending.size(), ending) != 0)
         return {};
     if (!stream)
-        core::ReportMissingFile(path + translated);
+        TellMissing(name, dataName, need);
     return core::ptr<IFont>(new FontBMF(stream, dataName));
 }
 

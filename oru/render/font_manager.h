@@ -22,7 +22,7 @@ public:
 
     // One font from the folder, through the translation table, without
     // looking at the cache.
-    core::ptr<IFont> Load(const std::string& name) override;
+    core::ptr<IFont> Load(const std::string& name, core::FileNeed need) override;
     // The folder put in front of every font file name.
     void SetPath(const std::string& folder) { path = folder; }
     const std::string& GetPath() const { return path; }

@@ -29,18 +29,9 @@ FrameAnimation::FrameAnimation(const TiXmlElement* element)
 
 FrameAnimation::FrameAnimation(const std::string& fileName)
 {
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "animation");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading animation: ") +
-                                                      document->Value() + " : " +
-                                                      document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     if (const TiXmlNode* root = document->FirstChild("animation"))
         Load(root->ToElement());
 }

@@ -19,31 +19,22 @@
 
 namespace render {
 
-core::ptr<ITexture> TextureManager::Load(const std::string& name)
+core::ptr<ITexture> TextureManager::Load(const std::string& name, core::FileNeed need)
 {
     const std::string translated = core::Singleton<gui::Localization>::Instance()->GetTextureName(name);
     core::Singleton<core::Log>::Instance()->Print("Loading texture " + translated);
     core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(translated);
-    if (!stream && !optional_)
-        core::ReportMissingFile(translated);
+    if (!stream)
+        TellMissing(name, translated, need);
     IRender* renderer = core::Singleton<Render>::Instance()->GetImplementation();
     if (renderer == nullptr)
         return {};
     return core::ptr<ITexture>(renderer->LoadTexture(stream));
 }
 
-core::ptr<ITexture> TextureManager::GetIfThere(const std::string& name)
-{
-    const bool outer = optional_;
-    optional_ = true;
-    core::ptr<ITexture> texture = Get(name);
-    optional_ = outer;
-    return texture;
-}
-
 void TextureManager::LoadExceptions(const std::string& fileName)
 {
-    if (const std::optional<io::NameList> names = io::NameList::Load(fileName, fileName)) {
+    if (const std::optional<io::NameList> names = io::NameList::Load(fileName, fileName, core::FileNeed::kOptional)) {
         for (const std::string& name : names->GetNames())
             AddNeverKeep(name);
     }

@@ -3,6 +3,8 @@
 //
 //   core::ptr<render::ITexture> t =
 //       core::Singleton<render::TextureManager>::Instance()->Get("data/gfx/ball.png");
+//   // A picture with one to fall back on: a missing one is not told.
+//   textures->Get("data/gfx/backgrounds/minibacks/reef.png", core::FileNeed::kOptional);
 //
 // Changing screens empties it (Clear) and then lets the renderer collect
 // the page space nobody holds any more.
@@ -25,19 +27,13 @@ public:
 
     // One texture, through the translation table, the loader and the
     // renderer, without looking at the cache.
-    core::ptr<ITexture> Load(const std::string& name) override;
-    // Get for a picture the caller can do without (it has one to fall back
-    // on): one that no data source has is not reported as missing.
-    core::ptr<ITexture> GetIfThere(const std::string& name);
+    core::ptr<ITexture> Load(const std::string& name, core::FileNeed need) override;
     // Every name of the list (io::NameList: one a line, untrimmed, the
     // empty one included) joins the never-keep list; a missing file adds
     // none, a damaged one none and is reported.
     void LoadExceptions(const std::string& fileName);
     // Writes "txstat.txt": one line per cached texture and the byte total.
     void DumpStats();
-
-private:
-    bool optional_ = false;
 };
 
 }  // namespace render

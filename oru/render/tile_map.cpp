@@ -22,18 +22,9 @@ TileMap::TileMap(const TiXmlElement* element)
 void TileMap::LoadFromFile(const std::string& fileName)
 {
     Clear();
-    const core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(fileName);
-    if (!document) {
-        core::ReportMissingFile(fileName);
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(fileName, "tilemap");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        core::Singleton<core::Log>::Instance()->Print(std::string("Error loading tilemap: ") +
-                                                      document->Value() + " : " +
-                                                      document->ErrorDesc());
-        core::ReportDamagedFile(fileName, document->ErrorDesc());
-        return;
-    }
     if (const TiXmlElement* root = document->FirstChildElement("tilemap"))
         Load(root);
 }

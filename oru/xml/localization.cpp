@@ -38,19 +38,10 @@ void Localization::Load(const std::string& file_name)
 {
     core::Log* log = core::Singleton<core::Log>::Instance();
     messages_.clear();
-    core::ptr<TiXmlDocument> document = core::Singleton<core::XmlCache>::Instance()->Get(file_name);
-    if (!document) {
-        log->Printf("Can't load %s", file_name.c_str());
-        core::ReportMissingFile(file_name);
+    // It names the fonts: without it no button has one.
+    const core::ptr<TiXmlDocument> document = core::ReadDocument(file_name, "localization");
+    if (!document)
         return;
-    }
-    if (document->Error()) {
-        log->Print(std::string("Error loading localization: ") + document->Value() + " : "
-                   + document->ErrorDesc());
-        // It names the fonts: without it no button has one.
-        core::ReportDamagedFile(file_name, document->ErrorDesc());
-        return;
-    }
     const TiXmlElement* root = document->FirstChildElement("localization");
     if (root == nullptr)
         return;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/io/loader.h"
 #include "oru/io/stream_io.h"
@@ -21,6 +22,23 @@ ptr<TiXmlDocument> LoadXmlDocument(const std::string& name)
     }
     ptr<TiXmlDocument> document(new TiXmlDocument(name.c_str()));
     ParseXml(*document, *bytes);
+    return document;
+}
+
+ptr<TiXmlDocument> ReadDocument(const std::string& name, const std::string& what, FileNeed need)
+{
+    ptr<TiXmlDocument> document = Singleton<XmlCache>::Instance()->Get(name);
+    if (!document) {
+        Singleton<Log>::Instance()->Printf("Can't load %s", name.c_str());
+        ReportMissingFile(name, need);
+        return document;
+    }
+    if (document->Error()) {
+        Singleton<Log>::Instance()->Print("Error loading " + what + ": " + document->Value() + " : " +
+                                          document->ErrorDesc());
+        ReportDamagedFile(name, document->ErrorDesc());
+        return ptr<TiXmlDocument>();
+    }
     return document;
 }
 

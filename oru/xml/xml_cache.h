@@ -1,8 +1,8 @@
 // XML data files read whole through the loader, cleaned of carriage returns
 // and parsed once; the parsed documents are kept for the whole run.
 //
-//   core::ptr<TiXmlDocument> doc = core::Singleton<core::XmlCache>::Instance()->Get(name);
-//   if (!doc) ...missing;  if (doc->Error()) ...report doc->ErrorDesc()
+//   core::ptr<TiXmlDocument> doc = core::ReadDocument("data/levels.xml", "levelset");
+//   if (!doc) return;  // told and logged
 #pragma once
 
 #include <string>
@@ -21,10 +21,17 @@ namespace core {
 // file name as passed. White space inside element text is kept.
 ptr<TiXmlDocument> LoadXmlDocument(const std::string& name);
 
+// The parsed document of a data file a loader uses, from the cache; empty
+// when it cannot be used. A file no data source has is reported missing
+// (unless the caller can do without it); one that does not parse is logged
+// ("Error loading <what>: F : reason") and reported damaged.
+ptr<TiXmlDocument> ReadDocument(const std::string& name, const std::string& what,
+                                FileNeed need = FileNeed::kNeeded);
+
 // The process-wide cache of parsed documents; never emptied.
 class XmlCache : public ResourceCache<TiXmlDocument> {
 protected:
-    ptr<TiXmlDocument> Load(const std::string& name) override { return LoadXmlDocument(name); }
+    ptr<TiXmlDocument> Load(const std::string& name, FileNeed) override { return LoadXmlDocument(name); }
 };
 
 } // namespace core

@@ -75,8 +75,8 @@ protected:
     // here, which the caches remember like any other result).
     static void FillCaches()
     {
-        core::Singleton<audio::SampleManager>::Instance()->Get("kept.ogg");
-        core::Singleton<render::TextureManager>::Instance()->GetIfThere("kept.png");
+        core::Singleton<audio::SampleManager>::Instance()->Get("kept.ogg", core::FileNeed::kOptional);
+        core::Singleton<render::TextureManager>::Instance()->Get("kept.png", core::FileNeed::kOptional);
     }
     static bool SampleCached()
     {

@@ -282,17 +282,94 @@ INSTANTIATE_TEST_SUITE_P(
             LeftOut{"Effect", "data/effects/b_remove_row.xml", "<effect/>",
                     [] { effects::Effect effect("data/effects/b_remove_row.xml"); }, true},
             LeftOut{"Sound", "data/sfx/click.ogg", "ogg",
-                    [] { core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg"); }, false},
+                    [] {
+                        core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg", core::FileNeed::kOptional);
+                    },
+                    false},
             LeftOut{"PictureWithAFallback", "data/gfx/backgrounds/minibacks/07_01.png", "png",
                     [] {
-                        core::Singleton<render::TextureManager>::Instance()->GetIfThere(
-                            "data/gfx/backgrounds/minibacks/07_01.png");
+                        core::Singleton<render::TextureManager>::Instance()->Get(
+                            "data/gfx/backgrounds/minibacks/07_01.png", core::FileNeed::kOptional);
                     },
                     false}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<LeftOut, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InTheArchive" : "Nowhere");
     });
+
+// A screen's preload list only warms the caches: a file it names that no
+// data source has is told, or not, by the code that uses it, as that code
+// says at its call. Without the optional ones the game plays on quietly;
+// without a needed one it ends with the box when the screen asks for it.
+struct Preloaded
+{
+    const char* name;
+    const char* entry;  // as the list names it
+    const char* file;   // as the box names it
+    std::function<void()> use;
+    bool needed;
+};
+
+void PrintTo(const Preloaded& c, std::ostream* out) { *out << c.name; }
+
+class PreloadedFileTest : public AppTest, public ::testing::WithParamInterface<Preloaded>
+{
+};
+
+TEST_P(PreloadedFileTest, LeftOutEndsTheGameOnlyWhenItsUserNeedsIt)
+{
+    const Preloaded& c = GetParam();
+    folder.Put("data/gui/splash/splash1.xml", kPlainSplash);
+    folder.Put("data/preload_x", std::string("data/gfx/ui/panel_win.png\n") + c.entry + "\n");
+    folder.Put("data/gfx/ui/panel_win.png", "png");
+    folder.Put("l.xml", "<gui/>");
+    folder.Put("o.xml", "<gui/>");
+    PackWithStartFiles({"data/gfx/ui/panel_win.png"});
+    RecordBoxes();
+    test_support::LogCapture log;
+    app.Init();
+    ASSERT_TRUE(app.IsRunning());
+    app.Preload("x", "l.xml", "o.xml");
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_FALSE(app.IsPreloading());
+    // As the screen asks, once, and again when it is shown anew.
+    c.use();
+    c.use();
+    if (!c.needed) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        EXPECT_TRUE(app.IsRunning());
+        EXPECT_FALSE(log.Contains(std::string(c.file) + " cannot be loaded"));
+        return;
+    }
+    ExpectToldAndEnded(log, "The game cannot go on: " + std::string(c.file) +
+                                " cannot be loaded (it is missing). Please reinstall the game.");
+}
+
+core::ptr<render::ITexture> Picture(const std::string& name, core::FileNeed need)
+{
+    return core::Singleton<render::TextureManager>::Instance()->Get(name, need);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreloadedFileTest,
+    ::testing::Values(
+        // The level previews on the two maps, each with the default to fall
+        // back on.
+        Preloaded{"PreviewBackground", "data/gfx/backgrounds/minibacks/reef.png",
+                  "data/gfx/backgrounds/minibacks/reef.png",
+                  [] { Picture("data/gfx/backgrounds/minibacks/reef.png", core::FileNeed::kOptional); }, false},
+        Preloaded{"JigsawPicture", "data/gfx/backgrounds/walps/e1_1.jpg", "data/gfx/backgrounds/walps/e1_1.jpg",
+                  [] { Picture("data/gfx/backgrounds/walps/e1_1.jpg", core::FileNeed::kOptional); }, false},
+        Preloaded{"Sound", "click.ogg", "data/sfx/click.ogg",
+                  [] {
+                      core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg", core::FileNeed::kOptional);
+                  },
+                  false},
+        Preloaded{"Picture", "data/gfx/ui/panel_lose.png", "data/gfx/ui/panel_lose.png",
+                  [] { Picture("data/gfx/ui/panel_lose.png", core::FileNeed::kNeeded); }, true},
+        Preloaded{"Sprite", "data/sprites/ball0.xml", "data/sprites/ball0.xml",
+                  [] { game::Sprite sprite("data/sprites/ball0.xml"); }, true}),
+    [](const ::testing::TestParamInfo<Preloaded>& info) { return std::string(info.param.name); });
 
 // The box is one sentence of printable bytes: the reason's own full stop
 // goes, the sentence gets one, and a raw byte (a garbage token a script

@@ -95,7 +95,7 @@ const std::vector<Case>& Cases()
         {"tile map", "data/tilemaps/board.xml", Need::kNeeded,
          [] { render::TileMap map("data/tilemaps/board.xml"); }},
         {"sound", "data/sfx/click.ogg", Need::kMayPlayOn,
-         [] { core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg"); }},
+         [] { core::Singleton<audio::SampleManager>::Instance()->Get("click.ogg", core::FileNeed::kOptional); }},
         {"music", "data/music/menu.ogg", Need::kMayPlayOn,
          [] { core::Singleton<audio::Device>::Instance()->PlayMusicByName("data/music/menu.ogg", true); }},
     };
@@ -109,7 +109,7 @@ protected:
         RenderTest::SetUp();
         effects::RegisterEffects();
         core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-            [this](const std::string& file, const std::string& problem, Need need) {
+            [this](const std::string& file, core::DamagedFiles::Fault, const std::string& problem, Need need) {
                 reports.push_back({file, problem, need});
             });
     }
@@ -192,8 +192,9 @@ TEST_F(DamagedFilesTest, AMissingFileIsToldUnlessTheGameCanDoWithoutIt)
     Texture("data/gfx/backgrounds/absent.jpg");
     core::Singleton<render::FontManager>::Instance()->Get("absent.xml");
     game::Sprite sprite("data/sprites/absent.xml");
-    core::Singleton<render::TextureManager>::Instance()->GetIfThere("data/gfx/backgrounds/fallback.jpg");
-    core::Singleton<audio::SampleManager>::Instance()->Get("absent.ogg");
+    core::Singleton<render::TextureManager>::Instance()->Get("data/gfx/backgrounds/fallback.jpg",
+                                                             core::FileNeed::kOptional);
+    core::Singleton<audio::SampleManager>::Instance()->Get("absent.ogg", core::FileNeed::kOptional);
     core::Singleton<audio::Device>::Instance()->PlayMusicByName("data/music/absent.ogg", true);
     std::vector<std::string> told;
     for (const Report& report : reports) {

@@ -118,7 +118,7 @@ TEST_F(ConfigTest, WholeButUnusualFilesReadAsThePlainOne)
     };
     std::vector<std::string> reports;
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-        [&reports](const std::string& file, const std::string& problem, core::DamagedFiles::Need) {
+        [&reports](const std::string& file, core::DamagedFiles::Fault, const std::string& problem, core::DamagedFiles::Need) {
             reports.push_back(file + ": " + problem);
         });
     DataFolder data(folder_);

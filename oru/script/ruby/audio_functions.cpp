@@ -63,7 +63,7 @@ VALUE PlaySound(std::string_view name, float volume)
 {
     return ruby::Guarded([&] {
         const core::ptr<audio::ISample> sample =
-            core::Singleton<audio::SampleManager>::Instance()->Get(std::string(name));
+            core::Singleton<audio::SampleManager>::Instance()->Get(std::string(name), core::FileNeed::kOptional);
         Sound()->PlaySample(sample, volume, false);
         return ruby::Nil();
     });

@@ -54,6 +54,9 @@ VALUE ScriptRequire(VALUE, VALUE name)
         const core::ptr<io::IStream> stream = core::Singleton<io::Loader>::Instance()->Open(fileName);
         if (!stream) {
             core::GetLog().Printf("require: Error: Can't load %s", fileName.c_str());
+            // The script is the file the game lacks, not the screen that
+            // runs it: it is told first, as missing like any other file.
+            core::ReportMissingFile(fileName);
             core::Singleton<Engine>::Instance()->NoteError(fileName + ": cannot be opened");
             return ruby::Nil();
         }

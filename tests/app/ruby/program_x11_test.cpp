@@ -419,10 +419,44 @@ TEST_F(ProgramTest, WithoutTheShortcutItSaysSoAndWritesNoLog)
     environment["SDL_VIDEODRIVER"] = "offscreen";
     first = Start(SALTGLASS_PROGRAM, {}, stage, environment, root / "first.err");
     ASSERT_TRUE(WaitFor([&] { return first.Poll(); }));
-    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_EQ(first.ExitCode(), 1);
     EXPECT_NE(ReadFile(first.errors).find("Some files are corrupt. The game may not run. Please reinstall the game"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(stage / "log.txt"));
+}
+
+// A broken install is a failure to a launcher, however its box is left.
+TEST_F(ProgramTest, WithoutTheShortcutTheBoxEndsWithStatus1HoweverItIsLeft)
+{
+    StageData();
+    fs::remove(stage / "play.url");
+    for (const char* how : {"SIGTERM", "Return"}) {
+        SCOPED_TRACE(how);
+        OwnServer server;
+        ASSERT_FALSE(server.Display().empty());
+        Display* display = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        first = Child();
+        first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
+        Window box = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            box = test_support::WindowTitled(display, kBoxTitle);
+            return first.Poll() || box != 0;
+        })) << ReadFile(first.errors);
+        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        if (std::string(how) == "SIGTERM")
+            kill(first.pid, SIGTERM);
+        else
+            PressOnTheBox(display, box, "Return", server.Display(), root);
+        EXPECT_TRUE(WaitFor([&] { return first.Poll(); }, 30)) << "the program and its box are still there";
+        EXPECT_TRUE(first.ended && WIFEXITED(first.status))
+            << "ended by signal " << (WIFSIGNALED(first.status) ? WTERMSIG(first.status) : 0);
+        EXPECT_EQ(first.ExitCode(), 1) << ReadFile(first.errors);
+        EXPECT_EQ(test_support::WindowTitled(display, kBoxTitle), 0u);
+        EXPECT_FALSE(fs::exists(stage / "log.txt"));
+        first.Stop();
+        XCloseDisplay(display);
+    }
 }
 
 // An archive cut short, as a download that stopped leaves it: the start

@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScreen{"OptionsScript", "data/scripts/options.rb", "def options_load\n  x = [1, 2\nend\n", true,
                       "options",
                       "The game cannot go on: data/gui/options.xml cannot be loaded (data/scripts/options.rb: "},
+        // Named like every other file that no data source has.
+        DamagedScreen{"MissingOptionsScript", "data/scripts/options.rb", nullptr, true, "options",
+                      "The game cannot go on: data/scripts/options.rb cannot be loaded (data.pak is missing). "
+                      "Please reinstall the game."},
         // Loaded over the menu.
         DamagedScreen{"Help", "data/gui/help.xml", "<gui>", true, "help",
                       "The game cannot go on: data/gui/help.xml cannot be loaded (Error reading Element value). "

@@ -63,7 +63,7 @@ TEST_F(StartUpRubyTest, AScreensScriptThatCannotBeReadIsToldAndEndsTheProgram)
         {"def on_click\n  x = [1, 2\nend\n",
          "The game cannot start: data/gui/splash/splash1.xml cannot be loaded (data/scripts/main.rb: "},
         {"$main = 1\ncall_functor('preload_shop')\n",
-         "The game cannot go on: data/gui/shop.xml cannot be loaded (data/scripts/shop.rb: cannot be opened). "
+         "The game cannot go on: data/scripts/shop.rb cannot be loaded (data.pak is missing). "
          "Please reinstall the game."},
     };
     script::EngineRuby::Install();

@@ -18,10 +18,15 @@ public:
     std::vector<std::string> loads;
 
 protected:
-    core::ptr<Thing> Load(const std::string& name) override
+    core::ptr<Thing> Load(const std::string& name, core::FileNeed need) override
     {
-        loads.push_back(name);
-        if (name.rfind("missing", 0) == 0)
+        loads.push_back(name + (need == core::FileNeed::kOptional ? " (optional)" : ""));
+        if (name.rfind("missing", 0) == 0) {
+            TellMissing(name, name, need);
+            return core::ptr<Thing>();
+        }
+        // There, but it does not read.
+        if (name.rfind("damaged", 0) == 0)
             return core::ptr<Thing>();
         core::ptr<Thing> thing(new Thing);
         thing->name = name;
@@ -40,6 +45,24 @@ TEST(ResourceCache, LoadsOnceAndRemembersFailures)
     EXPECT_FALSE(cache.Get("missing.xml"));
     EXPECT_FALSE(cache.Get("missing.xml"));
     EXPECT_EQ(cache.loads, (std::vector<std::string>{"a", "missing.xml"}));
+}
+
+// A file left out that one caller can do without is still told to the next
+// caller that needs it: the cache loads it again for that one, once.
+TEST(ResourceCache, AFailureForACallerThatCouldDoWithoutIsLoadedAgainForOneThatNeedsIt)
+{
+    CountingCache cache;
+    EXPECT_FALSE(cache.Get("missing.png", core::FileNeed::kOptional));
+    EXPECT_FALSE(cache.Get("missing.png", core::FileNeed::kOptional));
+    EXPECT_FALSE(cache.Get("missing.png"));
+    EXPECT_FALSE(cache.Get("missing.png"));
+    EXPECT_FALSE(cache.Get("missing.png", core::FileNeed::kOptional));
+    ASSERT_TRUE(cache.Get("a", core::FileNeed::kOptional));
+    cache.Get("a");
+    EXPECT_FALSE(cache.Get("damaged.png", core::FileNeed::kOptional));
+    EXPECT_FALSE(cache.Get("damaged.png"));
+    EXPECT_EQ(cache.loads, (std::vector<std::string>{"missing.png (optional)", "missing.png", "a (optional)",
+                                                     "damaged.png (optional)"}));
 }
 
 TEST(ResourceCache, KeysAreTheNamesAsPassed)

@@ -2,6 +2,8 @@
 // stacks with their shared handler stack, Clear, and loads that fail.
 #include "oru/gui/root_window.h"
 
+#include "oru/core/damaged_files.h"
+
 #include "tests/oru/gui/root_fixture.h"
 
 namespace root_test {
@@ -139,7 +141,7 @@ TEST_F(RootScreenTest, FailedLoadsAreListedButTouchNothingElse)
 // file and why: the file itself, or a script its "on_load" ran that stopped.
 // A load started by that script answers for itself only, and what stopped
 // before a load stays for whoever asks after it.
-TEST_F(RootScreenTest, EveryFailedLoadTellsTheFailureHandlerWhy)
+TEST_F(RootScreenTest, EveryFailedLoadTellsTheDamagedFilesChannelWhy)
 {
     folder.Put("bad.xml", "<gui><probe id=\"x\"></gui>");
     folder.Put("other.xml", "<screen/>");
@@ -149,8 +151,11 @@ TEST_F(RootScreenTest, EveryFailedLoadTellsTheFailureHandlerWhy)
     engine.hooks["stop"] = [scripts] { scripts->NoteError("stops.rb: boom"); };
     engine.hooks["open"] = [this] { root->LoadGui("bad.xml", false); };
     Strings told;
-    root->SetLoadFailureHandler(
-        [&told](const std::string& file, const std::string& problem) { told.push_back(file + ": " + problem); });
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
+        [&told](const std::string& file, core::DamagedFiles::Fault fault, const std::string& problem,
+                core::DamagedFiles::Need) {
+            told.push_back(file + (fault == core::DamagedFiles::kMissing ? " (missing)" : "") + ": " + problem);
+        });
 
     const struct {
         const char* file;
@@ -159,7 +164,7 @@ TEST_F(RootScreenTest, EveryFailedLoadTellsTheFailureHandlerWhy)
         Strings told;
     } cases[] = {
         {"a.xml", true, true, {}},
-        {"missing.xml", false, false, {"missing.xml: not found"}},
+        {"missing.xml", false, false, {"missing.xml (missing): it is missing"}},
         {"bad.xml", true, false, {"bad.xml: Error reading end tag."}},
         {"other.xml", false, false, {"other.xml: it holds no gui element"}},
         {"stops.xml", false, false, {"stops.xml: stops.rb: boom"}},
@@ -186,7 +191,7 @@ TEST_F(RootScreenTest, EveryFailedLoadTellsTheFailureHandlerWhy)
     told.clear();
     root->PopGui();
     EXPECT_EQ(told, (Strings{"a.xml: a.rb: boom"}));
-    root->SetLoadFailureHandler(nullptr);
+    core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
 }
 
 TEST_F(RootScreenTest, ClearKeepsTheHandlersAndMarksTheTreeReplaced)

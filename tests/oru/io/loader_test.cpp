@@ -108,7 +108,7 @@ TEST_F(LoaderTest, ADamagedArchiveIsReportedAsItOpens)
     const std::string whole = test_support::ReadWholeFile("whole.pak");
     std::vector<std::string> reports;
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-        [&reports](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
+        [&reports](const std::string& file, core::DamagedFiles::Fault, const std::string& problem, core::DamagedFiles::Need need) {
             EXPECT_EQ(need, core::DamagedFiles::kNeeded);
             reports.push_back(file + ": " + problem);
         });

@@ -75,7 +75,7 @@ protected:
     NameListLoad()
     {
         core::Singleton<core::DamagedFiles>::Instance()->SetHandler(
-            [this](const std::string& file, const std::string& problem, core::DamagedFiles::Need need) {
+            [this](const std::string& file, core::DamagedFiles::Fault, const std::string& problem, core::DamagedFiles::Need need) {
                 reports.emplace_back(file, problem, need);
             });
     }
@@ -97,7 +97,7 @@ TEST_F(NameListLoad, AWholeListGivesItsNamesAndAMissingOneNothing)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->GetNames(), (NameTexts{"a.png", "b.png"}));
 
-    EXPECT_FALSE(io::NameList::Load("data/none", "the list"));
+    EXPECT_FALSE(io::NameList::Load("data/none", "the list", core::FileNeed::kOptional));
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"LOAD: data/list", "LOAD: data/none"}));
     EXPECT_TRUE(reports.empty());
 }
