@@ -7,11 +7,12 @@
 // what clears the most plates. The measured curve must hold: the first
 // episode is won nearly always by the two faster players and three times in
 // four by the slower one, and from its second level to its last the share of
-// the clock a win uses climbs, from about a quarter to over two fifths,
-// never won in a few sweeps, by a last-plate hunt whose luck decides the time, or by the
+// the clock a win uses climbs, from about a quarter to over two fifths, its
+// last three levels well above its first three, never won in a few sweeps, by a last-plate hunt whose luck decides the time, or by the
 // sweeping balls more than the player's groups; the later episodes, by the
 // casual player, each won between its floor and its ceiling, still more
-// often than not but not always, with less time left from one episode to
+// often than not but not always, the second's first level no cliff after
+// the first's last, with less time left from one episode to
 // the next; no level is much harder than the one after next, and a player
 // who wins every level earns a first power-up level every two or three
 // levels. The tutorial falls to its three known clicks whatever the random
@@ -119,6 +120,18 @@ constexpr double kFirstShareLeast = 0.20;
 constexpr double kFirstShareMost = 0.40;
 constexpr double kLastShareLeast = 0.40;
 constexpr double kShareDropMost = 0.10;
+// The clock tightens over the episode, not only at its last level: the
+// mean of the median shares of its last three levels lies at least ten
+// points above that of its second to fourth.
+constexpr uint32_t kEarlyLevels[] = {1, 2, 3};
+constexpr uint32_t kLateLevels[] = {7, 8, 9};
+constexpr double kLateRiseLeast = 0.10;
+// The second episode's first level is the next step, not a wall: its
+// median share at most ten points above the first episode's last, and the
+// casual player wins it nearly always.
+constexpr uint32_t kNextEpisodeLevel = 10;
+constexpr double kNextShareRiseMost = 0.10;
+constexpr double kNextFloor = 0.85;
 constexpr double kFastestQuarterShareLeast = 1.0 / 6.0;
 constexpr uint32_t kLeastClicks = 15;
 // The slower player wins each of the first episode's levels at least three
@@ -636,6 +649,18 @@ void ExpectTheClimb(const std::vector<LevelOutcome>& outcomes, const char* playe
         EXPECT_GE(o.Median([](const PacedGame& g) { return g.clicks; }, true), kLeastClicks)
             << what << " is won in a few clicks";
     }
+    if (!atPace)
+        return;
+    auto meanShare = [&](const auto& ids) {
+        double sum = 0.0;
+        for (uint32_t id : ids)
+            sum += outcomes[id].ShareMedian();
+        return sum / double(std::size(ids));
+    };
+    const double early = meanShare(kEarlyLevels), late = meanShare(kLateLevels);
+    EXPECT_GE(late - early, kLateRiseLeast)
+        << player << " player: levels 8 to 10 use " << late << " of the clock, levels 2 to 4 " << early
+        << ": the episode is flat";
 }
 
 TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
@@ -680,6 +705,10 @@ TEST_F(ShippedLevels, APlayerAtAPersonsPaceFollowsTheDifficultyCurve)
 #endif
 
     ExpectTheClimb(outcomes, "casual", kBands[0].floor, true);
+    const LevelOutcome& next = outcomes[kNextEpisodeLevel];
+    EXPECT_GE(next.WinRate(), kNextFloor) << "level " << next.id + 1 << " \"" << next.name << "\"";
+    EXPECT_LE(next.ShareMedian(), outcomes[kLastPacedLevel].ShareMedian() + kNextShareRiseMost)
+        << "level " << next.id + 1 << " \"" << next.name << "\" is a cliff after level " << kLastPacedLevel + 1;
     for (const Band& band : kBands) {
         for (uint32_t id = std::max(band.first, kBands[0].last + 1); id <= band.last; ++id)
             EXPECT_GE(outcomes[id].WinRate(), band.floor) << "level " << id + 1 << " \"" << outcomes[id].name << "\"";
