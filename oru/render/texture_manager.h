@@ -29,9 +29,9 @@ public:
     // Get for a picture the caller can do without (it has one to fall back
     // on): one that no data source has is not reported as missing.
     core::ptr<ITexture> GetIfThere(const std::string& name);
-    // Every name of the list (io::NameList: one a line, untrimmed, the
-    // empty one included) joins the never-keep list; a missing file adds
-    // none, a damaged one none and is reported.
+    // Every name of the list (io::NameList: one a line) joins the
+    // never-keep list; a missing file adds none, a damaged one none and is
+    // reported.
     void LoadExceptions(const std::string& fileName);
     // Writes "txstat.txt": one line per cached texture and the byte total.
     void DumpStats();
