@@ -73,8 +73,9 @@ public:
     // 0 (not paced) for 0 and for limits above 1000.
     static uint32_t FramePeriod(uint32_t limit);
 
-    // The preload lists the application refuses: larger than this, or with
-    // more entries.
+    // The list reader's limits, not the application's own: io::NameList
+    // refuses every name list larger than this, or of more names, the
+    // preload lists among them.
     static constexpr uint32_t kMaxPreloadBytes = io::NameList::kMaxBytes;
     static constexpr size_t kMaxPreloadEntries = io::NameList::kMaxNames;
     // The shortest time between two drawn preload frames: one display

@@ -36,5 +36,8 @@ std::vector<std::string> FuzzSeeds()
         "a=1\nb\n=c\n#d=e\nf = \"\n",
         fuzz::Raw("a = 1\0b = 2"),
         "k = \t\"\r\n",
+        // A key starting with a byte-order mark, written first.
+        "\n\xEF\xBB\xBFk = v\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF" "a = 1\n",
     };
 }

@@ -2,8 +2,13 @@
 // "data/preload_fuzz" in front of the shipped data, and the application's
 // Preload loads each entry (pictures, sounds, XML documents) behind the
 // shipped loading screen, one drawn frame per entry. Properties: nothing
-// crashes, the preload ends with its flag down, and a list that is neither
-// too large nor told as damaged ends with the progress at 1.
+// crashes, the preload ends with its flag down, and the application goes
+// the way the list reader (io::NameList) decides, without a second copy of
+// its rules here: a list it refuses is told as damaged and nothing loads
+// (the progress stays where it was), one it takes ends with the progress
+// at 1 (at 0, where the loading screen puts it, when it names nothing). Of
+// the reader's result, what holds whatever the rules: the names are the
+// bytes' line pieces in order, no more than the limit.
 #include "app/nx_app.h"
 #include "fuzz/fuzz_render.h"
 #include "fuzz/fuzz_support.h"
@@ -11,7 +16,7 @@
 #include "oru/core/clock.h"
 #include "oru/core/context.h"
 #include "oru/core/damaged_files.h"
-#include "oru/core/text.h"
+#include "oru/io/name_list.h"
 #include "oru/effects/effect_layer.h"
 #include "oru/effects/factory.h"
 #include "oru/gui/root_window.h"
@@ -63,11 +68,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app->Preload("fuzz", "data/gui/load.xml", "data/gui/load_nl.xml");
 
     FUZZ_CHECK(!app->IsPreloading());
-    const std::string text = bytes.substr(0, bytes.find('\0'));
-    const bool accepted = bytes.size() <= NxApp::kMaxPreloadBytes &&
-                          core::Split(text, "\n").size() <= NxApp::kMaxPreloadEntries && !listDamaged;
-    if (accepted)
-        FUZZ_CHECK(context->Get("reload_progress").AsFloat() == 1.0f);
+    const bool told = listDamaged;
+    const float progress = context->Get("reload_progress").AsFloat();
+    const std::optional<io::NameList> list = io::NameList::Load("data/preload_fuzz", "data/preload_fuzz");
+    if (!list) {
+        FUZZ_CHECK(told);
+        FUZZ_CHECK(progress == -1.0f);
+    } else {
+        const std::vector<std::string>& names = list->GetNames();
+        FUZZ_CHECK(progress == (names.empty() ? 0.0f : 1.0f));
+        // Each name after the first starts right after a line feed; the first
+        // may follow what the text rules drop in front.
+        FUZZ_CHECK(names.size() <= io::NameList::kMaxNames);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            FUZZ_CHECK(names[i].find('\n') == std::string::npos);
+            if (i == 0) {
+                at = bytes.find(names[0]);
+                FUZZ_CHECK(at <= bytes.find('\n'));
+            }
+            FUZZ_CHECK(at != std::string::npos && bytes.compare(at, names[i].size(), names[i]) == 0);
+            at = bytes.find('\n', at + names[i].size());
+            if (i + 1 < names.size()) {
+                FUZZ_CHECK(at != std::string::npos);
+                ++at;
+            }
+        }
+    }
     core::Singleton<core::DamagedFiles>::Instance()->SetHandler(nullptr);
     core::Singleton<gui::RootWindow>::Destroy();
     core::Singleton<gui::StyleCache>::Destroy();

@@ -48,10 +48,19 @@ bool HasLineBreakOrZero(const std::string& text)
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+// Written first, a key starting with a byte-order mark would read back as
+// the file's mark and be lost; the reader takes no line holding one.
+bool HasByteOrderMark(std::string_view text)
+{
+    return text.find("\xEF\xBB\xBF") != std::string_view::npos;
+}
+
+// A key the reader gives back as it is: blanks at its ends would be trimmed.
 bool IsWritableKey(const std::string& key)
 {
     return !key.empty() && key.find('=') == std::string::npos && key[0] != '#' &&
-           !HasLineBreakOrZero(key);
+           !HasLineBreakOrZero(key) && !HasByteOrderMark(key) && std::strchr(" \t", key.front()) == nullptr &&
+           std::strchr(" \t", key.back()) == nullptr;
 }
 
 // The key as it may appear in a log line: one line, no zero byte.
@@ -66,10 +75,13 @@ std::string Printable(const std::string& text)
 }
 
 // Whether a line of the file is one the format allows: blank, a comment, or
-// a key and a value without control bytes. Anything else is damage (a cut
-// file ended in garbage), though the reader keeps what it can.
+// a key and a value without control bytes or a byte-order mark. Anything
+// else is damage (a cut file ended in garbage, files joined), though the
+// reader keeps what it can.
 bool IsWellFormedLine(std::string_view raw)
 {
+    if (HasByteOrderMark(raw))
+        return false;
     const std::string_view line = TrimRight(TrimLeft(raw, " \t"), " \t\r");
     if (line.empty() || line[0] == '#')
         return true;
@@ -104,9 +116,10 @@ Value Config::Get(const std::string& key) const
 
 void Config::Set(const std::string& key, const Value& value)
 {
-    if (!IsWritableKey(key) || HasLineBreakOrZero(value.ToString())) {
+    const std::string text = value.ToString();
+    if (!IsWritableKey(key) || HasLineBreakOrZero(text) || HasByteOrderMark(text)) {
         core::Singleton<core::Log>::Instance()->Printf(
-            "Config::Set refused the setting %s: keys and values are single lines",
+            "Config::Set refused the setting %s: it would not read back as it is",
             Printable(key).c_str());
         return;
     }
@@ -173,7 +186,8 @@ std::string Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
         ++lines;
         if (damaged == 0 && !IsWellFormedLine(line))
             damaged = lines;
-        ParseLine(line, toDefaults);
+        if (!HasByteOrderMark(line))
+            ParseLine(line, toDefaults);
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);

@@ -38,9 +38,10 @@ public:
     Value Get(const std::string& key) const;
     // Stores the value, rewrites the user file and copies the value into the
     // selected player's options, which are then committed. A key that is
-    // empty, holds "=", begins with "#" or holds a line break or zero byte,
-    // and a value whose text holds a line break or zero byte, are refused
-    // with a log line and change nothing: a setting is always one line.
+    // empty, holds "=", begins with "#", begins or ends with a blank or tab,
+    // or holds a line break, zero byte or byte-order mark, and a value whose
+    // text holds a line break, zero byte or byte-order mark, are refused with
+    // a log line and change nothing: a setting is one line that reads back.
     void Set(const std::string& key, const Value& value);
 
     // Reads a file opened through the resource loader into the defaults and
@@ -57,8 +58,11 @@ public:
     // The reader and the writer of the file format. A file larger than 4 MB
     // is refused with a log line and changes nothing. Parse answers what is
     // wrong with the file, logged naming it, or the empty text: a line that
-    // is not blank, a comment nor "key = value" without control bytes, or
-    // text after a zero byte. The lines that read are kept all the same.
+    // is not blank, a comment nor "key = value" without control bytes or a
+    // byte-order mark (one at the file's start aside), or text after a zero
+    // byte. The other lines are kept all the same, and what a damaged line
+    // without a mark gives; a line with a mark gives nothing, as a key
+    // starting with one could not be written back.
     std::string Parse(const core::ptr<io::IStream>& stream, bool toDefaults);
     // Every current value in key order whose text differs from its default
     // (or that has none), one "key = value\r\n" line each. A value beginning

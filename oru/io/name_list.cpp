@@ -1,5 +1,7 @@
 #include "oru/io/name_list.h"
 
+#include <algorithm>
+
 #include "oru/core/damaged_files.h"
 #include "oru/core/log.h"
 #include "oru/core/singleton.h"
@@ -9,24 +11,41 @@
 
 namespace io {
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A line the lists may hold as a name. A blank at either end would become
+// part of a file name no one can see in the list; a byte-order mark past
+// the file's start is left over from joining files, and starts no name.
+bool IsName(std::string_view line)
+{
+    return !core::HasControlByte(line, false) && line.find(kByteOrderMark) == std::string_view::npos &&
+           (line.empty() || (line.front() != ' ' && line.back() != ' '));
+}
+
+} // namespace
+
 NameList::NameList(std::string_view bytes)
 {
     bool textAfterZero = false;
     std::string_view text = core::FileText(bytes, &textAfterZero);
-    for (;;) {
+    std::size_t lines = 0;
+    while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         names_.emplace_back(line);
-        if (problem_.empty() && core::HasControlByte(line, false))
-            problem_ = "line " + std::to_string(names_.size()) + " is no file name";
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+        ++lines;
+        if (problem_.empty() && !IsName(line))
+            problem_ = "line " + std::to_string(lines) + " is no file name";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (end != std::string_view::npos && text.empty())
+            ++lines;  // the zero bytes, if any, start the next line
     }
     if (problem_.empty() && textAfterZero)
-        problem_ = "line " + std::to_string(names_.size()) + " is no file name";
+        problem_ = "line " + std::to_string(std::max<std::size_t>(lines, 1)) + " is no file name";
 }
 
 std::optional<NameList> NameList::Load(const std::string& file, const std::string& shown, core::FileNeed need)

@@ -5,9 +5,11 @@
 // The text rules of every text file the game reads hold (core::FileText: a
 // byte-order mark at the start is skipped, zero bytes at the end end the
 // text). A line ends at a line feed, and a carriage return before it, or
-// at the very end, belongs to the line end. Every line is a name, the empty
-// one included: a line feed at the end adds an empty last name. A control
-// byte in a line, or text after the zero bytes, is damage.
+// at the very end, belongs to the line end. Every line is a name, an empty
+// one in the middle included; a line feed at the end ends the last line
+// and adds no name, so an empty file lists none. A control byte in a line,
+// a blank at a name's start or end, a byte-order mark anywhere but the
+// file's start, or text after the zero bytes, is damage, told with its line.
 //
 //   if (const std::optional<io::NameList> list =
 //           io::NameList::Load("data/txexceptions", "data/txexceptions", core::FileNeed::kOptional))

@@ -28,9 +28,9 @@ public:
     // One texture, through the translation table, the loader and the
     // renderer, without looking at the cache.
     core::ptr<ITexture> Load(const std::string& name, core::FileNeed need) override;
-    // Every name of the list (io::NameList: one a line, untrimmed, the
-    // empty one included) joins the never-keep list; a missing file adds
-    // none, a damaged one none and is reported.
+    // Every name of the list (io::NameList: one a line) joins the
+    // never-keep list; a missing file adds none, a damaged one none and is
+    // reported.
     void LoadExceptions(const std::string& fileName);
     // Writes "txstat.txt": one line per cached texture and the byte total.
     void DumpStats();

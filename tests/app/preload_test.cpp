@@ -60,15 +60,15 @@ TEST_F(PreloadTest, EntriesAreUsedAsWrittenAndSortedByTheirLastFourCharacters)
     ProgressProbe progress;
     app.Preload("x", "l.xml", "o.xml");
 
-    EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"", ".ogg", "a.png", "d.XML"}));
+    EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{".ogg", "a.png", "d.XML"}));
     EXPECT_EQ(Names<audio::SampleManager>(), (std::vector<std::string>{"b.ogg", "click.ogg"}));
     auto documents = Names<core::XmlCache>();
     EXPECT_NE(std::find(documents.begin(), documents.end(), "c.xml"), documents.end());
-    // Seven entries (the line feed at the end adds an empty one): 0, then k/7.
-    ASSERT_EQ(progress.values.size(), 8u);
+    // Six entries (the line feed at the end ends the last): 0, then k/6.
+    ASSERT_EQ(progress.values.size(), 7u);
     EXPECT_EQ(progress.values[0], 0.0f);
-    for (int k = 1; k <= 7; ++k)
-        EXPECT_EQ(progress.values[k], float(k) / 7.0f) << k;
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(progress.values[k], float(k) / 6.0f) << k;
     EXPECT_EQ(progress.values.back(), 1.0f);
     // The clock stands still: the first and the last step are drawn, no
     // other. The loading screen and the overlay stay.
@@ -219,13 +219,16 @@ TEST_F(PreloadTest, WhatTheListsPicturesTakeIsBoundedWithALogLine)
     core::Singleton<render::TextureManager>::Instance()->Clear();
 }
 
-TEST_F(PreloadTest, AnEmptyListIsOneEmptyEntry)
+// An empty list names nothing: the loading screen stands, nothing loads and
+// no progress is told.
+TEST_F(PreloadTest, AnEmptyListLoadsNothing)
 {
     folder.Put("data/preload_empty", "");
     ProgressProbe progress;
     app.Preload("empty", "l.xml", "o.xml");
-    EXPECT_EQ(progress.values, (std::vector<float>{0.0f, 1.0f}));
-    EXPECT_EQ(Names<render::TextureManager>(), std::vector<std::string>{""});
+    EXPECT_EQ(progress.values, (std::vector<float>{0.0f}));
+    EXPECT_TRUE(Names<render::TextureManager>().empty());
+    EXPECT_EQ(Only("eval:"), (std::vector<std::string>{"eval:loading", "eval:overlay"}));
 }
 
 TEST_F(PreloadTest, MissingOversizedAndOverlongListsChangeNothing)

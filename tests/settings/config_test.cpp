@@ -84,6 +84,37 @@ TEST_F(ConfigTest, ParsesLinesByTheFormatRules)
     }
 }
 
+// Written first, a key starting with a byte-order mark reads back as the
+// file's mark: a line holding a mark anywhere but at the file's start is
+// damage and gives nothing, so whatever the reader takes is written back.
+TEST_F(ConfigTest, AByteOrderMarkPastTheFilesStartIsDamageAndGivesNothing)
+{
+    const struct {
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"\n\xEF\xBB\xBFk = v\n", "line 2 does not read"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFk = v\na = 1", "line 1 does not read"},
+        {"a = 1\n \xEF\xBB\xBFk = v", "line 2 does not read"},
+        {"a = 1\nk\xEF\xBB\xBF = v", "line 2 does not read"},
+        {"a = 1\r\nk = \xEF\xBB\xBFv\r\n", "line 2 does not read"},
+        {"a = 1\n# \xEF\xBB\xBF\n", "line 2 does not read"},
+    };
+    Config::SetFileName(std::string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Config config;
+        EXPECT_EQ(config.Parse(Text(c.bytes), false), c.problem);
+        EXPECT_TRUE(config.GetValues().empty() ||
+                    (config.GetValues().size() == 1 && config.Get("a").ToString() == "1"));
+        const core::ptr<io::IStream> written(new io::MemoryStream());
+        config.Write(written);
+        Config again;
+        EXPECT_EQ(again.Parse(Text(io::ReadAll(written).value_or("")), false), "");
+        EXPECT_EQ(again.GetValues(), config.GetValues());
+    }
+}
+
 TEST_F(ConfigTest, ALaterLineWinsAndAZeroByteEndsTheText)
 {
     Config config;
@@ -183,6 +214,11 @@ TEST_F(ConfigTest, SetRefusesKeysAndValuesThatWouldBreakTheFile)
         {"two\nlines", "v"},
         {"cr\r", "v"},
         {std::string("nul\0", 4), "v"},
+        {"\xEF\xBB\xBFkey", "v"},
+        {"k\xEF\xBB\xBF" "ey", "v"},
+        {" lead", "v"},
+        {"trail\t", "v"},
+        {"key", "\xEF\xBB\xBFv"},
         {"key", "x\nevil = 1"},
         {"key", "x\r"},
         {"key", std::string("x\0y", 3)},

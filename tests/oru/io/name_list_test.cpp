@@ -31,15 +31,18 @@ TEST(NameList, WholeButUnusualListsReadAsTheirNames)
         NameTexts names;
     } cases[] = {
         {"line feeds", "a.png\nb.xml", {"a.png", "b.xml"}},
-        {"CR LF", "a.png\r\nb.xml\r\n", {"a.png", "b.xml", ""}},
+        {"CR LF", "a.png\r\nb.xml\r\n", {"a.png", "b.xml"}},
         {"a CR at the very end", "a.png\nb.xml\r", {"a.png", "b.xml"}},
         {"a byte-order mark", "\xEF\xBB\xBF" "a.png\nb.xml", {"a.png", "b.xml"}},
         {"a zero-byte tail", ListBytes("a.png\nb.xml\0\0\0"), {"a.png", "b.xml"}},
-        {"all three", ListBytes("\xEF\xBB\xBF" "a.png\r\nb.xml\r\n\0"), {"a.png", "b.xml", ""}},
-        {"empty", "", {""}},
-        {"only a byte-order mark", "\xEF\xBB\xBF", {""}},
-        {"blank lines and blanks", "\n \r\n", {"", " ", ""}},
-        {"bytes above ASCII", "caf\xC3\xA9.png\n\xEF\xBB\xBF" "b", {"caf\xC3\xA9.png", "\xEF\xBB\xBF" "b"}},
+        {"all three", ListBytes("\xEF\xBB\xBF" "a.png\r\nb.xml\r\n\0"), {"a.png", "b.xml"}},
+        {"a line feed at the end", "a.png\n", {"a.png"}},
+        {"empty", "", {}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}},
+        {"only a line feed", "\n", {""}},
+        {"blank lines", "\n\r\n\n", {"", "", ""}},
+        {"blanks inside", "a b.png\nc  d", {"a b.png", "c  d"}},
+        {"bytes above ASCII", "caf\xC3\xA9.png\n\xEF\xBB" "b\xBF", {"caf\xC3\xA9.png", "\xEF\xBB" "b\xBF"}},
     };
     for (const auto& c : cases) {
         const io::NameList list(c.bytes);
@@ -62,6 +65,18 @@ TEST(NameList, AnythingElseThatIsNoNameIsDamage)
         {ListBytes("a.png\nb.png\0c.png"), "line 2 is no file name"},  // text after the zero bytes
         {ListBytes("a.png\0\0\n"), "line 1 is no file name"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF\x01", "line 1 is no file name"},
+        {ListBytes("a.png\n\0b"), "line 2 is no file name"},          // the zeros start line 2
+        {ListBytes("\0b"), "line 1 is no file name"},
+        // A blank at a name's start or end, a byte-order mark past the start.
+        {"a.png\nb.png ", "line 2 is no file name"},
+        {"a.png \r\nb.png", "line 1 is no file name"},
+        {"a.png\n b.png\n", "line 2 is no file name"},
+        {" ", "line 1 is no file name"},
+        {"a.png\n\n \r\n", "line 3 is no file name"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a.png", "line 1 is no file name"},  // a second mark at the start
+        {"a.png\n\xEF\xBB\xBF" "b.png", "line 2 is no file name"},      // one at a later line's start
+        {"a.png\nb\xEF\xBB\xBF.png", "line 2 is no file name"},         // one inside
+        {"a.png\nb.png\xEF\xBB\xBF\r\n", "line 2 is no file name"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(io::NameList(c.bytes).GetProblem(), c.problem) << c.bytes;
@@ -102,6 +117,24 @@ TEST_F(NameListLoad, AWholeListGivesItsNamesAndAMissingOneNothing)
     EXPECT_TRUE(reports.empty());
 }
 
+// The limit counts names, not line feeds: the one ending the last name adds
+// none.
+TEST_F(NameListLoad, AListOfExactlyTheMostNamesReads)
+{
+    for (const char* end : {"\n", "\r\n", ""}) {
+        SCOPED_TRACE(end);
+        std::string names;
+        for (size_t i = 1; i <= io::NameList::kMaxNames; ++i)
+            names += "t" + std::to_string(i) + ".png" + (i < io::NameList::kMaxNames ? "\n" : end);
+        folder.Put("data/list", names);
+        const std::optional<io::NameList> list = io::NameList::Load("data/list", "the list");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->GetNames().size(), io::NameList::kMaxNames);
+        EXPECT_EQ(list->GetNames().back(), "t10000.png");
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(NameListLoad, ADamagedListIsToldAndGivesNothing)
 {
     std::string many;
@@ -113,6 +146,7 @@ TEST_F(NameListLoad, ADamagedListIsToldAndGivesNothing)
         const char* problem;
     } cases[] = {
         {"a.png\nb\x02", "Error: the list is damaged: line 2 is no file name", "line 2 is no file name"},
+        {"a.png\nb.png \n", "Error: the list is damaged: line 2 is no file name", "line 2 is no file name"},
         {std::string(io::NameList::kMaxBytes + 1, 'a'), "Error: the list is larger than 1048576 bytes, not used",
          "it is larger than 1048576 bytes"},
         {many, "Error: the list has more than 10000 entries, not used", "it has more than 10000 entries"},

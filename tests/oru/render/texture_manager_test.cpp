@@ -54,7 +54,7 @@ TEST_F(TextureManagerTest, FailuresAreRememberedUntilClear)
 
 TEST_F(TextureManagerTest, NeverKeepNamesComeFromTheLinesOfTheList)
 {
-    folder.Put("data/txexceptions", "gfx/a.png\r\ngfx/b.png\ngfx/c.png\r\n gfx/d.png\r\n");
+    folder.Put("data/txexceptions", "gfx/a.png\r\ngfx/b.png\ngfx/c.png\r\n");
     Cache().LoadExceptions("data/txexceptions");
     Cache().Clear();  // leaves the list alone
 
@@ -66,9 +66,7 @@ TEST_F(TextureManagerTest, NeverKeepNamesComeFromTheLinesOfTheList)
         {"gfx/b.png", true},    // either line end
         {"gfx/c.png", true},
         {"gfx/a.png\r", false},
-        {" gfx/d.png", true},   // untrimmed
-        {"gfx/d.png", false},
-        {"", true},             // after the last line end
+        {"", false},            // the last line end adds no name
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cache().IsNeverKeep(c.name), c.neverKeep) << c.name;
