@@ -197,11 +197,10 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 } // namespace
 
-// Nothing in the heap is kept between screens on purpose: the C library's
-// own thresholds give a switch's freed memory back. Keeping it (the largest
-// switch's, 45 to 57 MB, for good) saved the game screen's switch about
-// 13 ms; what a switch reuses is the last screen's pages' GL storage, which
-// the renderer lets go soon after (compat/d3d8).
+// No heap thresholds of the application's: kept in the heap for good, the
+// largest switch's freed memory (45 to 57 MB) saved the game's switch about
+// 13 ms. What a switch keeps for the next is the GL storage of its pages,
+// for 120 presented frames (compat/d3d8).
 NxApp::NxApp() = default;
 
 // Never runs in the game: the application object lives until the process
