@@ -1,7 +1,5 @@
 #include "app/nx_app.h"
 
-#include <malloc.h>
-
 #include <cctype>
 #include <cstring>
 #include <algorithm>
@@ -63,10 +61,6 @@ constexpr const char* kTitle = "Saltglass";
 constexpr const char* kVersion = "1.0.16";
 constexpr const char* kUserFolder = "Brinemark";
 constexpr const char* kFirstScreen = "data/gui/splash/splash1.xml";
-// Blocks up to this size come from the heap, not from the kernel's fresh
-// memory; freed memory up to this much stays in the heap for reuse.
-constexpr int kHeapBlockBytes = 32 * 1024 * 1024;
-constexpr int kKeptFreeBytes = 256 * 1024 * 1024;
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
@@ -206,17 +200,11 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 } // namespace
 
-NxApp::NxApp()
-{
-    // Every screen switch decodes its pictures anew: the decoder's buffers
-    // and the blocks written into the pages, up to megabytes each. Made
-    // from fresh memory, each is faulted in page by page and cleared by the
-    // kernel, which made the game screen's switch a tenth slower; kept in
-    // the heap, the next switch reuses the last one's memory. The peak
-    // stays what the largest switch takes.
-    mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
-}
+// No heap thresholds of the application's: kept in the heap for good, the
+// largest switch's freed memory (45 to 57 MB) saved the game's switch about
+// 13 ms. What a switch keeps for the next is the GL storage of its pages,
+// for 120 presented frames (compat/d3d8).
+NxApp::NxApp() = default;
 
 // Never runs in the game: the application object lives until the process
 // ends.

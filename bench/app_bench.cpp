@@ -5,7 +5,8 @@
 // SDL_image, one after another), alternated five times in one run; the
 // process's peak resident memory; and what each step of the two switches
 // took (the list, the loading frames, each kind of file, the board, the
-// screen), so a change that adds to one shows where.
+// screen), so a change that adds to one shows where; and the resident
+// memory once the switches are over, beside the peak.
 //
 //   app_bench [FOLDER]   FOLDER holds data/ or data.pak (default: the
 //                        repository when its data has the game's preload
@@ -17,13 +18,22 @@
 // first and the last loading frame shown and the screen once it stands
 // ("<command>_load_first.png", "<command>_load_last.png",
 // "<command>_screen.png"), to compare the screens of two builds.
+//
+// With APP_BENCH_ROUNDS=N it runs N rounds of main menu, shop, main menu,
+// gallery, main menu, map, main menu instead, and prints the resident memory
+// after each round; with APP_BENCH_SOAK=S it switches screens (the game's
+// among them) for S seconds and prints the resident memory once a round.
+// Each screen stands for APP_BENCH_FRAMES frames (default 150, about what a
+// player's glance at it shows) before the next switch.
 #include "bench/bench_support.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -232,6 +242,62 @@ private:
     int settings_ = 0;
 };
 
+// What the process holds in memory now, as the kernel counts it.
+double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+double PeakMb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+int EnvNumber(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// Screen switches as a player makes them, each screen shown for a while;
+// the resident memory after each round.
+int Rounds(NxApp* app, int rounds, int soakSeconds)
+{
+    const int frames = EnvNumber("APP_BENCH_FRAMES", 150);
+    const std::vector<const char*> round =
+        soakSeconds > 0 ? std::vector<const char*>{"preload_shop", "preload_main", "preload_gallery", "preload_main",
+                                                   "preload_map", "preload_game", "preload_main", "preload_custom",
+                                                   "preload_jigsaw", "preload_main"}
+                        : std::vector<const char*>{"preload_shop", "preload_main", "preload_gallery",
+                                                   "preload_main", "preload_map", "preload_main"};
+    auto show = [&](const char* command) {
+        EnginePreload(command);
+        for (int f = 0; f < frames; ++f)
+            app->Frame();
+    };
+    show("preload_main");
+    std::printf("app_rounds: start %.1f MB resident\n", ResidentMb());
+    const auto start = Clock::now();
+    for (int r = 1; soakSeconds > 0 ? Ms(start, Clock::now()) < soakSeconds * 1000.0 : r <= rounds; ++r) {
+        for (const char* command : round)
+            show(command);
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("app_rounds: round %d at %.0f s: %.1f MB resident, peak %.1f MB; heap %.1f MB in use, %.1f MB "
+                    "free, %.1f MB mapped apart\n",
+                    r, Ms(start, Clock::now()) / 1000.0, ResidentMb(), PeakMb(), double(heap.uordblks) / 1048576.0,
+                    double(heap.fordblks) / 1048576.0, double(heap.hblkhd) / 1048576.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int Capture(NxApp* app, const fs::path& folder)
 {
     fs::create_directories(folder);
@@ -311,6 +377,14 @@ int main(int argc, char** argv)
         std::_Exit(status);
     }
 
+    const int rounds = EnvNumber("APP_BENCH_ROUNDS", 0), soak = EnvNumber("APP_BENCH_SOAK", 0);
+    if (rounds > 0 || soak > 0) {
+        const int status = Rounds(app, rounds, soak);
+        fs::remove_all(userFolder);
+        std::fflush(stdout);
+        std::_Exit(status);
+    }
+
     // The board's graphics load once per process: the first switch pays it.
     EnginePreload("preload_main");
     const std::vector<std::string> mainList = ListOf("main");
@@ -326,8 +400,7 @@ int main(int argc, char** argv)
         gameSteps.Add(app->GetPreloadCosts());
         app->Frame();
     }
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
+    const double resident = ResidentMb();
 
     const double me = bench::Median(mainEngine), mr = bench::Median(mainRaw);
     const double ge = bench::Median(gameEngine), gr = bench::Median(gameRaw);
@@ -336,7 +409,7 @@ int main(int argc, char** argv)
     std::printf("app_start: preload_main %.1f ms, raw %.1f ms, ratio %.2f; lists of %zu and %zu entries%s\n", me, mr,
                 mr > 0 ? me / mr : 0.0, mainList.size(), gameList.size(),
                 fixture ? " (the benchmark's own data)" : "");
-    std::printf("app_start: peak memory %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("app_start: resident memory after the switches %.1f MB, peak %.1f MB\n", resident, PeakMb());
     mainSteps.Print("preload_main");
     gameSteps.Print("preload_game");
     std::fflush(stdout);

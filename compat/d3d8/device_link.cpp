@@ -30,8 +30,8 @@ bool DeviceLink::MakeCurrent()
 namespace {
 
 // A switch lets a screen's pages go before it makes the next screen's: a
-// switch's worth of pages, kept for about two seconds of frames (a switch
-// shows its loading screen meanwhile).
+// switch's worth of pages, kept until 120 more frames are presented, the
+// switch's own loading frames among them (a count, not a time).
 constexpr size_t kRecycledTextures = 16;
 constexpr uint64_t kRecycledFrames = 120;
 

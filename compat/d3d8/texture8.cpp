@@ -1,7 +1,6 @@
 #include "compat/d3d8/texture8.h"
 
 #include <algorithm>
-#include <span>
 
 #include "compat/d3d8/device8.h"
 #include "compat/d3d8/pixel_format.h"
@@ -306,46 +305,17 @@ void Texture8::Upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t i = 0; i < levels_.size(); ++i) {
         LevelData& l = levels_[i];
-        if (!uploaded_ && recycled_) {
-            // The storage holds its last owner's pixels: what this texture
-            // holds, zeros where it was never written, goes over all of it.
-            // The largest block's own copy below covers its rectangle, unless
-            // a block still being written keeps the blocks back.
+        if (!uploaded_) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            const uint8_t* zeros = l.bits.empty() ? link_->Zeros(size_t(l.pitch) * l.height) : nullptr;
-            if (!l.bits.empty()) {
-                glTexSubImage2D(GL_TEXTURE_2D, GLint(i), 0, 0, GLsizei(l.width), GLsizei(l.height), gl.format,
-                                gl.type, l.bits.data());
-            } else if (zeros != nullptr) {
-                RECT skip = {0, 0, 0, 0};
-                auto area = [](const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
-                if (!(l.locked && l.lockedBlock))
-                    for (const LevelData::Block& block : l.blocks)
-                        if (area(block.rect) > area(skip))
-                            skip = block.rect;
-                const LONG w = LONG(l.width), h = LONG(l.height);
-                const RECT around[4] = {{0, 0, w, skip.top},
-                                        {0, skip.bottom, w, h},
-                                        {0, skip.top, skip.left, skip.bottom},
-                                        {skip.right, skip.top, w, skip.bottom}};
-                const RECT whole = {0, 0, w, h};
-                for (const RECT& r : area(skip) > 0 ? std::span<const RECT>(around) : std::span<const RECT>(&whole, 1))
-                    if (r.right > r.left && r.bottom > r.top)
-                        glTexSubImage2D(GL_TEXTURE_2D, GLint(i), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                        gl.format, gl.type, zeros);
+            if (recycled_) {
+                FillRecycled(GLint(i), l);
             } else {
+                // Without bits the texture was never written: Mesa gives new
+                // storage zeros, and the blocks follow.
                 glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0,
-                             gl.format, gl.type, nullptr);
+                             gl.format, gl.type, l.bits.empty() ? nullptr : l.bits.data());
             }
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        } else if (!uploaded_) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            // Without bits the texture was never written: Mesa gives new
-            // storage zeros, and the blocks follow.
-            glTexImage2D(GL_TEXTURE_2D, GLint(i), gl.internal, GLsizei(l.width), GLsizei(l.height), 0, gl.format,
-                         gl.type, l.bits.empty() ? nullptr : l.bits.data());
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         } else if (l.changed.right > l.changed.left && l.changed.bottom > l.changed.top && !l.bits.empty()) {
             // Only the rows and columns that changed.
@@ -373,6 +343,39 @@ void Texture8::Upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     uploaded_ = true;
     dirty_ = stillWriting;
+}
+
+void Texture8::FillRecycled(GLint level, const LevelData& l)
+{
+    const GlFormat gl = ToGl(format_);
+    const LONG w = LONG(l.width), h = LONG(l.height);
+    if (!l.bits.empty()) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, gl.format, gl.type, l.bits.data());
+        return;
+    }
+    const uint8_t* zeros = link_->Zeros(size_t(l.pitch) * l.height);
+    if (zeros == nullptr) {
+        // Fresh storage rather than the last owner's pixels.
+        glTexImage2D(GL_TEXTURE_2D, level, gl.internal, w, h, 0, gl.format, gl.type, nullptr);
+        return;
+    }
+    // The largest block's own copy covers its rectangle, unless a block
+    // still being written keeps the blocks back. Without one, the rectangle
+    // below the empty one is the whole level.
+    RECT skip = {0, 0, 0, 0};
+    auto area = [](const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
+    if (!(l.locked && l.lockedBlock))
+        for (const LevelData::Block& block : l.blocks)
+            if (area(block.rect) > area(skip))
+                skip = block.rect;
+    const RECT around[4] = {{0, 0, w, skip.top},
+                            {0, skip.bottom, w, h},
+                            {0, skip.top, skip.left, skip.bottom},
+                            {skip.right, skip.top, w, skip.bottom}};
+    for (const RECT& r : around)
+        if (area(r) > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, gl.format,
+                            gl.type, zeros);
 }
 
 bool Texture8::Bind()

@@ -116,6 +116,9 @@ private:
     std::vector<std::unique_ptr<Surface8>> surfaces_;
     // Copies what changed since the last bind to the bound GL texture.
     void Upload();
+    // A recycled storage holds its last owner's pixels: what this texture
+    // holds, zeros where it was never written, goes over all of the level.
+    void FillRecycled(GLint level, const LevelData& l);
     // Gives a texture that was never written its levels in memory: zeros
     // with its blocks laid over them.
     void Materialize();

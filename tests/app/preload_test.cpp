@@ -1,8 +1,12 @@
 // The preload list: entries one a line, the kind by the last
 // four characters, progress k/n with the loading screen drawn at most once
 // per display refresh (the first and the last step always), the bound on
-// what its pictures may take, and the lists that are refused or missing.
+// what its pictures may take, the lists that are refused or missing, and
+// the memory a switch lets go.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "oru/audio/sample_manager.h"
 #include "oru/core/context.h"
@@ -272,6 +276,33 @@ TEST_F(PreloadTest, AMissingLoadingScreenDoesNotStopThePreload)
                             "Please reinstall the game.");
     EXPECT_EQ(progress.values.back(), 1.0f);
     EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+// What the process holds in memory now, as the kernel counts it (MB).
+double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+// A switch decodes its pictures into blocks of megabytes and lets them go:
+// with the application made, such a block goes back to the system when it
+// is freed, not kept in the heap for good.
+TEST_F(PreloadTest, AFreedBlockOfASwitchsSizeGoesBackToTheSystem)
+{
+    constexpr size_t kBytes = 24u * 1024 * 1024;
+    const double before = ResidentMb();
+    volatile char* block = static_cast<volatile char*>(std::malloc(kBytes));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < kBytes; i += 4096)
+        block[i] = 1;
+    EXPECT_GT(ResidentMb(), before + 20);
+    std::free(const_cast<char*>(block));
+    EXPECT_LT(ResidentMb(), before + 4);
 }
 
 } // namespace
