@@ -1,5 +1,7 @@
 #include "app/nx_app.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cstring>
 #include <algorithm>
@@ -61,6 +63,10 @@ constexpr const char* kTitle = "Saltglass";
 constexpr const char* kVersion = "1.0.16";
 constexpr const char* kUserFolder = "Brinemark";
 constexpr const char* kFirstScreen = "data/gui/splash/splash1.xml";
+// Blocks up to this size come from the heap, not from the kernel's fresh
+// memory; freed memory at the heap's top up to this much stays for reuse.
+constexpr int kHeapBlockBytes = 32 * 1024 * 1024;
+constexpr int kKeptFreeBytes = 16 * 1024 * 1024;
 
 core::Log& Log() { return core::GetLog(); }
 Config* GetConfig() { return core::Singleton<Config>::Instance(); }
@@ -200,11 +206,20 @@ void Register(const std::string& name, NxApp* app, void (NxApp::*member)())
 
 } // namespace
 
-// No heap thresholds of the application's: kept in the heap for good, the
-// largest switch's freed memory (45 to 57 MB) saved the game's switch about
-// 13 ms. What a switch keeps for the next is the GL storage of its pages,
-// for 120 presented frames (compat/d3d8).
-NxApp::NxApp() = default;
+NxApp::NxApp()
+{
+    // A switch decodes its pictures one after another into blocks of up to
+    // megabytes. Taken from the heap, and with the last ones' freed pages
+    // kept there, the next block reuses them instead of fresh pages the
+    // kernel faults in and clears, which made the game's switch a fifth
+    // slower. A few decodes' worth is all that pays: more than
+    // kKeptFreeBytes free at the heap's top goes back to the system, so no
+    // switch's memory is held for good. What a switch keeps for the next
+    // beyond that is the GL storage of its pages, for 120 presented frames
+    // (compat/d3d8).
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
 
 // Never runs in the game: the application object lives until the process
 // ends.
