@@ -129,6 +129,13 @@ using OwnServer = test_support::OwnXServer;
 
 constexpr const char* kBoxTitle = "Some files are corrupt";
 
+// Opens the server's display once it takes clients.
+void OpenDisplay(const OwnServer& server, Display** display)
+{
+    ASSERT_FALSE(server.Display().empty());
+    ASSERT_TRUE(WaitFor([&] { return (*display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+}
+
 // The top-level windows of the class on the display.
 std::vector<Window> WindowsOfClass(Display* display, const std::string& className)
 {
@@ -192,6 +199,15 @@ protected:
         stage = root / "stage";
         fs::create_directories(stage);
         fs::create_directories(root / "xdg");
+    }
+    // Waits for the first program's box, under which it must still run.
+    void WaitForTheBox(Display* display, Window* box)
+    {
+        ASSERT_TRUE(WaitFor([&] {
+            *box = test_support::WindowTitled(display, kBoxTitle);
+            return first.Poll() || *box != 0;
+        })) << ReadFile(first.errors);
+        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
     }
     void TearDown() override
     {
@@ -433,17 +449,12 @@ TEST_F(ProgramTest, WithoutTheShortcutTheBoxEndsWithStatus1HoweverItIsLeft)
     for (const char* how : {"SIGTERM", "Return"}) {
         SCOPED_TRACE(how);
         OwnServer server;
-        ASSERT_FALSE(server.Display().empty());
         Display* display = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        ASSERT_NO_FATAL_FAILURE(OpenDisplay(server, &display));
         first = Child();
         first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
         Window box = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            box = test_support::WindowTitled(display, kBoxTitle);
-            return first.Poll() || box != 0;
-        })) << ReadFile(first.errors);
-        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBox(display, &box));
         if (std::string(how) == "SIGTERM")
             kill(first.pid, SIGTERM);
         else
@@ -548,19 +559,14 @@ TEST_F(ProgramTest, TheBoxShownBeforeTheWindowEndsTheGameWithStatus1HoweverItIsL
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OwnServer server;
-        ASSERT_FALSE(server.Display().empty());
         Display* display = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        ASSERT_NO_FATAL_FAILURE(OpenDisplay(server, &display));
         first = Child();
         first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err",
                       c.how == How::kInterruptIgnored);
         // The box hears the signals from before it shows.
         Window box = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            box = test_support::WindowTitled(display, kBoxTitle);
-            return first.Poll() || box != 0;
-        })) << ReadFile(first.errors);
-        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBox(display, &box));
         EXPECT_TRUE(WindowsOfClass(display, "Saltglass").empty());
         if (c.how == How::kInterruptIgnored) {
             // Ignored, SIGINT goes nowhere: the box is still there to answer.
@@ -643,9 +649,8 @@ TEST_F(ProgramTest, FullScreenFillsTheDisplayWithOrWithoutAWindowManager)
     for (const bool manager : {false, true}) {
         SCOPED_TRACE(manager ? "under openbox" : "without a window manager");
         OwnServer server;
-        ASSERT_FALSE(server.Display().empty());
         Display* display = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        ASSERT_NO_FATAL_FAILURE(OpenDisplay(server, &display));
         Child wm;
         if (manager) {
             wm = Start("/usr/bin/openbox", {}, root, {{"DISPLAY", server.Display()}}, root / "openbox.err");
@@ -713,17 +718,12 @@ TEST_F(ProgramTest, TheBoxOfADamagedScreenEndsTheGameWithStatus1HoweverItIsLeft)
     for (const char* how : {"SIGTERM", "Return", "close"}) {
         SCOPED_TRACE(how);
         OwnServer server;
-        ASSERT_FALSE(server.Display().empty());
         Display* display = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (display = XOpenDisplay(server.Display().c_str())) != nullptr; }, 10));
+        ASSERT_NO_FATAL_FAILURE(OpenDisplay(server, &display));
         first = Child();
         first = Start(SALTGLASS_PROGRAM, {}, stage, Environment(server.Display()), root / "first.err");
         Window box = 0;
-        ASSERT_TRUE(WaitFor([&] {
-            box = test_support::WindowTitled(display, kBoxTitle);
-            return first.Poll() || box != 0;
-        })) << ReadFile(first.errors);
-        ASSERT_FALSE(first.Poll()) << ReadFile(first.errors);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBox(display, &box));
         if (std::string(how) == "SIGTERM") {
             kill(first.pid, SIGTERM);
         } else if (std::string(how) == "Return") {
