@@ -278,6 +278,15 @@ TEST_F(PreloadTest, AMissingLoadingScreenDoesNotStopThePreload)
     EXPECT_EQ(Names<render::TextureManager>(), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+// The sanitizer build: gcc names it, clang answers through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define PRELOAD_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PRELOAD_UNDER_SANITIZER 1
+#endif
+#endif
+
 // What the process holds in memory now, as the kernel counts it (MB).
 double ResidentMb()
 {
@@ -294,6 +303,10 @@ double ResidentMb()
 // is freed, not kept in the heap for good.
 TEST_F(PreloadTest, AFreedBlockOfASwitchsSizeGoesBackToTheSystem)
 {
+#if PRELOAD_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in its quarantine, whatever the C library's heap "
+                    "is told";
+#endif
     constexpr size_t kBytes = 24u * 1024 * 1024;
     const double before = ResidentMb();
     volatile char* block = static_cast<volatile char*>(std::malloc(kBytes));
