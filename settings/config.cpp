@@ -48,18 +48,14 @@ bool HasLineBreakOrZero(const std::string& text)
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-// Written first, a key starting with a byte-order mark would read back as
-// the file's mark and be lost; the reader takes no line holding one.
-bool HasByteOrderMark(std::string_view text)
-{
-    return text.find("\xEF\xBB\xBF") != std::string_view::npos;
-}
-
-// A key the reader gives back as it is: blanks at its ends would be trimmed.
+// A key the reader gives back as it is: blanks at its ends would be
+// trimmed, and written first, a key starting with a byte-order mark would
+// read back as the file's mark and be lost (the reader takes no line
+// holding one).
 bool IsWritableKey(const std::string& key)
 {
     return !key.empty() && key.find('=') == std::string::npos && key[0] != '#' &&
-           !HasLineBreakOrZero(key) && !HasByteOrderMark(key) && std::strchr(" \t", key.front()) == nullptr &&
+           !HasLineBreakOrZero(key) && !core::HasByteOrderMark(key) && std::strchr(" \t", key.front()) == nullptr &&
            std::strchr(" \t", key.back()) == nullptr;
 }
 
@@ -80,7 +76,7 @@ std::string Printable(const std::string& text)
 // reader keeps what it can.
 bool IsWellFormedLine(std::string_view raw)
 {
-    if (HasByteOrderMark(raw))
+    if (core::HasByteOrderMark(raw))
         return false;
     const std::string_view line = TrimRight(TrimLeft(raw, " \t"), " \t\r");
     if (line.empty() || line[0] == '#')
@@ -117,7 +113,7 @@ Value Config::Get(const std::string& key) const
 void Config::Set(const std::string& key, const Value& value)
 {
     const std::string text = value.ToString();
-    if (!IsWritableKey(key) || HasLineBreakOrZero(text) || HasByteOrderMark(text)) {
+    if (!IsWritableKey(key) || HasLineBreakOrZero(text) || core::HasByteOrderMark(text)) {
         core::Singleton<core::Log>::Instance()->Printf(
             "Config::Set refused the setting %s: it would not read back as it is",
             Printable(key).c_str());
@@ -186,7 +182,7 @@ std::string Config::Parse(const core::ptr<io::IStream>& stream, bool toDefaults)
         ++lines;
         if (damaged == 0 && !IsWellFormedLine(line))
             damaged = lines;
-        if (!HasByteOrderMark(line))
+        if (!core::HasByteOrderMark(line))
             ParseLine(line, toDefaults);
         if (end == std::string_view::npos)
             break;

@@ -12,6 +12,8 @@ namespace core {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -93,9 +95,10 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     return pieces;
 }
 
+bool HasByteOrderMark(std::string_view text) { return text.find(kByteOrderMark) != std::string_view::npos; }
+
 std::string_view FileText(std::string_view bytes, bool* textAfterZero)
 {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
     const std::size_t zero = bytes.find('\0');

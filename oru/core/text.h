@@ -54,6 +54,10 @@ std::string_view FileText(std::string_view bytes, bool* textAfterZero);
 // byte (zero, a lone carriage return, DEL ...); a tab only when tabs are
 // not allowed.
 bool HasControlByte(std::string_view text, bool tabAllowed);
+// Whether the text holds a UTF-8 byte-order mark anywhere. Past a file's
+// start (FileText skips the one there) it is no part of any line: it is
+// left over from joining files.
+bool HasByteOrderMark(std::string_view text);
 
 // Text made safe for an XML attribute or element: & < > " become entities.
 std::string EscapeXml(const std::string& text);

@@ -13,14 +13,12 @@ namespace io {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // A line the lists may hold as a name. A blank at either end would become
 // part of a file name no one can see in the list; a byte-order mark past
 // the file's start is left over from joining files, and starts no name.
 bool IsName(std::string_view line)
 {
-    return !core::HasControlByte(line, false) && line.find(kByteOrderMark) == std::string_view::npos &&
+    return !core::HasControlByte(line, false) && !core::HasByteOrderMark(line) &&
            (line.empty() || (line.front() != ' ' && line.back() != ' '));
 }
 
